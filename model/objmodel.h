@@ -1,0 +1,86 @@
+// Model import: the Wavefront OBJ model with its MTL materials as read, and
+// the operations that read it (two passes over one open file), centre and
+// scale it into the unit cube and give its triangles facet normals.
+// No OpenGL here: the reader is plain file parsing, testable without a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <forward_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/report.h"
+#include "common/vec3.h"
+
+struct ObjTriangle {
+  int32_t vertexIndices[3] = {0, 0, 0};    // 1-based into ObjModel::vertices
+  int32_t normalIndices[3] = {0, 0, 0};    // 1-based; 0 when the face form has no normals
+  int32_t texCoordIndices[3] = {0, 0, 0};  // 1-based; 0 when the face form has no texture coordinates
+  int32_t facetNormalIndex = 0;            // 1-based into facetNormals, set by glmTriangleNormals
+};
+
+struct ObjGroup {
+  std::string name;                       // "default", or the text after "g" with its leading blank(s)
+  uint32_t triangleCount = 0;
+  std::vector<uint32_t> triangleIndices;  // 0-based into ObjModel::triangles, in file order
+  uint32_t material = 0;                  // 0-based into ObjModel::materials
+};
+
+struct ObjMaterial {
+  std::string name;
+  float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float shininess = 65.0f;  // 0..128 scale
+  int32_t furred = 0;       // 1 when the material carries fur (MTL statement starting with F)
+};
+
+struct ObjModel {
+  std::string path;
+  std::optional<std::string> materialLibrary;  // name from the last library statement
+  uint32_t vertexCount = 0;
+  std::vector<Vec3> vertices;  // vertexCount + 1 elements, element 0 unused
+  uint32_t normalCount = 0;
+  std::vector<Vec3> normals;  // normalCount + 1 elements (empty when normalCount is 0)
+  uint32_t texCoordCount = 0;
+  std::vector<std::array<float, 2>> texCoords;  // texCoordCount + 1 (empty when 0)
+  uint32_t facetNormalCount = 0;
+  std::vector<Vec3> facetNormals;  // triangleCount + 1 after glmTriangleNormals
+  uint32_t triangleCount = 0;
+  std::vector<ObjTriangle> triangles;  // exactly triangleCount, 0-based
+  uint32_t materialCount = 0;
+  std::vector<ObjMaterial> materials;  // "default" first; empty without a library
+  uint32_t groupCount = 0;
+  std::forward_list<ObjGroup> groups;  // newest group first, "default" last
+};
+
+// The outcome of reading a model: the model, or the failure that ends the
+// program (messages with their streams and the exit status). Notes are
+// messages printed while reading went on (an unknown material).
+struct ObjReadResult {
+  std::unique_ptr<ObjModel> model;
+  std::optional<Failure> failure;
+  std::vector<Message> notes;
+};
+
+// Reads the OBJ file at path and the material library it names.
+ObjReadResult glmReadOBJ(const std::string& path);
+
+// First group in list order whose name equals name exactly, or null.
+ObjGroup* glmGroupByName(ObjModel& model, const std::string& name);
+
+// Index of the first material named name; 0 (with a note) when there is none.
+uint32_t glmFindMaterial(const ObjModel& model, const std::string& name, std::vector<Message>& notes);
+
+// Moves the bounding-box centre to the origin and scales by 2 / the largest
+// bound sum; returns the scale. A model without positions is left alone
+// (scale 1); a model whose bound sums are all 0 is only centred (scale 1).
+float glmCentreAndScale(ObjModel& model);
+
+// Unit facet normal per triangle (triangle i -> facet normal i + 1). A
+// triangle of zero area gets (0, 0, 0) rather than a non-finite normal.
+void glmTriangleNormals(ObjModel& model);

@@ -1,0 +1,33 @@
+// The build-time choices of the four programs: model file, fur preset,
+// shell-height exponent and mesh build. Each program is linked with exactly
+// one selection (builtDeliverable); nothing at run time picks another. Tools
+// may look any of them up by name.
+#pragma once
+
+#include <string_view>
+
+#include "furmesh/furmesh.h"
+#include "shells/shellset.h"
+
+struct Deliverable {
+  const char* name;
+  const char* modelPath;
+  FurPreset preset;
+  float shellHeightExponent;
+  MeshBuild meshBuild;
+};
+
+extern const Deliverable furdogDeliverable;
+extern const Deliverable furdog2Deliverable;
+extern const Deliverable furgrassDeliverable;
+extern const Deliverable furspDeliverable;
+
+// The four, in the order furdog, furdog2, furgrass, fursp.
+inline constexpr int kDeliverableCount = 4;
+const Deliverable* const* allDeliverables();
+
+// The deliverable of the given program name, or null.
+const Deliverable* findDeliverable(std::string_view name);
+
+// The deliverable this program was built as (one definition per program).
+const Deliverable& builtDeliverable();

@@ -1,0 +1,59 @@
+// One freeglut window per test process, used only as a GL context.
+#include "testsupport/gl_context.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+namespace {
+int testWindow = 0;
+void displayNothing() {}
+}  // namespace
+
+bool ensureGlContext(std::string* why) {
+  if (testWindow != 0) {
+    glutSetWindow(testWindow);
+    return true;
+  }
+  if (std::getenv("DISPLAY") == nullptr) {
+    if (why) *why = "no DISPLAY: GL tests need an X display (run them through tools/with-display.sh)";
+    return false;
+  }
+  int argc = 1;
+  char name[] = "fur-gl-test";
+  char* argv[] = {name, nullptr};
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+  glutInitWindowSize(kTestWindowWidth, kTestWindowHeight);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  testWindow = glutCreateWindow("fur gl test");
+  glutDisplayFunc(displayNothing);
+  glViewport(0, 0, kTestWindowWidth, kTestWindowHeight);
+  return true;
+}
+
+std::vector<uint8_t> readBackBuffer(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  glFinish();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+std::vector<uint8_t> readTextureLevel0(uint32_t texture, bool rgba, int* width, int* height) {
+  GLint w = 0, h = 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+  const int channels = rgba ? 4 : 3;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * channels);
+  GLint oldPack = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &oldPack);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
+  return pixels;
+}

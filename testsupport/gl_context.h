@@ -1,0 +1,30 @@
+// For GL tests: a real OpenGL context on the test's display (a small freeglut
+// window, created once per process), plus read-back helpers.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Creates the window and its context the first time; makes it current.
+// Returns false (with a reason) when no display is available.
+bool ensureGlContext(std::string* why = nullptr);
+
+// Size of the test window's framebuffer.
+inline constexpr int kTestWindowWidth = 256;
+inline constexpr int kTestWindowHeight = 256;
+
+// RGBA pixels of the back buffer (bottom row first, as glReadPixels gives).
+std::vector<uint8_t> readBackBuffer(int width = kTestWindowWidth, int height = kTestWindowHeight);
+
+// Level 0 of a 2D texture, as RGBA or RGB bytes, tightly packed.
+std::vector<uint8_t> readTextureLevel0(uint32_t texture, bool rgba, int* width = nullptr, int* height = nullptr);
+
+// Skips the calling test when there is no display.
+#define FUR_REQUIRE_GL()                          \
+  do {                                            \
+    std::string why_;                             \
+    if (!ensureGlContext(&why_)) GTEST_SKIP() << why_; \
+  } while (0)
