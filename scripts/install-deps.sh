@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libx11-dev libxtst-dev

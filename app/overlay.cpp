@@ -1,0 +1,45 @@
+// The text overlay: frame rate and hint lines in a 200 x 200 top-left
+// coordinate system laid over the whole window.
+#include "app/overlay.h"
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include "app/application.h"
+
+void setOverlayProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  gluOrtho2D(0, 200, 0, 200);
+  // (x, y) lands at (x, 200 - y): origin at the top-left, y downwards.
+  glScalef(1, -1, 1);
+  glTranslatef(0, -200, 0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+namespace {
+void drawTextLine(float x, float y, const char* text) {
+  glRasterPos2f(x, y);
+  for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(overlay.hudFont, *c);
+}
+}  // namespace
+
+void drawOverlay() {
+  countFrame(overlay, glutGet(GLUT_ELAPSED_TIME));
+  setOverlayProjection();
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glColor3f(1, 1, 1);
+  drawTextLine(5, 15, overlay.fpsText);
+  drawTextLine(5, 30, "Press X for gravity");
+  drawTextLine(5, 35, "and use mouse to");
+  drawTextLine(5, 40, "shake it!");
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}

@@ -1,0 +1,24 @@
+// The text overlay: frame-rate counter and the three hint lines, drawn last in
+// every frame over the whole window.
+#pragma once
+
+#include <cstdint>
+
+struct OverlayState {
+  int32_t frameCount = 0;
+  int32_t fpsTimeBase = 0;  // elapsed ms of the last rate update
+  char fpsText[32] = {};
+  void* hudFont = nullptr;  // GLUT bitmap font
+};
+
+// Counts one frame at elapsed time nowMs; when more than 1000 ms passed since
+// the last update, formats the rate into fpsText and starts a new interval.
+// Returns whether the text was updated.
+bool countFrame(OverlayState& overlay, int32_t nowMs);
+
+// Counts the frame and draws the overlay (GL).
+void drawOverlay();
+
+// Pushes the projection and replaces it with the 200 x 200 top-left overlay
+// projection; leaves the matrix mode at GL_MODELVIEW.
+void setOverlayProjection();

@@ -1,0 +1,166 @@
+// Keyboard table and mouse drag rules on a scene with one fur object.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/application.h"
+#include "app/commands.h"
+#include "render/furobject.h"
+
+namespace {
+
+struct SceneFixture : ::testing::Test {
+  FurMesh mesh;
+  HairDynamics dynamics;
+  FurObject object;
+  Scene scene;
+
+  void SetUpMesh(int vertexCount) {
+    mesh.vertices.assign(vertexCount, FurVertex{});
+    dynamics.mesh = &mesh;
+    object.furMesh = &mesh;
+    object.hairDynamics = &dynamics;
+    scene.objects[0] = &object;
+    scene.objectCount = 1;
+  }
+  void SetUp() override { SetUpMesh(60); }
+};
+
+std::set<int> pushedPositions(const FurMesh& mesh) {
+  std::set<int> pushed;
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    if (!(mesh.vertices[i].force == Vec3{})) pushed.insert(static_cast<int>(i));
+  }
+  return pushed;
+}
+
+std::set<int> range(int first, int last) {
+  std::set<int> out;
+  for (int i = first; i <= last; ++i) out.insert(i);
+  return out;
+}
+
+TEST_F(SceneFixture, KPushesExactlyItsFifteenVertices) {
+  EXPECT_EQ(applyKey(scene, 'k'), KeyOutcome::none);
+  std::set<int> expected = range(24, 35);
+  expected.insert({9, 10, 11});
+  EXPECT_EQ(pushedPositions(mesh), expected);
+  EXPECT_EQ(mesh.vertices[9].force, (Vec3{-3.0f, 1.0f, 0.0f}));
+  applyKey(scene, 'k');  // pushes add up until the dynamics consume them
+  EXPECT_EQ(mesh.vertices[30].force, (Vec3{-6.0f, 2.0f, 0.0f}));
+}
+
+TEST_F(SceneFixture, LPushesExactlyItsNineteenVertices) {
+  applyKey(scene, 'l');
+  std::set<int> expected = range(17, 23);
+  const std::set<int> upper = range(36, 47);
+  expected.insert(upper.begin(), upper.end());
+  EXPECT_EQ(pushedPositions(mesh), expected);
+  EXPECT_EQ(mesh.vertices[40].force, (Vec3{5.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(SceneFixture, PushesSkipPositionsBeyondASmallMesh) {
+  SetUpMesh(20);
+  applyKey(scene, 'k');
+  applyKey(scene, 'l');
+  std::set<int> expected = {9, 10, 11, 17, 18, 19};
+  EXPECT_EQ(pushedPositions(mesh), expected);
+}
+
+struct ToggleCase {
+  unsigned char key;
+  bool Scene::*flag;
+  bool initial;
+};
+
+class ToggleTest : public SceneFixture, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ToggleTest, KeyFlipsItsFlagAndBack) {
+  const ToggleCase c = GetParam();
+  EXPECT_EQ(scene.*c.flag, c.initial);
+  applyKey(scene, c.key);
+  EXPECT_EQ(scene.*c.flag, !c.initial);
+  applyKey(scene, c.key);
+  EXPECT_EQ(scene.*c.flag, c.initial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ToggleTest,
+                         ::testing::Values(ToggleCase{'n', &Scene::showNormals, false},
+                                           ToggleCase{'p', &Scene::showHairDirections, false},
+                                           ToggleCase{'r', &Scene::renderFur, true},
+                                           ToggleCase{'w', &Scene::showWireframe, false}));
+
+TEST_F(SceneFixture, XTogglesGravityAndCapitalXIsIgnored) {
+  EXPECT_FALSE(dynamics.gravityOn);
+  applyKey(scene, 'X');
+  EXPECT_FALSE(dynamics.gravityOn);
+  applyKey(scene, 'x');
+  EXPECT_TRUE(dynamics.gravityOn);
+  applyKey(scene, 'x');
+  EXPECT_FALSE(dynamics.gravityOn);
+}
+
+TEST_F(SceneFixture, EscapeQuitsAndOtherKeysChangeNothing) {
+  EXPECT_EQ(applyKey(scene, 27), KeyOutcome::quit);
+  const Scene before = scene;
+  for (unsigned char key : {'K', 'L', 'N', 'a', '1', ' '}) EXPECT_EQ(applyKey(scene, key), KeyOutcome::none);
+  EXPECT_EQ(scene.showNormals, before.showNormals);
+  EXPECT_EQ(scene.renderFur, before.renderFur);
+  EXPECT_EQ(scene.showWireframe, before.showWireframe);
+  EXPECT_EQ(scene.showHairDirections, before.showHairDirections);
+  EXPECT_TRUE(pushedPositions(mesh).empty());
+}
+
+TEST(Drag, StartsWithThePendingMoveToThreeUnitsAhead) {
+  const DragState drag;
+  EXPECT_EQ(drag.dragPanZ, 3.0f);
+  EXPECT_EQ(drag.dragRotX, 0.0f);
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(drag.mouseButtons[b], kButtonUp);
+}
+
+TEST(Drag, LeftDragRotatesAndEventsAddUp) {
+  DragState drag;
+  applyMouseButton(drag, 0, kButtonDown, 100, 100);
+  applyMotion(drag, 110, 96);  // right 10, up 4
+  applyMotion(drag, 130, 96);  // right 20
+  EXPECT_FLOAT_EQ(drag.dragRotY, 0.0025f * 30);
+  EXPECT_FLOAT_EQ(drag.dragRotX, 0.0025f * 4);
+  EXPECT_EQ(drag.dragPanX, 0.0f);
+  EXPECT_EQ(drag.dragPanZ, 3.0f);
+}
+
+TEST(Drag, MiddleDragPansSideways) {
+  DragState drag;
+  drag.dragPanZ = 0;
+  applyMouseButton(drag, 1, kButtonDown, 50, 50);
+  applyMotion(drag, 70, 40);  // right 20, up 10
+  EXPECT_FLOAT_EQ(drag.dragPanX, 0.0025f * -20);  // applied as -dragPanX: the model moves to +X
+  EXPECT_FLOAT_EQ(drag.dragPanZ, 0.0025f * 10);   // applied as -dragPanZ: away from the eye
+  EXPECT_EQ(drag.dragRotX, 0.0f);
+}
+
+TEST(Drag, RightButtonAndWheelChangeNoAccumulatorButTrackThePointer) {
+  DragState drag;
+  applyMouseButton(drag, 2, kButtonDown, 10, 10);
+  applyMotion(drag, 40, 60);
+  EXPECT_EQ(drag.dragRotX, 0.0f);
+  EXPECT_EQ(drag.dragRotY, 0.0f);
+  EXPECT_EQ(drag.dragPanX, 0.0f);
+  EXPECT_EQ(drag.lastMouseX, 40);
+  EXPECT_EQ(drag.lastMouseY, 60);
+  applyMouseButton(drag, 3, kButtonDown, 5, 6);  // wheel
+  EXPECT_EQ(drag.mouseButtons[0], kButtonUp);
+  EXPECT_EQ(drag.mouseButtons[1], kButtonUp);
+  EXPECT_EQ(drag.lastMouseX, 5);
+  EXPECT_EQ(drag.lastMouseY, 6);
+}
+
+TEST(Drag, ReleaseStopsTheDrag) {
+  DragState drag;
+  applyMouseButton(drag, 0, kButtonDown, 0, 0);
+  applyMouseButton(drag, 0, kButtonUp, 0, 0);
+  applyMotion(drag, 50, 50);
+  EXPECT_EQ(drag.dragRotY, 0.0f);
+}
+
+}  // namespace

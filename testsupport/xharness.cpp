@@ -1,0 +1,250 @@
+// Process control over fork/exec with pipes, window lookup and input through
+// XTest, capture through XGetImage.
+#include "testsupport/xharness.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int elapsedMs(Clock::time_point since) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+void drain(int& fd, std::string& into) {
+  if (fd < 0) return;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      into.append(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n == 0) {
+      close(fd);
+      fd = -1;
+    }
+    return;  // EAGAIN or closed
+  }
+}
+
+void noteExit(ProgramRun& run, int status) {
+  run.exited = true;
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) run.exitStatus = 128 + WTERMSIG(status);
+}
+
+Window searchTree(Display* display, Window root, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, root, &name) && name != nullptr) {
+    const bool match = title == name;
+    XFree(name);
+    if (match) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, root, &attributes) && attributes.map_state == IsViewable) return root;
+    }
+  }
+  Window rootReturn, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = searchTree(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+int channelOf(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  unsigned long value = (pixel & mask) >> shift;
+  unsigned long max = mask >> shift;
+  return static_cast<int>(value * 255 / max);
+}
+
+}  // namespace
+
+bool startProgram(ProgramRun& run, const std::string& exe, const std::vector<std::string>& args,
+                  const std::string& workdir, const std::vector<std::string>& extraEnv) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0) return false;
+  if (pipe(errPipe) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
+    for (const std::string& entry : extraEnv) putenv(strdup(entry.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execve(exe.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
+  fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+  run = ProgramRun{};
+  run.pid = pid;
+  run.outFd = outPipe[0];
+  run.errFd = errPipe[0];
+  return true;
+}
+
+bool pollProgram(ProgramRun& run) {
+  drain(run.outFd, run.out);
+  drain(run.errFd, run.err);
+  if (!run.exited && run.pid > 0) {
+    int status = 0;
+    if (waitpid(run.pid, &status, WNOHANG) == run.pid) noteExit(run, status);
+  }
+  if (run.exited) {
+    drain(run.outFd, run.out);
+    drain(run.errFd, run.err);
+  }
+  return run.exited;
+}
+
+bool waitForExit(ProgramRun& run, int timeoutMs) {
+  const auto start = Clock::now();
+  while (!pollProgram(run)) {
+    if (elapsedMs(start) > timeoutMs) return false;
+    pollfd fds[2] = {{run.outFd, POLLIN, 0}, {run.errFd, POLLIN, 0}};
+    poll(fds, 2, 20);
+  }
+  // Gather the tail of the output once the pipes close.
+  const auto tail = Clock::now();
+  while ((run.outFd >= 0 || run.errFd >= 0) && elapsedMs(tail) < 1000) {
+    pollfd fds[2] = {{run.outFd, POLLIN, 0}, {run.errFd, POLLIN, 0}};
+    poll(fds, 2, 20);
+    drain(run.outFd, run.out);
+    drain(run.errFd, run.err);
+  }
+  return true;
+}
+
+void killProgram(ProgramRun& run) {
+  if (run.pid <= 0 || run.exited) return;
+  kill(run.pid, SIGTERM);
+  if (!waitForExit(run, 2000)) {
+    kill(run.pid, SIGKILL);
+    waitForExit(run, 2000);
+  }
+}
+
+void waitWhileRunning(ProgramRun& run, int ms) {
+  const auto start = Clock::now();
+  while (elapsedMs(start) < ms) {
+    pollProgram(run);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+Display* openTestDisplay() { return std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr; }
+
+Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run) {
+  const auto start = Clock::now();
+  for (;;) {
+    const Window found = searchTree(display, DefaultRootWindow(display), title);
+    if (found != 0) return found;
+    if (run && pollProgram(*run)) return 0;
+    if (elapsedMs(start) > timeoutMs) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+WindowGeometry windowGeometry(Display* display, Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  WindowGeometry geometry;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y, &child);
+  geometry.width = attributes.width;
+  geometry.height = attributes.height;
+  return geometry;
+}
+
+void focusWindow(Display* display, Window window) {
+  XRaiseWindow(display, window);
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XSync(display, False);
+}
+
+void sendKey(Display* display, Window window, unsigned long keysym) {
+  focusWindow(display, window);
+  const bool shifted = keysym < 128 && std::isupper(static_cast<int>(keysym));
+  const KeySym base = shifted ? std::tolower(static_cast<int>(keysym)) : keysym;
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  const KeyCode code = XKeysymToKeycode(display, base);
+  if (shifted) XTestFakeKeyEvent(display, shift, True, 0);
+  XTestFakeKeyEvent(display, code, True, 0);
+  XTestFakeKeyEvent(display, code, False, 0);
+  if (shifted) XTestFakeKeyEvent(display, shift, False, 0);
+  XSync(display, False);
+}
+
+void dragMouse(Display* display, Window window, int button, int x0, int y0, int x1, int y1, int steps,
+               int stepDelayMs) {
+  const WindowGeometry at = windowGeometry(display, window);
+  const int screen = DefaultScreen(display);
+  XTestFakeMotionEvent(display, screen, at.x + x0, at.y + y0, 0);
+  XSync(display, False);
+  XTestFakeButtonEvent(display, button, True, 0);
+  XSync(display, False);
+  for (int i = 1; i <= steps; ++i) {
+    const int x = x0 + (x1 - x0) * i / steps;
+    const int y = y0 + (y1 - y0) * i / steps;
+    XTestFakeMotionEvent(display, screen, at.x + x, at.y + y, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(stepDelayMs));
+  }
+  XTestFakeButtonEvent(display, button, False, 0);
+  XSync(display, False);
+}
+
+RgbaPicture captureWindow(Display* display, Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  RgbaPicture picture;
+  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return picture;
+  picture.width = attributes.width;
+  picture.height = attributes.height;
+  picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      uint8_t* out = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      out[0] = static_cast<uint8_t>(channelOf(pixel, image->red_mask));
+      out[1] = static_cast<uint8_t>(channelOf(pixel, image->green_mask));
+      out[2] = static_cast<uint8_t>(channelOf(pixel, image->blue_mask));
+      out[3] = 255;
+    }
+  }
+  XDestroyImage(image);
+  return picture;
+}
