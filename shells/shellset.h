@@ -45,3 +45,29 @@ struct ShellSet {
   uint8_t volume[kMaxShells][kMaxTextureSize][kMaxTextureSize];  // [layer][row][column]; only the used region is touched
   FurPreset* preset = nullptr;
 };
+
+// The GL side (library fur_shells_gl); each needs a current OpenGL context.
+// The pure parts they use live in growth.h, layerimage.h, finimage.h and
+// shellheights.h.
+
+// Single-population generator: generates shellCount texture names, grows the
+// main coat (bend factors 0 to 0.5) and uploads one RGBA texture per layer
+// with GL_LINEAR minification. A preset outside the limits of shelllimits.h
+// is refused before any texture name is made.
+std::optional<Failure> generateShells(ShellSet& set, RandomSource& random);
+
+// Two-population generator: as generateShells, with main-coat bend factors
+// 0.5 to 1, the undercoat grown on top and GL_NEAREST minification.
+std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& random);
+
+// Cuts the fin image from the grown volume and uploads it into finTexture.
+// The colour is the mean colour of the skin texture file when the preset uses
+// one (its read failure is returned), otherwise kNeutralFinColour.
+std::optional<Failure> createFinTexture(ShellSet& set);
+
+// Fills the set from the preset values: a copy of the preset owned for the
+// life of the process, the three numbers, the skin texture into slot 0 (when
+// used), the named textures into slots 1 to 11, the strand volume and shell
+// textures by the generator the preset selects, and the fin texture when the
+// preset has fins. The first failure is returned; the caller ends the process.
+std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random);

@@ -1,0 +1,29 @@
+// Filling a shell set from a fur preset: textures, strand volume, shell
+// textures and, with fins, the fin texture, in that order.
+#include "image/textures.h"
+#include "shells/shelllimits.h"
+#include "shells/shellset.h"
+
+std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random) {
+  // The set refers to its preset for the life of the process; it is never freed.
+  set.preset = new FurPreset(values);
+  set.textureSize = values.textureSize;
+  set.shellCount = values.shellCount;
+  set.shellSpacing = values.shellSpacing;
+  // A preset that would grow outside the volume is refused before any file is read.
+  if (auto failure = checkShellGrowth(set, values.withUndercoat)) return failure;
+
+  // The skin texture always takes slot 0, before the named textures.
+  if (values.useSkinTexture) {
+    if (auto failure = loadTextureSlot(values.skinTexturePath, set.textureTable, 0)) return failure;
+    set.skinSlot = 0;
+  } else {
+    set.skinSlot = -1;
+  }
+  if (auto failure = loadTextureTable(set.textureTable)) return failure;
+
+  auto generated = values.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
+  if (generated) return generated;
+  if (values.useFins) return createFinTexture(set);
+  return std::nullopt;
+}

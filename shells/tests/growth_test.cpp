@@ -1,0 +1,500 @@
+// Strand growth: lean, direction rule and its fallback, single strands, the
+// two populations, the order and number of random draws, and the region of
+// the volume that growth may touch.
+#include "shells/growth.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "shell_fixture.h"
+#include "shells/shelllimits.h"
+
+namespace {
+
+// ---- lean -------------------------------------------------------------------
+
+struct LeanCase {
+  int layer;
+  int64_t divisor;
+  float factor;
+  int expected;
+};
+
+class StrandLean : public ::testing::TestWithParam<LeanCase> {};
+
+TEST_P(StrandLean, IsTruncatedIntegerQuotientTimesFactor) {
+  const LeanCase& c = GetParam();
+  EXPECT_EQ(strandLean(c.layer, c.divisor, c.factor), c.expected);
+}
+
+const float kJustBelowOne = std::nextafter(1.0f, 0.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrandLean,
+    ::testing::Values(LeanCase{0, 60, 1.0f, 0},        // every strand starts at its root
+                      LeanCase{7, 60, 1.0f, 0},        // 49 / 60 = 0
+                      LeanCase{8, 60, 1.0f, 1},        // 64 / 60 = 1
+                      LeanCase{29, 60, 1.0f, 14},      // furdog's largest lean
+                      LeanCase{29, 60, 0.5f, 7},       // 14 * 0.5
+                      LeanCase{20, 60, 0.75f, 4},      // 6 * 0.75 = 4.5, truncated
+                      LeanCase{7, 14, 1.0f, 3},        // undercoat: 49 / 14 = 3
+                      LeanCase{127, 364, 0.5f, 22},    // furgrass: 44 * 0.5
+                      // 3 * (1 - 2^-24) rounds to 3.0 in float but is below 3
+                      // in double: the lean must be 2.
+                      LeanCase{6, 12, kJustBelowOne, 2}));
+
+// ---- direction rule ---------------------------------------------------------
+
+struct TexelCase {
+  const char* name;
+  int row, column, direction, lean;
+  int expectedRow, expectedColumn;
+};
+
+class DirectionRule : public ::testing::TestWithParam<TexelCase> {};
+
+TEST_P(DirectionRule, PlacesTexelOrFallsBackToRoot) {
+  const TexelCase& c = GetParam();
+  Strand strand;
+  strand.row = c.row;
+  strand.column = c.column;
+  strand.direction = c.direction;
+  const TexelPosition texel = strandTexel(16, strand, c.lean);
+  EXPECT_EQ(texel.row, c.expectedRow);
+  EXPECT_EQ(texel.column, c.expectedColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Size16, DirectionRule,
+    ::testing::Values(TexelCase{"down_inside", 5, 7, 0, 3, 8, 7},
+                      TexelCase{"down_last_inside", 5, 7, 0, 10, 15, 7},
+                      TexelCase{"down_would_leave", 5, 7, 0, 11, 5, 7},
+                      TexelCase{"up_inside", 5, 7, 1, 5, 0, 7},
+                      TexelCase{"up_would_leave", 5, 7, 1, 6, 5, 7},
+                      TexelCase{"left_inside", 5, 7, 2, 7, 5, 0},
+                      TexelCase{"left_would_leave", 5, 7, 2, 8, 5, 7},
+                      TexelCase{"right_inside", 5, 7, 3, 8, 5, 15},
+                      TexelCase{"right_would_leave", 5, 7, 3, 9, 5, 7},
+                      TexelCase{"no_lean", 5, 7, 2, 0, 5, 7}),
+    [](const ::testing::TestParamInfo<TexelCase>& info) { return info.param.name; });
+
+// ---- single strands ---------------------------------------------------------
+
+FurPreset strandPreset() {
+  FurPreset p = smallPreset();
+  p.textureSize = 32;
+  p.shellCount = 30;
+  return p;
+}
+
+// Texels set on a layer, as (row, column).
+std::vector<std::pair<int, int>> texelsOf(const ShellSet& set, int layer) {
+  std::vector<std::pair<int, int>> texels;
+  for (int r = 0; r < set.textureSize; ++r) {
+    for (int c = 0; c < set.textureSize; ++c) {
+      if (set.volume[layer][r][c] != 0) texels.emplace_back(r, c);
+    }
+  }
+  return texels;
+}
+
+struct BorderCase {
+  const char* name;
+  int row, column, direction;
+};
+
+class BorderRoot : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(BorderRoot, LeaningOutwardGrowsStraightUp) {
+  TestShellSet set(strandPreset());
+  clearVolume(*set);
+  const BorderCase& c = GetParam();
+  Strand strand{c.row, c.column, c.direction, 1.0f, 29};
+  growStrand(*set, strand, 60);  // leans up to 14 texels
+  for (int layer = 0; layer < 30; ++layer) {
+    EXPECT_EQ(texelsOf(*set, layer), (std::vector<std::pair<int, int>>{{c.row, c.column}})) << "layer " << layer;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BorderRoot,
+                         ::testing::Values(BorderCase{"last_row_down", 31, 9, 0}, BorderCase{"first_row_up", 0, 9, 1},
+                                           BorderCase{"first_column_left", 9, 0, 2},
+                                           BorderCase{"last_column_right", 9, 31, 3}),
+                         [](const ::testing::TestParamInfo<BorderCase>& info) { return info.param.name; });
+
+TEST(GrowStrand, BendsAlongParabolaAndFallsBackNearBorder) {
+  TestShellSet set(strandPreset());
+  clearVolume(*set);
+  // Root 4 texels from the lower border, leaning down with factor 1, E = 60:
+  // leans 0 (l < 8), 1 (l 8..10), 2 (11..13), 3 (14..15), 4 (16..17) stay
+  // inside; from lean 5 on (l >= 18: 324 / 60 = 5) the texel falls back.
+  growStrand(*set, Strand{27, 3, 0, 1.0f, 29}, 60);
+  for (int layer = 0; layer < 30; ++layer) {
+    const int lean = (layer * layer) / 60;
+    const int expectedRow = lean < 5 ? 27 + lean : 27;
+    EXPECT_EQ(texelsOf(*set, layer), (std::vector<std::pair<int, int>>{{expectedRow, 3}})) << "layer " << layer;
+  }
+}
+
+TEST(GrowStrand, TopLayerZeroSetsOnlyTheRoot) {
+  TestShellSet set(strandPreset());
+  clearVolume(*set);
+  growStrand(*set, Strand{10, 10, 3, 1.0f, 0}, 60);
+  EXPECT_EQ(texelsOf(*set, 0), (std::vector<std::pair<int, int>>{{10, 10}}));
+  for (int layer = 1; layer < 30; ++layer) EXPECT_EQ(countLayerTexels(*set, layer), 0) << "layer " << layer;
+}
+
+TEST(GrowStrand, TopLayerBeyondShellsRunsThroughAllLayersAndNoFurther) {
+  FurPreset p = strandPreset();
+  p.shellCount = 5;
+  TestShellSet set(p);
+  clearVolume(*set);
+  set->volume[5][10][10] = 77;  // first layer beyond the set
+  growStrand(*set, Strand{10, 10, 1, 0.0f, 40}, 8);
+  for (int layer = 0; layer < 5; ++layer) EXPECT_EQ(texelsOf(*set, layer).size(), 1u) << "layer " << layer;
+  EXPECT_EQ(set->volume[5][10][10], 77);
+}
+
+// ---- bend factors -----------------------------------------------------------
+
+TEST(BendFactor, ScaleIsTheFloatNearestOneOver32767) {
+  const double exact = 1.0 / 32767.0;
+  const double error = std::fabs(static_cast<double>(kRandomScale) - exact);
+  EXPECT_LE(error, std::fabs(static_cast<double>(std::nextafter(kRandomScale, 0.0f)) - exact));
+  EXPECT_LE(error, std::fabs(static_cast<double>(std::nextafter(kRandomScale, 1.0f)) - exact));
+}
+
+TEST(BendFactor, RangesOfTheThreeKinds) {
+  EXPECT_EQ(mainCoatBendFactor(0, false), 0.0f);
+  EXPECT_EQ(mainCoatBendFactor(0, true), 0.5f);
+  EXPECT_EQ(undercoatBendFactor(0), 0.0f);
+  EXPECT_NEAR(mainCoatBendFactor(32767, false), 0.5f, 1e-7f);
+  EXPECT_NEAR(mainCoatBendFactor(32767, true), 1.0f, 1e-7f);
+  EXPECT_NEAR(undercoatBendFactor(32767), 1.0f, 1e-7f);
+  for (int x : {1, 100, 12345, 16384, 32766}) {
+    const float single = mainCoatBendFactor(x, false);
+    EXPECT_GT(single, 0.0f);
+    EXPECT_LT(single, 0.5f);
+    // Single precision: the shifted factor is the unshifted one plus 0.5,
+    // rounded once; the undercoat factor is exactly twice the unshifted one.
+    EXPECT_EQ(mainCoatBendFactor(x, true), single + 0.5f) << x;
+    EXPECT_EQ(undercoatBendFactor(x), single * 2.0f) << x;
+  }
+}
+
+// ---- whole volume against a reference of the draw order ----------------------
+
+struct DrawnStrand {
+  Strand strand;
+  int64_t divisor;
+};
+
+struct ExpectedGrowth {
+  std::vector<DrawnStrand> strands;
+  uint64_t draws = 0;
+};
+
+// The documented order: one draw per base texel (row-major), three per root
+// (direction, bend factor, top layer); all main-coat draws first.
+ExpectedGrowth expectedGrowth(RandomSource random, const FurPreset& p, bool withUndercoat) {
+  ExpectedGrowth expected;
+  const int n = p.textureSize;
+  auto population = [&](int density, int remainder, int height, int variation, int64_t divisor, float scale,
+                        float offset) {
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        if (nextRandom(random) % density != remainder) continue;
+        DrawnStrand drawn{{r, c, 0, 0.0f, 0}, divisor};
+        drawn.strand.direction = nextRandom(random) % 4;
+        const float x = static_cast<float>(nextRandom(random));
+        drawn.strand.bendFactor = x * (1.0f / 32767.0f) * scale + offset;
+        drawn.strand.topLayer = std::max(0, height - nextRandom(random) % variation);
+        expected.strands.push_back(drawn);
+      }
+    }
+  };
+  const uint64_t before = random.drawCount;
+  population(p.strandDensity, 3, p.shellCount, p.strandLengthVariation,
+             p.shellCount * p.shellCount / p.strandBend, 0.5f, withUndercoat ? 0.5f : 0.0f);
+  if (withUndercoat) {
+    population(p.undercoatDensity, 0, p.undercoatHeight, p.undercoatLengthVariation,
+               p.undercoatHeight * p.undercoatHeight / p.undercoatBend, 1.0f, 0.0f);
+  }
+  expected.draws = random.drawCount - before;
+  return expected;
+}
+
+// Volume of the expected strands, built with its own lean and direction code.
+std::vector<uint8_t> expectedVolume(const FurPreset& p, const ExpectedGrowth& growth) {
+  const int n = p.textureSize, s = p.shellCount;
+  std::vector<uint8_t> volume(static_cast<size_t>(s) * n * n, 0);
+  auto at = [&](int l, int r, int c) -> uint8_t& { return volume[(static_cast<size_t>(l) * n + r) * n + c]; };
+  for (const DrawnStrand& d : growth.strands) {
+    const Strand& st = d.strand;
+    at(0, st.row, st.column) = 1;
+    for (int l = 0; l < s && l <= st.topLayer; ++l) {
+      const int o = static_cast<int>(static_cast<double>((l * l) / d.divisor) * st.bendFactor);
+      int r = st.row, c = st.column;
+      if (st.direction == 0 && st.row + o < n) r += o;
+      if (st.direction == 1 && st.row - o >= 0) r -= o;
+      if (st.direction == 2 && st.column - o >= 0) c -= o;
+      if (st.direction == 3 && st.column + o < n) c += o;
+      at(l, r, c) = 1;
+    }
+  }
+  return volume;
+}
+
+std::vector<uint8_t> usedRegion(const ShellSet& set) {
+  std::vector<uint8_t> bytes;
+  for (int l = 0; l < set.shellCount; ++l) {
+    for (int r = 0; r < set.textureSize; ++r) bytes.insert(bytes.end(), set.volume[l][r], set.volume[l][r] + set.textureSize);
+  }
+  return bytes;
+}
+
+struct VolumeCase {
+  const char* name;
+  FurPreset preset;
+  bool withUndercoat;
+  int skip;  // numbers drawn before growth, as the fur mesh does
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+FurPreset withChanges(FurPreset p, int textureSize, int shellCount, int density, int bend) {
+  p.textureSize = textureSize;
+  p.shellCount = shellCount;
+  p.strandDensity = density;
+  p.strandBend = bend;
+  return p;
+}
+
+class GrowVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(GrowVolume, MatchesTheDocumentedDrawOrderAndCount) {
+  const VolumeCase& c = GetParam();
+  TestShellSet set(c.preset);
+  RandomSource random;
+  for (int i = 0; i < c.skip; ++i) nextRandom(random);
+  const ExpectedGrowth expected = expectedGrowth(random, c.preset, c.withUndercoat);
+  const uint64_t before = random.drawCount;
+
+  ASSERT_FALSE(growShellVolume(*set, random, c.withUndercoat).has_value());
+
+  EXPECT_EQ(random.drawCount - before, expected.draws);
+  EXPECT_EQ(usedRegion(*set), expectedVolume(c.preset, expected));
+}
+
+TEST_P(GrowVolume, LayerZeroHoldsExactlyTheRoots) {
+  const VolumeCase& c = GetParam();
+  TestShellSet set(c.preset);
+  RandomSource random;
+  for (int i = 0; i < c.skip; ++i) nextRandom(random);
+  const ExpectedGrowth expected = expectedGrowth(random, c.preset, c.withUndercoat);
+  ASSERT_FALSE(growShellVolume(*set, random, c.withUndercoat).has_value());
+
+  std::set<std::pair<int, int>> roots;
+  for (const DrawnStrand& d : expected.strands) roots.emplace(d.strand.row, d.strand.column);
+  const auto texels = texelsOf(*set, 0);
+  const std::set<std::pair<int, int>> layerZero(texels.begin(), texels.end());
+  EXPECT_EQ(layerZero, roots);
+}
+
+TEST_P(GrowVolume, SameDrawsGiveTheSameVolumeBitForBit) {
+  const VolumeCase& c = GetParam();
+  TestShellSet first(c.preset), second(c.preset);
+  std::memset(second->volume, 0x5A, sizeof second->volume);  // different history, same result
+  RandomSource a, b;
+  for (int i = 0; i < c.skip; ++i) {
+    nextRandom(a);
+    nextRandom(b);
+  }
+  ASSERT_FALSE(growShellVolume(*first, a, c.withUndercoat).has_value());
+  ASSERT_FALSE(growShellVolume(*second, b, c.withUndercoat).has_value());
+  EXPECT_TRUE(sameUsedRegion(*first, *second));
+  EXPECT_EQ(a.state, b.state);
+}
+
+TEST_P(GrowVolume, TouchesOnlyTheUsedRegion) {
+  const VolumeCase& c = GetParam();
+  TestShellSet set(c.preset);
+  std::memset(set->volume, 0xAB, sizeof set->volume);
+  RandomSource random;
+  ASSERT_FALSE(growShellVolume(*set, random, c.withUndercoat).has_value());
+  size_t outsideChanged = 0, insideNotBinary = 0;
+  for (int l = 0; l < kMaxShells; ++l) {
+    for (int r = 0; r < kMaxTextureSize; ++r) {
+      for (int col = 0; col < kMaxTextureSize; ++col) {
+        const uint8_t v = set->volume[l][r][col];
+        const bool inside = l < c.preset.shellCount && r < c.preset.textureSize && col < c.preset.textureSize;
+        if (inside && v > 1) ++insideNotBinary;
+        if (!inside && v != 0xAB) ++outsideChanged;
+      }
+    }
+  }
+  EXPECT_EQ(outsideChanged, 0u);
+  EXPECT_EQ(insideNotBinary, 0u);
+}
+
+FurPreset singlePopulation(FurPreset p) {
+  p.withUndercoat = false;
+  return p;
+}
+
+FurPreset highUndercoat(FurPreset p) {
+  p.undercoatHeight = 20;  // above shellCount: undercoat strands run through every layer
+  p.undercoatBend = 40;
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, GrowVolume,
+    ::testing::Values(VolumeCase{"two_populations", smallPreset(), true, 0},
+                      VolumeCase{"two_populations_after_mesh_draws", smallPreset(), true, 1234},
+                      VolumeCase{"single_population", singlePopulation(smallPreset()), false, 7},
+                      VolumeCase{"undercoat_above_shells", highUndercoat(smallPreset()), true, 0},
+                      VolumeCase{"one_texel_one_shell", withChanges(smallPreset(), 1, 1, 1, 1), true, 0},
+                      VolumeCase{"full_shell_count", withChanges(smallPreset(), 8, 128, 6, 200), true, 0},
+                      VolumeCase{"full_texture_size", withChanges(smallPreset(), 256, 2, 15, 1), true, 0}),
+    [](const ::testing::TestParamInfo<VolumeCase>& info) { return info.param.name; });
+
+// ---- densities and populations ------------------------------------------------
+
+class LowDensity : public ::testing::TestWithParam<int> {};
+
+TEST_P(LowDensity, GrowsNoMainCoatAndDrawsOncePerTexel) {
+  FurPreset p = singlePopulation(smallPreset());
+  p.strandDensity = GetParam();
+  TestShellSet set(p);
+  RandomSource random;
+  ASSERT_FALSE(growShellVolume(*set, random, false).has_value());
+  EXPECT_EQ(random.drawCount, static_cast<uint64_t>(p.textureSize * p.textureSize));
+  for (int layer = 0; layer < p.shellCount; ++layer) EXPECT_EQ(countLayerTexels(*set, layer), 0) << "layer " << layer;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToThree, LowDensity, ::testing::Values(1, 2, 3));
+
+TEST(GrowVolume, DensityFourMakesARootOfEveryDrawWithRemainderThree) {
+  FurPreset p = singlePopulation(smallPreset());
+  p.strandDensity = 4;
+  TestShellSet set(p);
+  RandomSource random;
+  ASSERT_FALSE(growShellVolume(*set, random, false).has_value());
+  EXPECT_GT(countLayerTexels(*set, 0), 0);
+}
+
+TEST(GrowVolume, UndercoatOnlyAddsToTheMainCoat) {
+  TestShellSet set(smallPreset());
+  RandomSource random;
+  clearVolume(*set);
+  growMainCoat(*set, random, true);
+  const std::vector<uint8_t> mainCoat = usedRegion(*set);
+  const int mainRoots = countLayerTexels(*set, 0);
+  growUndercoat(*set, random);
+  const std::vector<uint8_t> both = usedRegion(*set);
+
+  size_t lost = 0, added = 0;
+  for (size_t i = 0; i < both.size(); ++i) {
+    if (mainCoat[i] != 0 && both[i] == 0) ++lost;
+    if (mainCoat[i] == 0 && both[i] != 0) ++added;
+  }
+  EXPECT_EQ(lost, 0u);
+  EXPECT_GT(added, 0u);
+  EXPECT_GT(countLayerTexels(*set, 0), mainRoots);
+}
+
+TEST(GrowVolume, MainCoatFactorsDifferBetweenGenerators) {
+  // Same draws, same preset: the two-population main coat leans further.
+  FurPreset p = singlePopulation(smallPreset());
+  p.shellCount = 40;
+  p.textureSize = 64;
+  p.strandBend = 30;  // E = 53: leans up to 14 texels at the top
+  TestShellSet single(p), twoPop(p);
+  RandomSource a, b;
+  clearVolume(*single);
+  clearVolume(*twoPop);
+  growMainCoat(*single, a, false);
+  growMainCoat(*twoPop, b, true);
+  EXPECT_EQ(a.drawCount, b.drawCount);
+  EXPECT_EQ(countLayerTexels(*single, 0), countLayerTexels(*twoPop, 0));
+  EXPECT_FALSE(sameUsedRegion(*single, *twoPop));
+}
+
+// ---- refused presets ------------------------------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  FurPreset preset;
+  bool withUndercoat;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+FurPreset changed(FurPreset p, void (*change)(FurPreset&)) {
+  change(p);
+  return p;
+}
+
+class RefusedPreset : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPreset, FailsWithoutDrawingOrTouchingTheVolume) {
+  const RefusedCase& c = GetParam();
+  TestShellSet set(c.preset);
+  std::memset(set->volume, 0xCD, sizeof set->volume);
+  RandomSource random;
+  const auto failure = growShellVolume(*set, random, c.withUndercoat);
+  ASSERT_TRUE(failure.has_value());
+  ASSERT_FALSE(failure->messages.empty());
+  EXPECT_EQ(failure->messages[0].stream, Stream::err);
+  EXPECT_NE(failure->exitStatus, 0);
+  EXPECT_EQ(random.drawCount, 0u);
+  EXPECT_EQ(set->volume[0][0][0], 0xCD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RefusedPreset,
+    ::testing::Values(
+        RefusedCase{"no_shells", changed(smallPreset(), [](FurPreset& p) { p.shellCount = 0; }), true},
+        RefusedCase{"too_many_shells", changed(smallPreset(), [](FurPreset& p) { p.shellCount = 129; }), true},
+        RefusedCase{"no_texels", changed(smallPreset(), [](FurPreset& p) { p.textureSize = 0; }), true},
+        RefusedCase{"texture_too_large", changed(smallPreset(), [](FurPreset& p) { p.textureSize = 257; }), true},
+        RefusedCase{"zero_density", changed(smallPreset(), [](FurPreset& p) { p.strandDensity = 0; }), false},
+        RefusedCase{"zero_length_variation",
+                    changed(smallPreset(), [](FurPreset& p) { p.strandLengthVariation = 0; }), false},
+        RefusedCase{"bend_above_square", changed(smallPreset(), [](FurPreset& p) { p.strandBend = 65; }), false},
+        RefusedCase{"zero_undercoat_density",
+                    changed(smallPreset(), [](FurPreset& p) { p.undercoatDensity = 0; }), true},
+        RefusedCase{"zero_undercoat_variation",
+                    changed(smallPreset(), [](FurPreset& p) { p.undercoatLengthVariation = 0; }), true},
+        RefusedCase{"undercoat_bend_above_square",
+                    changed(smallPreset(), [](FurPreset& p) { p.undercoatBend = 17; }), true},
+        RefusedCase{"zero_undercoat_height", changed(smallPreset(), [](FurPreset& p) { p.undercoatHeight = 0; }),
+                    true}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST(RefusedPreset, UndercoatFieldsAreIgnoredBySingleGenerator) {
+  FurPreset p = smallPreset();
+  p.undercoatDensity = 0;
+  p.undercoatBend = 0;
+  EXPECT_FALSE(checkShellGrowth(*TestShellSet(p), false).has_value());
+  EXPECT_TRUE(checkShellGrowth(*TestShellSet(p), true).has_value());
+}
+
+TEST(RefusedPreset, SetWithoutPreset) {
+  auto set = std::make_unique<ShellSet>();
+  set->shellCount = 4;
+  set->textureSize = 8;
+  EXPECT_TRUE(checkShellSetLimits(*set).has_value());
+}
+
+}  // namespace

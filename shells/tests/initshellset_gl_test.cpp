@@ -1,0 +1,189 @@
+// initShellSet and createFinTexture against small TGA files written into a
+// scratch working directory: slots, generator choice, fin colour, failures.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "image/textures.h"
+#include "shell_fixture.h"
+#include "shells/finimage.h"
+#include "shells/growth.h"
+#include "testsupport/gl_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An uncompressed 24-bit TGA of 2 x 2 pixels, all of one colour.
+void writeTga(const fs::path& path, RgbColour colour) {
+  fs::create_directories(path.parent_path());
+  std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+  for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), {colour.b, colour.g, colour.r});
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+const RgbColour kSkin{10, 20, 30};
+const char* const kSkinPath = "./textures/fur/skin.tga";
+
+// Runs each test inside a fresh directory holding the named textures and a skin.
+class ShellSetFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ = fs::path(::testing::TempDir()) / ("shellset-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    for (const char* path : kNamedTexturePaths) writeTga(path, RgbColour{200, 100, 50});
+    writeTga(kSkinPath, kSkin);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  static FurPreset preset(bool skin, bool undercoat, bool fins) {
+    FurPreset p = smallPreset();
+    p.textureSize = 48;  // the fin slab needs columns 20 to 39
+    p.shellCount = 6;
+    p.strandBend = 3;
+    p.strandDensity = 4;
+    p.useSkinTexture = skin;
+    p.skinTexturePath = kSkinPath;
+    p.withUndercoat = undercoat;
+    p.useFins = fins;
+    return p;
+  }
+
+  fs::path previous_, dir_;
+};
+
+GLint minFilterOf(uint32_t texture) {
+  GLint filter = 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  return filter;
+}
+
+TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
+  FUR_REQUIRE_GL();
+  const FurPreset values = preset(true, true, true);
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  ASSERT_FALSE(initShellSet(*set, values, random).has_value());
+
+  ASSERT_NE(set->preset, nullptr);
+  EXPECT_NE(set->preset, &values);  // its own copy, kept for the life of the process
+  EXPECT_EQ(set->preset->shellCount, values.shellCount);
+  EXPECT_EQ(set->preset->undercoatHeight, values.undercoatHeight);
+  EXPECT_STREQ(set->preset->skinTexturePath, kSkinPath);
+  EXPECT_EQ(set->textureSize, 48);
+  EXPECT_EQ(set->shellCount, 6);
+  EXPECT_EQ(set->shellSpacing, values.shellSpacing);
+
+  EXPECT_EQ(set->skinSlot, 0);
+  std::set<uint32_t> slots;
+  for (int slot = 0; slot <= 11; ++slot) {
+    EXPECT_NE(set->textureTable[slot], 0u) << "slot " << slot;
+    slots.insert(set->textureTable[slot]);
+  }
+  EXPECT_EQ(slots.size(), 12u);
+  for (int slot = 12; slot < 20; ++slot) EXPECT_EQ(set->textureTable[slot], 0u) << "slot " << slot;
+
+  // The volume is the two-population growth of the same draws.
+  TestShellSet expected(values);
+  RandomSource reference;
+  ASSERT_FALSE(growShellVolume(*expected, reference, true).has_value());
+  EXPECT_TRUE(sameUsedRegion(*set, *expected));
+  EXPECT_EQ(random.drawCount, reference.drawCount);
+  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer]), GL_NEAREST);
+
+  // The fin takes the skin's mean colour.
+  ASSERT_NE(set->finTexture, 0u);
+  std::vector<uint8_t> fin;
+  fillFinImage(*expected, kSkin, fin);
+  int width = 0;
+  EXPECT_EQ(readTextureLevel0(set->finTexture, true, &width), fin);
+  EXPECT_EQ(width, 48);
+  EXPECT_EQ(minFilterOf(set->finTexture), GL_LINEAR);
+  size_t coloured = 0;
+  for (size_t i = 0; i < fin.size(); i += 4) coloured += fin[i + 3] != 0;
+  EXPECT_GT(coloured, 0u);
+}
+
+TEST_F(ShellSetFiles, NoSkinSinglePopulationNoFins) {
+  FUR_REQUIRE_GL();
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  ASSERT_FALSE(initShellSet(*set, preset(false, false, false), random).has_value());
+  EXPECT_EQ(set->skinSlot, -1);
+  EXPECT_EQ(set->textureTable[0], 0u);
+  for (int slot = 1; slot <= 11; ++slot) EXPECT_NE(set->textureTable[slot], 0u) << "slot " << slot;
+  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer]), GL_LINEAR);
+  EXPECT_EQ(set->finTexture, 0u);
+}
+
+TEST_F(ShellSetFiles, FinsWithoutSkinAreNeutral) {
+  FUR_REQUIRE_GL();
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  ASSERT_FALSE(initShellSet(*set, preset(false, true, true), random).has_value());
+  std::vector<uint8_t> fin;
+  fillFinImage(*set, kNeutralFinColour, fin);
+  EXPECT_EQ(readTextureLevel0(set->finTexture, true), fin);
+}
+
+TEST_F(ShellSetFiles, MissingNamedTextureStopsBeforeGrowth) {
+  FUR_REQUIRE_GL();
+  fs::remove("textures/fur/zebra.tga");
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  const auto failure = initShellSet(*set, preset(true, true, true), random);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_FALSE(failure->messages.empty());
+  EXPECT_EQ(random.drawCount, 0u);
+  EXPECT_EQ(set->shellTextures[0], 0u);
+  EXPECT_EQ(set->finTexture, 0u);
+}
+
+TEST_F(ShellSetFiles, MissingSkinStopsBeforeTheNamedTextures) {
+  FUR_REQUIRE_GL();
+  fs::remove(kSkinPath);
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  ASSERT_TRUE(initShellSet(*set, preset(true, false, false), random).has_value());
+  EXPECT_EQ(set->textureTable[1], 0u);
+  EXPECT_EQ(random.drawCount, 0u);
+}
+
+TEST_F(ShellSetFiles, RefusedPresetReadsNoFile) {
+  FUR_REQUIRE_GL();
+  FurPreset values = preset(true, true, false);
+  values.textureSize = 300;
+  auto set = std::make_unique<ShellSet>();
+  RandomSource random;
+  ASSERT_TRUE(initShellSet(*set, values, random).has_value());
+  EXPECT_EQ(set->textureTable[0], 0u);
+  EXPECT_EQ(set->textureTable[1], 0u);
+}
+
+TEST_F(ShellSetFiles, FinTextureWithUnreadableSkinMakesNoTexture) {
+  FUR_REQUIRE_GL();
+  FurPreset values = preset(true, true, true);
+  values.skinTexturePath = "./textures/fur/missing.tga";
+  TestShellSet set(values);
+  RandomSource random;
+  ASSERT_FALSE(growShellVolume(*set, random, true).has_value());
+  const auto failure = createFinTexture(*set);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_FALSE(failure->messages.empty());
+  EXPECT_EQ(set->finTexture, 0u);
+}
+
+}  // namespace
