@@ -3,7 +3,6 @@
 
 #include "app/application.h"
 #include "furmesh/furmesh.h"
-#include "furmesh/pushes.h"
 #include "render/furobject.h"
 
 KeyOutcome applyKey(Scene& scene, unsigned char key) {

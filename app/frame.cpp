@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "furmesh/debugdraw.h"
-#include "furmesh/motion.h"
+#include "furmesh/furmesh.h"
 #include "render/furobject.h"
 #include "solver/springsolver.h"
 

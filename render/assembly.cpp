@@ -1,0 +1,98 @@
+// Assembling a fur object at start-up: shell set, fin edges, shading
+// programs with their parameters, hair dynamics and shell heights.
+#include <cstdio>
+#include <string>
+
+#include "common/random.h"
+#include "render/furobject.h"
+#include "shells/shellheights.h"
+
+namespace {
+
+void showNotice(ErrorNotice notice, const char* text) {
+  if (notice != nullptr) {
+    notice("Error", text);
+  } else {
+    std::fprintf(stderr, "Error: %s\n", text);
+  }
+}
+
+// Shows the layer's last error text, as every failed compile does.
+bool failWithShadeError(ErrorNotice notice) {
+  showNotice(notice, lastShadeErrorText());
+  return false;
+}
+
+}  // namespace
+
+bool initCgPrograms(FurObject& object, ErrorNotice notice) {
+  const FurPreset& preset = *object.shellSet->preset;
+  object.cgContext = createShadeContext();
+  if (object.cgContext == nullptr) {
+    showNotice(notice, "Failed To Create Cg Context");
+    return false;
+  }
+  object.vertexProfile = latestShadeProfile(ShadeStage::vertex);
+  if (object.vertexProfile == ShadeProfile::unknown) {
+    showNotice(notice, "Invalid profile type");
+    return false;
+  }
+  useOptimalShadeOptions(object.vertexProfile);
+  const char* vertexPath = object.dynamic ? preset.vertexProgramPath : "shader/furv.cg";
+  object.vertexProgram = compileShadeProgramFile(object.cgContext, object.vertexProfile, vertexPath);
+  if (object.vertexProgram == nullptr) return failWithShadeError(notice);
+
+  object.fragmentProfile = latestShadeProfile(ShadeStage::fragment);
+  if (object.fragmentProfile == ShadeProfile::unknown) {
+    showNotice(notice, "Invalid profile type");
+    return false;
+  }
+  useOptimalShadeOptions(object.fragmentProfile);
+  object.fragmentProgram =
+      compileShadeProgramFile(object.cgContext, object.fragmentProfile, preset.fragmentProgramPath);
+  if (object.fragmentProgram == nullptr) return failWithShadeError(notice);
+
+  loadShadeProgram(object.vertexProgram);
+  loadShadeProgram(object.fragmentProgram);
+
+  object.modelViewProjParam = findShadeParam(object.vertexProgram, "furModelViewProj");
+  object.modelViewInverseParam = findShadeParam(object.vertexProgram, "furModelViewInverse");
+  object.skinTextureParam = findShadeParam(object.fragmentProgram, "skinTexture");
+  object.shellTextureParam = findShadeParam(object.fragmentProgram, "shellTexture");
+  object.lightParam = findShadeParam(object.vertexProgram, "light");
+  object.shadowParam = findShadeParam(object.fragmentProgram, "shadow");
+  object.shellNumParam = findShadeParam(object.vertexProgram, "shellNum");
+  object.offsetParam = findShadeParam(object.vertexProgram, "offset");
+
+  setShadeParam1f(object.offsetParam, object.shellSet->shellSpacing);
+  return true;
+}
+
+std::optional<Failure> assembleFurObject(FurObject& object, const Deliverable& deliverable, ErrorNotice notice) {
+  // The shell set holds the whole strand volume (8 MiB): one heap block.
+  object.shellSet = new ShellSet;
+  if (auto failure = initShellSet(*object.shellSet, deliverable.preset, sharedRandom())) return failure;
+  const ShellSet& shells = *object.shellSet;
+
+  if (shells.preset->useFins) {
+    buildFinEdges(*object.furMesh);
+    const float height = static_cast<float>(shells.shellCount * static_cast<double>(shells.shellSpacing));
+    const float ratio = static_cast<float>(static_cast<double>(shells.shellCount) / shells.textureSize);
+    for (FinEdge& edge : object.furMesh->finEdges) {
+      edge.height = height;
+      edge.shellRatio = ratio;
+    }
+  }
+
+  initCgPrograms(object, notice);  // a failure has shown its notice; start-up goes on
+
+  object.hairDynamics = new HairDynamics;
+  object.hairDynamics->mesh = object.furMesh;
+  object.hairDynamics->gravityOn = false;
+  object.hairDynamics->gravityDir = Vec3{0.0f, 1.0f, 0.0f};
+  object.hairDynamics->gravityStrength = -2.81f;
+  initHairState(*object.hairDynamics);
+
+  object.shellHeights = buildShellHeights(shells.shellCount, deliverable.shellHeightExponent);
+  return std::nullopt;
+}

@@ -1,0 +1,42 @@
+// Filling the skin and shell vertex records from the fur mesh. No GL here.
+#include "furmesh/furmesh.h"
+#include "render/furgeometry.h"
+
+namespace {
+
+// Skin corner: half the face colour, opaque; (s, t) with r = 0, q = 1 and
+// w = 1, as two- and three-component submissions would give.
+FurVertexRecord skinRecord(const FurFace& face, int corner) {
+  const FurVertex& v = *face.corners[corner];
+  return FurVertexRecord{
+      {v.position.x, v.position.y, v.position.z, 1.0f},
+      {face.texCoords[corner][0], face.texCoords[corner][1], 0.0f, 1.0f},
+      {v.normal.x, v.normal.y, v.normal.z},
+      {face.colour[0] * 0.5f, face.colour[1] * 0.5f, face.colour[2] * 0.5f, 1.0f},
+  };
+}
+
+// Shell corner: the face colour unchanged; the hair direction travels in
+// position w and texture r, q for the vertex program to unpack.
+FurVertexRecord shellRecord(const FurFace& face, int corner) {
+  const FurVertex& v = *face.corners[corner];
+  return FurVertexRecord{
+      {v.position.x, v.position.y, v.position.z, v.hairDir.x},
+      {face.texCoords[corner][0], face.texCoords[corner][1], v.hairDir.y, v.hairDir.z},
+      {v.normal.x, v.normal.y, v.normal.z},
+      {face.colour[0], face.colour[1], face.colour[2], face.colour[3]},
+  };
+}
+
+}  // namespace
+
+void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
+  geometry.skin.clear();
+  geometry.shell.clear();
+  for (const FurFace& face : mesh.faces) {
+    for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
+    if (!face.furred) continue;
+    for (int corner = 0; corner < 3; ++corner) geometry.shell.push_back(shellRecord(face, corner));
+  }
+  geometry.uploaded = false;
+}

@@ -1,0 +1,103 @@
+// The skin, shell and fin passes of one fur object. The skin is drawn with
+// the fixed-function pipeline in half its face colours; every shell draws the
+// furred faces again through the shading programs, which push them out along
+// the packed hair directions, alpha-blended over what lies below.
+#include <epoxy/gl.h>
+
+#include "render/furobject.h"
+
+namespace {
+
+GLuint skinTextureName(const ShellSet& shells) {
+  return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot];
+}
+
+}  // namespace
+
+void drawSkin(FurObject& object) {
+  drawFurRecords(object.geometry, false, 0, object.geometry.skin.size());
+}
+
+void drawShellGeometry(FurObject& object) {
+  drawFurRecords(object.geometry, true, 0, object.geometry.shell.size());
+}
+
+void drawShells(int first, FurObject& object, int end) {
+  const ShellSet& shells = *object.shellSet;
+  const GLuint skin = skinTextureName(shells);
+  glEnable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  setShadeParamMatrix(object.modelViewProjParam, ShadeMatrix::modelViewProjection);
+  setShadeParamMatrix(object.modelViewInverseParam, ShadeMatrix::modelViewInverse);
+  setShadeParam4f(object.lightParam, -1.0f, -1.0f, 2.0f, 0.0f);
+  enableShadeParamTexture(object.skinTextureParam);
+  enableShadeParamTexture(object.shellTextureParam);
+  enableShadeProfile(object.vertexProfile);
+  bindShadeProgram(object.vertexProgram);
+  enableShadeProfile(object.fragmentProfile);
+  bindShadeProgram(object.fragmentProgram);
+  for (int i = first; i < end; ++i) {
+    glBindTexture(GL_TEXTURE_2D, shells.shellTextures[i]);
+    setShadeParamTexture(object.shellTextureParam, shells.shellTextures[i]);
+    enableShadeParamTexture(object.shellTextureParam);
+    setShadeParam1f(object.shadowParam, object.shellHeights[i]);
+    setShadeParam1f(object.shellNumParam, static_cast<float>(i));
+    if (object.furMesh->skinInShells) {
+      glBindTexture(GL_TEXTURE_2D, skin);
+      setShadeParamTexture(object.skinTextureParam, skin);
+    }
+    drawShellGeometry(object);
+  }
+}
+
+void drawFinGeometry(const FurMesh& mesh) {
+  glBegin(GL_QUADS);
+  for (const FinEdge& edge : mesh.finEdges) {
+    const Vec3 p0 = edge.end0->position;
+    const Vec3 p1 = edge.end1->position;
+    const Vec3 top1 = p1 + edge.end1->hairDir * edge.height;
+    const Vec3 top0 = p0 + edge.end0->hairDir * edge.height;
+    const float topT = edge.shellRatio * 0.5f;
+    glTexCoord4f(edge.bottomS0, 0, 0, 0);
+    glVertex4f(p0.x, p0.y, p0.z, 0);
+    glTexCoord4f(edge.bottomS1, 0, 0, 0);
+    glVertex4f(p1.x, p1.y, p1.z, 0);
+    glTexCoord4f(edge.topS1, topT, 0, 0);
+    glVertex4f(top1.x, top1.y, top1.z, 0);
+    glTexCoord4f(edge.topS0, topT, 0, 0);
+    glVertex4f(top0.x, top0.y, top0.z, 0);
+  }
+  glEnd();
+}
+
+void drawFins(FurObject& object) {
+  const ShellSet& shells = *object.shellSet;
+  glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
+  setShadeParamTexture(object.shellTextureParam, shells.finTexture);
+  enableShadeParamTexture(object.shellTextureParam);
+  setShadeParam1f(object.shadowParam, 0.7f);
+  drawFinGeometry(*object.furMesh);
+}
+
+void drawFur(FurObject& object) {
+  if (object.dynamic) stepHair(*object.hairDynamics);
+  // The same records serve the skin and every shell of this frame.
+  fillFurGeometry(object.geometry, *object.furMesh);
+  uploadFurGeometry(object.geometry);
+
+  const ShellSet& shells = *object.shellSet;
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  if (shells.skinSlot == -1) {
+    glDisable(GL_TEXTURE_2D);
+  } else {
+    glEnable(GL_TEXTURE_2D);
+  }
+  glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
+  drawSkin(object);
+  drawShells(1, object, shells.shellCount);
+  if (shells.preset->useFins) drawFins(object);
+  disableShadeProfile(object.vertexProfile);
+  disableShadeProfile(object.fragmentProfile);
+}

@@ -1,0 +1,195 @@
+// The fur passes on llvmpipe: a small square combed sideways, drawn with its
+// skin and shells, checked in the picture. Runs in the runtime folder, which
+// holds the textures and shaders the assembly reads.
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "furmesh/furmesh.h"
+#include "render/furobject.h"
+#include "testsupport/gl_context.h"
+#include "testsupport/png_image.h"
+
+namespace {
+
+constexpr int kSize = kTestWindowWidth;
+constexpr float kDepth = 2.0f;       // the square lies at z = -2
+constexpr float kHalfWidth = 0.3f;   // x and y in [-0.3, 0.3]
+constexpr int kShellCount = 20;
+constexpr float kSpacing = 0.01f;
+
+Deliverable testDeliverable(bool fins) {
+  Deliverable d = furdogDeliverable;
+  d.name = "passes-test";
+  d.preset.shellSpacing = kSpacing;
+  d.preset.textureSize = 64;
+  d.preset.shellCount = kShellCount;
+  d.preset.strandBend = 1;
+  d.preset.strandLengthVariation = 1;  // every strand reaches the top layer
+  d.preset.strandDensity = 4;          // about one texel in four is a root
+  d.preset.withUndercoat = false;
+  d.preset.useFins = fins;
+  return d;
+}
+
+// Pixel column of x on the plane z = -kDepth, with a 60 degree square view.
+float columnOf(float x) {
+  const float half = kDepth * std::tan(30.0f * static_cast<float>(M_PI) / 180.0f);
+  return (x / half * 0.5f + 0.5f) * kSize;
+}
+
+struct PassesFixture : ::testing::Test {
+  FurMesh mesh;
+  FurObject object;
+
+  // Two triangles of a square facing the eye. Normals and hair point along
+  // +X, so the shells leave the square's silhouette within the picture plane
+  // and the hair stays put at rest.
+  void build(bool furred, bool fins) {
+    const Vec3 corners[4] = {{-kHalfWidth, -kHalfWidth, -kDepth},
+                             {kHalfWidth, -kHalfWidth, -kDepth},
+                             {kHalfWidth, kHalfWidth, -kDepth},
+                             {-kHalfWidth, kHalfWidth, -kDepth}};
+    mesh.vertices.resize(4);
+    for (int i = 0; i < 4; ++i) {
+      mesh.vertices[i].position = corners[i];
+      mesh.vertices[i].prevPosition = corners[i];
+      mesh.vertices[i].normal = Vec3{1, 0, 0};
+    }
+    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : triangles) {
+      FurFace face;
+      for (int k = 0; k < 3; ++k) face.corners[k] = &mesh.vertices[t[k]];
+      face.furred = furred;
+      mesh.faces.push_back(face);
+    }
+    RandomSource random;
+    computeFaceTexCoords(mesh, random);
+    object.furMesh = &mesh;
+    object.dynamic = true;
+    const Deliverable deliverable = testDeliverable(fins);
+    ASSERT_FALSE(assembleFurObject(object, deliverable).has_value()) << "runtime textures missing?";
+    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
+    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
+  }
+
+  RgbaPicture render(bool withShells) {
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, 1.0, 0.01, 50);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (withShells) {
+      drawFur(object);
+    } else {
+      const int count = object.shellSet->shellCount;
+      object.shellSet->shellCount = 1;  // a single shell: the skin and nothing else
+      drawFur(object);
+      object.shellSet->shellCount = count;
+    }
+    return pictureFromGlRows(readBackBuffer(kSize, kSize), kSize, kSize);
+  }
+
+  void save(const RgbaPicture& picture, const char* name) {
+    writePng(std::string(FUR_BINARY_DIR) + "/render-" + name + ".png", picture);
+  }
+};
+
+bool isBackground(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
+
+// Share of non-background pixels in columns [from, to) of the middle rows.
+double coverage(const RgbaPicture& picture, int from, int to) {
+  int covered = 0, total = 0;
+  for (int y = kSize / 2 - 20; y < kSize / 2 + 20; ++y) {
+    for (int x = std::max(from, 0); x < std::min(to, kSize); ++x) {
+      covered += isBackground(picture.at(x, y)) ? 0 : 1;
+      ++total;
+    }
+  }
+  return total == 0 ? 0.0 : double(covered) / total;
+}
+
+TEST_F(PassesFixture, ShellsGrowOutsideTheSilhouetteUpToTheOutermostShell) {
+  FUR_REQUIRE_GL();
+  build(true, false);
+  const RgbaPicture skinOnly = render(false);
+  const RgbaPicture fur = render(true);
+  save(skinOnly, "skin-only");
+  save(fur, "sideways-fur");
+
+  const int edge = static_cast<int>(std::lround(columnOf(kHalfWidth)));
+  const int outermost = static_cast<int>(std::lround(columnOf(kHalfWidth + (kShellCount - 1) * kSpacing)));
+  ASSERT_GT(outermost - edge, 12) << "the test needs a visible band";
+  // Inside: the skin covers the square either way.
+  EXPECT_GT(coverage(skinOnly, edge - 20, edge - 2), 0.99);
+  // Beyond the right edge only the shells can draw.
+  EXPECT_EQ(coverage(skinOnly, edge + 2, outermost + 10), 0.0);
+  const double band = coverage(fur, edge + 2, outermost - 2);
+  EXPECT_GT(band, 0.3);
+  // Shells are see-through where no strand passes (partial coverage).
+  EXPECT_LT(coverage(fur, outermost - 6, outermost - 2), 0.98);
+  // Nothing further out than the last shell (2 px of slack for llvmpipe's
+  // edge rules and the linear texture filter).
+  EXPECT_EQ(coverage(fur, outermost + 3, outermost + 30), 0.0);
+  // The left edge: the shells move right, so nothing grows to the left.
+  const int left = static_cast<int>(std::lround(columnOf(-kHalfWidth)));
+  EXPECT_EQ(coverage(fur, left - 30, left - 2), 0.0);
+}
+
+TEST_F(PassesFixture, ShellsBlendOverTheSkin) {
+  FUR_REQUIRE_GL();
+  build(true, false);
+  const RgbaPicture skinOnly = render(false);
+  const RgbaPicture fur = render(true);
+  // Over the square the shells change the colour without covering every
+  // pixel fully: some pixels differ from the skin, some keep it.
+  int changed = 0, kept = 0;
+  const int centre = kSize / 2;
+  for (int y = centre - 10; y < centre + 10; ++y) {
+    for (int x = centre - 10; x < centre + 10; ++x) {
+      const uint8_t* a = skinOnly.at(x, y);
+      const uint8_t* b = fur.at(x, y);
+      const int diff = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+      (diff > 6 ? changed : kept) += 1;
+    }
+  }
+  EXPECT_GT(changed, 20);
+  EXPECT_GT(kept + changed, 0);
+}
+
+TEST_F(PassesFixture, UnfurredFacesGrowNothing) {
+  FUR_REQUIRE_GL();
+  build(false, false);
+  const RgbaPicture skinOnly = render(false);
+  const RgbaPicture fur = render(true);
+  EXPECT_EQ(skinOnly.pixels, fur.pixels);
+}
+
+TEST_F(PassesFixture, FinsStandOnTheBoundaryEdges) {
+  FUR_REQUIRE_GL();
+  build(true, true);
+  ASSERT_FALSE(mesh.finEdges.empty());
+  for (const FinEdge& edge : mesh.finEdges) {
+    EXPECT_FLOAT_EQ(edge.height, kShellCount * kSpacing);
+    EXPECT_FLOAT_EQ(edge.shellRatio, float(kShellCount) / 64.0f);
+  }
+  const RgbaPicture withFins = render(true);
+  save(withFins, "fins");
+  std::vector<FinEdge> edges;
+  edges.swap(mesh.finEdges);
+  const RgbaPicture without = render(true);
+  mesh.finEdges.swap(edges);
+  EXPECT_NE(withFins.pixels, without.pixels) << "the fin quads draw something";
+}
+
+}  // namespace

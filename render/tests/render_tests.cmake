@@ -1,0 +1,10 @@
+# Fur passes on a real GL context, with the runtime tree's textures and
+# shaders (the tests run in the runtime folder).
+fur_test(NAME render_geometry_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/furgeometry_test.cpp
+  LIBS fur_render_geometry)
+
+fur_test(NAME render_passes_gl_test LABEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/passes_gl_test.cpp
+  LIBS fur_render fur_testsupport_gl
+  WORKING_DIRECTORY ${FUR_RUNTIME_DIR})
