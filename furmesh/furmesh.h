@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/vec3.h"
 
+struct ObjModel;
+struct RandomSource;
 struct SpringSolver;
 
 // Which of the two mesh builds a deliverable uses.
@@ -78,3 +81,61 @@ struct HairDynamics {
   Vec3 gravityDir{0.0f, 1.0f, 0.0f};
   float gravityStrength = -2.81f;
 };
+
+// ---- Build (build.cpp, texcoords.cpp) ----
+
+// Builds the fur mesh from a model that has been read, centred and given
+// facet normals. Triangles or group entries whose indices fall outside the
+// model's arrays are left out; a corner without a usable normal takes the
+// triangle's facet normal. The face texture offsets draw from random.
+std::unique_ptr<FurMesh> buildFurMesh(const ObjModel& model, MeshBuild build, RandomSource& random);
+
+// Lays every face out flat in texture space (corner 0 at (j, j), corner 1 on
+// the s axis); with texMode 3 each face draws its own offset j, one draw per
+// face in face order.
+void computeFaceTexCoords(FurMesh& mesh, RandomSource& random);
+
+// ---- Rigid motion and face normals (motion.cpp) ----
+
+// Moves the centre and every vertex; prevPosition is left alone.
+void translateMesh(FurMesh& mesh, float dx, float dy, float dz);
+// Turns about the x axis through the centre (+y towards -z). Saves every
+// position into prevPosition first: the frame calls it first, also with 0.
+void rotateMeshX(FurMesh& mesh, float angle);
+// Turns about the y axis through the centre (+x towards -z).
+void rotateMeshY(FurMesh& mesh, float angle);
+// Stores the face's unit normal into its three corners. A face of zero area
+// leaves its corners' normals as they were.
+void updateFaceNormal(FurFace& face);
+
+// ---- Hair-direction dynamics (hair.cpp) ----
+
+inline constexpr float kHairSpring = 4.0f;
+inline constexpr float kHairTimeStep = 0.05f;
+inline constexpr float kHairMass = 0.1f;
+inline constexpr float kHairDamping = 0.9f;
+
+// Puts every hair of the mesh at rest along its vertex normal.
+void initHairState(HairDynamics& dynamics);
+// One step for every vertex: gravity (when on) is added to a vertex's force
+// just before that vertex is updated.
+void stepHair(HairDynamics& dynamics);
+// One vertex: the hair keeps pointing at its old tip, the spring pulls it
+// to the normal, the force pushes it, and the force is used up.
+void updateHairVertex(FurVertex& vertex);
+
+// ---- Keyboard pushes (keypush.cpp) ----
+
+// 'k': force.x -= 3 and force.y += 1 on vertices 9..11 and 24..35.
+void pushVerticesK(FurMesh& mesh);
+// 'l': force.x += 5 on vertices 17..23 and 36..47.
+void pushVerticesL(FurMesh& mesh);
+
+// ---- Fin edges (finedges.cpp) ----
+
+// Numbers the vertices and marks both ends of every edge that exactly one
+// face uses. Marks are only ever set, never cleared.
+void markBoundaryVertices(FurMesh& mesh);
+// Marks the boundary, then appends a fin edge for every face corner pair
+// whose two vertices are both marked (face order; pairs 0-1, 0-2, 1-2).
+void buildFinEdges(FurMesh& mesh);

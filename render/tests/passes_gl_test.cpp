@@ -3,6 +3,7 @@
 // holds the textures and shaders the assembly reads.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>

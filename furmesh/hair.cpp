@@ -1,0 +1,55 @@
+// Hair-direction dynamics: each hair tip stays behind while its root is
+// carried along, a spring pulls the hair back to the vertex normal, gravity
+// and keyboard pushes bend it, and damping lets the swing die out.
+#include <cmath>
+
+#include "furmesh/furmesh.h"
+
+void initHairState(HairDynamics& dynamics) {
+  if (dynamics.mesh == nullptr) return;
+  for (FurVertex& vertex : dynamics.mesh->vertices) {
+    vertex.velocity = Vec3{};
+    vertex.hairDir = vertex.normal;
+    vertex.force = Vec3{};
+    vertex.stepDir = vertex.normal;
+    vertex.timeStep = kHairTimeStep;
+    vertex.mass = kHairMass;
+    vertex.damping = kHairDamping;
+  }
+}
+
+void stepHair(HairDynamics& dynamics) {
+  if (dynamics.mesh == nullptr) return;
+  const Vec3 gravity = dynamics.gravityDir * dynamics.gravityStrength;
+  for (FurVertex& vertex : dynamics.mesh->vertices) {
+    if (dynamics.gravityOn) vertex.force += gravity;
+    updateHairVertex(vertex);
+  }
+}
+
+void updateHairVertex(FurVertex& vertex) {
+  // The old tip seen from the moved root.
+  const Vec3 e = vertex.prevPosition + vertex.hairDir - vertex.position;
+  const float len = length(e);
+  // A root moved exactly onto its old tip gives no direction: the hair keeps
+  // the one it had.
+  Vec3 d = vertex.hairDir;
+  if (len > 0.0f) {
+    const Vec3 candidate = e * (1.0f / len);
+    if (std::isfinite(candidate.x) && std::isfinite(candidate.y) && std::isfinite(candidate.z)) d = candidate;
+  }
+  vertex.hairDir = d;
+
+  // Only the part of spring and force across the hair can turn it.
+  const Vec3 f = (vertex.normal - d) * kHairSpring + vertex.force;
+  const Vec3 ft = f - d * dot(f, d);
+  vertex.tangentForce = ft;
+  vertex.force = Vec3{};
+
+  vertex.velocity += (ft * vertex.timeStep) * (1.0f / vertex.mass);
+  const Vec3 vt = vertex.velocity - d * dot(vertex.velocity, d);
+  vertex.stepDir = d + vt * vertex.timeStep;
+  // Never zero: vt is perpendicular to the unit vector d.
+  vertex.hairDir = vertex.stepDir * (1.0f / length(vertex.stepDir));
+  vertex.velocity = vt * vertex.damping;
+}

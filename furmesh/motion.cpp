@@ -1,0 +1,48 @@
+// Rigid motion of the mesh in its data (the model moves, not the camera) and
+// the face normals that follow it.
+#include <cmath>
+
+#include "furmesh/furmesh.h"
+
+void translateMesh(FurMesh& mesh, float dx, float dy, float dz) {
+  const Vec3 offset{dx, dy, dz};
+  mesh.centre += offset;
+  for (FurVertex& vertex : mesh.vertices) vertex.position += offset;
+}
+
+void rotateMeshX(FurMesh& mesh, float angle) {
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  const Vec3 centre = mesh.centre;
+  for (FurVertex& vertex : mesh.vertices) {
+    // This is the frame's first motion, so the saved position is where the
+    // vertex stood before all of the frame's motion.
+    vertex.prevPosition = vertex.position;
+    const Vec3 d = vertex.position - centre;
+    vertex.position = centre + Vec3{d.x, c * d.y + s * d.z, -s * d.y + c * d.z};
+  }
+}
+
+void rotateMeshY(FurMesh& mesh, float angle) {
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  const Vec3 centre = mesh.centre;
+  for (FurVertex& vertex : mesh.vertices) {
+    const Vec3 d = vertex.position - centre;
+    vertex.position = centre + Vec3{c * d.x + s * d.z, d.y, -s * d.x + c * d.z};
+  }
+}
+
+void updateFaceNormal(FurFace& face) {
+  const Vec3 p0 = face.corners[0]->position;
+  const Vec3 a = p0 - face.corners[1]->position;
+  const Vec3 b = p0 - face.corners[2]->position;
+  const Vec3 raw = cross(a, b);
+  const float len = length(raw);
+  // A face without area has no normal: its corners keep the one they had
+  // (from another face or the last frame) instead of turning non-finite.
+  if (!(len > 0.0f)) return;
+  const Vec3 normal = raw * (1.0f / len);
+  if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z)) return;
+  for (FurVertex* corner : face.corners) corner->normal = normal;
+}

@@ -1,0 +1,212 @@
+// Hair-direction dynamics: rest, trailing a rotation, the decaying swing,
+// gravity's resting bend, keyboard pushes and the unit-length invariant.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "furmesh/furmesh.h"
+#include "furmesh/tests/mesh_fixtures.h"
+#include "furmesh/tests/model_builder.h"
+
+using namespace furtest;
+
+namespace {
+
+float angleBetween(Vec3 a, Vec3 b) {
+  const float c = dot(a, b) / (length(a) * length(b));
+  return std::acos(std::fmin(1.0f, std::fmax(-1.0f, c)));
+}
+
+// A triangle at z = 1 facing +z, hairs initialised along the normal.
+struct HairTriangle {
+  FurMesh mesh;
+  HairDynamics dynamics;
+  HairTriangle() {
+    makeMesh(mesh, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}});
+    moveMesh(mesh, 0, 0, 0, 0);
+    dynamics.mesh = &mesh;
+    initHairState(dynamics);
+  }
+  void frame(float rotX = 0.0f, float rotY = 0.0f) {
+    moveMesh(mesh, rotX, rotY, 0, 0);
+    stepHair(dynamics);
+  }
+};
+
+// A single vertex with a horizontal normal, at rest.
+struct HorizontalHair {
+  FurMesh mesh;
+  HairDynamics dynamics;
+  HorizontalHair() {
+    makeMesh(mesh, {{0, 0, 0}}, {});
+    mesh.vertices[0].normal = Vec3{1, 0, 0};
+    dynamics.mesh = &mesh;
+    initHairState(dynamics);
+  }
+  void frame() {
+    rotateMeshX(mesh, 0.0f);
+    stepHair(dynamics);
+  }
+};
+
+TEST(HairDynamics, InitialisationPutsTheHairOnTheNormalAtRest) {
+  HairTriangle t;
+  for (const FurVertex& v : t.mesh.vertices) {
+    EXPECT_EQ(v.hairDir, v.normal);
+    EXPECT_EQ(v.stepDir, v.normal);
+    EXPECT_EQ(v.velocity, Vec3{});
+    EXPECT_EQ(v.force, Vec3{});
+    EXPECT_EQ(v.timeStep, 0.05f);
+    EXPECT_EQ(v.mass, 0.1f);
+    EXPECT_EQ(v.damping, 0.9f);
+  }
+}
+
+TEST(HairDynamics, HairAtRestStaysOnItsNormal) {
+  HairTriangle t;
+  for (int i = 0; i < 200; ++i) t.frame();
+  for (const FurVertex& v : t.mesh.vertices) {
+    EXPECT_TRUE(near(v.hairDir, {0, 0, 1}, 1e-6f)) << ::testing::PrintToString(v.hairDir);
+    EXPECT_LT(length(v.velocity), 1e-5f);
+  }
+}
+
+TEST(HairDynamics, FirstStepAfterARotationPointsTheHairAtTheOldTip) {
+  HairTriangle t;
+  const Vec3 oldTip = t.mesh.vertices[2].position + t.mesh.vertices[2].hairDir;
+  t.frame(0.6f, 0.0f);
+  const FurVertex& v = t.mesh.vertices[2];
+  const Vec3 towardsOldTip = oldTip - v.position;
+
+  // The spring turns the hair a little towards the new normal within the
+  // step (at most dt^2 / m of the spring force), so the hair lies between
+  // the two, much nearer the old tip.
+  const float tipToNormal = angleBetween(towardsOldTip, v.normal);
+  EXPECT_GT(tipToNormal, 0.3f);
+  EXPECT_LT(angleBetween(v.hairDir, towardsOldTip), 0.15f * tipToNormal);
+  EXPECT_NEAR(angleBetween(v.hairDir, towardsOldTip) + angleBetween(v.hairDir, v.normal), tipToNormal, 1e-4f);
+}
+
+TEST(HairDynamics, SwingOvershootsAndDiesOutAtTheNormal) {
+  HairTriangle t;
+  t.frame(0.6f, 0.0f);
+  const FurVertex& v = t.mesh.vertices[1];
+  // Signed lean about the x axis, relative to the normal.
+  auto lean = [&] { return std::atan2(v.hairDir.y, v.hairDir.z) - std::atan2(v.normal.y, v.normal.z); };
+  const float initial = lean();
+  ASSERT_GT(std::fabs(initial), 0.3f);
+
+  bool crossed = false;
+  float early = 0.0f, late = 0.0f;
+  for (int i = 1; i <= 300; ++i) {
+    t.frame();
+    crossed = crossed || lean() * initial < 0.0f;
+    if (i <= 50) early = std::fmax(early, std::fabs(lean()));
+    if (i > 100 && i <= 150) late = std::fmax(late, std::fabs(lean()));
+  }
+  EXPECT_TRUE(crossed) << "the spring should carry the hair past the normal";
+  EXPECT_LT(late, 0.1f * early);
+  EXPECT_LT(std::fabs(lean()), 1e-4f);
+  EXPECT_LT(angleBetween(v.hairDir, v.normal), 1e-3f);
+}
+
+// Angle below the horizontal where 4 sin(theta), the spring across the hair,
+// balances the weight across it, 2.81 sin(angle to straight down); solved by
+// bisection in double precision.
+double gravityRestAngle() {
+  double lo = 0.0, hi = std::numbers::pi / 2;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    const double unbalanced = 4.0 * std::sin(mid) - 2.81 * std::sin(std::numbers::pi / 2 - mid);
+    (unbalanced < 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(HairDynamics, WithGravityTheHairSettlesWhereSpringAndWeightBalance) {
+  HorizontalHair h;
+  h.dynamics.gravityOn = true;
+  for (int i = 0; i < 2000; ++i) h.frame();
+  const Vec3 d = h.mesh.vertices[0].hairDir;
+  EXPECT_NEAR(d.z, 0.0f, 1e-6f);
+  EXPECT_LT(d.y, 0.0f);
+  EXPECT_NEAR(std::asin(-d.y), gravityRestAngle(), 1e-4);
+
+  // Switched off again, the hair returns to the normal.
+  h.dynamics.gravityOn = false;
+  for (int i = 0; i < 2000; ++i) h.frame();
+  EXPECT_TRUE(near(h.mesh.vertices[0].hairDir, {1, 0, 0}, 1e-5f));
+}
+
+TEST(HairDynamics, GravityIsTheWholeForceOfAHairOnItsNormal) {
+  HorizontalHair h;
+  h.dynamics.gravityOn = true;
+  h.frame();
+  EXPECT_TRUE(near(h.mesh.vertices[0].tangentForce, {0, -2.81f, 0}, 1e-6f));
+  EXPECT_EQ(h.mesh.vertices[0].force, Vec3{});
+}
+
+TEST(HairDynamics, KeyboardPushActsInTheNextStepOnly) {
+  FurMesh mesh;
+  makeMesh(mesh, {}, {});
+  mesh.vertices.assign(40, FurVertex{});
+  for (FurVertex& v : mesh.vertices) v.normal = Vec3{0, 0, 1};
+  HairDynamics dynamics;
+  dynamics.mesh = &mesh;
+  initHairState(dynamics);
+
+  // Two presses before a step add up; nothing moves until the step.
+  pushVerticesK(mesh);
+  pushVerticesK(mesh);
+  EXPECT_EQ(mesh.vertices[10].hairDir, (Vec3{0, 0, 1}));
+
+  rotateMeshX(mesh, 0.0f);
+  stepHair(dynamics);
+  const FurVertex& pushed = mesh.vertices[10];
+  EXPECT_TRUE(near(pushed.tangentForce, {-6, 2, 0}, 1e-6f));
+  EXPECT_EQ(pushed.force, Vec3{});
+  EXPECT_LT(pushed.hairDir.x, -0.05f);
+  EXPECT_GT(pushed.hairDir.y, 0.02f);
+  EXPECT_EQ(mesh.vertices[8].hairDir, (Vec3{0, 0, 1}));  // not a pushed position
+
+  // The next step sees only the spring pulling back towards +x, not the
+  // push towards -x again.
+  rotateMeshX(mesh, 0.0f);
+  stepHair(dynamics);
+  EXPECT_GT(mesh.vertices[10].tangentForce.x, 0.0f);
+  EXPECT_LT(length(mesh.vertices[10].tangentForce), 1.0f);
+}
+
+TEST(HairDynamics, HairStaysUnitLengthThroughMotionForcesAndGravity) {
+  HairTriangle t;
+  for (int i = 0; i < 400; ++i) {
+    if (i % 37 == 0) t.dynamics.gravityOn = !t.dynamics.gravityOn;
+    if (i % 11 == 0) t.mesh.vertices[i % 3].force += Vec3{5.0f, -3.0f, 1.0f};
+    t.frame(0.2f * std::sin(0.1f * i), 0.15f * std::cos(0.07f * i));
+    for (const FurVertex& v : t.mesh.vertices) {
+      ASSERT_NEAR(length(v.hairDir), 1.0f, 1e-6f) << "frame " << i;
+      // The velocity left behind is across the hair direction of the step.
+      const Vec3 d = v.stepDir - v.velocity * (v.timeStep / v.damping);
+      EXPECT_NEAR(dot(v.velocity, d), 0.0f, 1e-4f) << "frame " << i;
+    }
+  }
+}
+
+TEST(HairDynamics, RootMovedOntoItsOldTipKeepsItsDirection) {
+  FurVertex v;
+  v.normal = Vec3{0, 1, 0};
+  v.hairDir = Vec3{0.6f, 0.8f, 0.0f};
+  v.prevPosition = Vec3{0, 0, 0};
+  v.position = v.prevPosition + v.hairDir;
+  v.timeStep = kHairTimeStep;
+  v.mass = kHairMass;
+  v.damping = kHairDamping;
+  updateHairVertex(v);
+  EXPECT_TRUE(std::isfinite(v.hairDir.x) && std::isfinite(v.hairDir.y) && std::isfinite(v.hairDir.z));
+  EXPECT_NEAR(length(v.hairDir), 1.0f, 1e-6f);
+  // Only the spring acted, within one step: still close to where it was.
+  EXPECT_LT(angleBetween(v.hairDir, {0.6f, 0.8f, 0.0f}), 0.1f);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Parameters: looking them up by name and setting uniforms, matrices read
+// from the GL at call time, and the textures of sampler parameters.
+#include <string>
+
+#include "render/shading_internal.h"
+#include "render/shading_matrix.h"
+
+namespace {
+
+bool checkParam(const ShadeParam* param, GLenum wanted, const char* setter) {
+  if (param == nullptr) {
+    setShadeError(ShadeError::nullParam, std::string(setter) + " on a null parameter");
+    return false;
+  }
+  const bool fits = wanted == 0 ? param->textureTarget != 0 : param->type == wanted;
+  if (!fits) {
+    setShadeError(ShadeError::paramKindMismatch,
+                  std::string(setter) + " does not fit parameter \"" + param->name + "\" of \"" + param->program->path + "\"");
+    return false;
+  }
+  return true;
+}
+
+Mat4 currentMatrix(GLenum which) {
+  Mat4 m{};
+  glGetFloatv(which, m.data());
+  return m;
+}
+
+// Binds the sampler's texture (or nothing) to its own unit and leaves the
+// active unit as it was, so the fixed-function passes keep using unit 0.
+void bindToUnit(const ShadeParam* param, GLuint texture) {
+  GLint previous = GL_TEXTURE0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &previous);
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(param->textureUnit));
+  glBindTexture(param->textureTarget, texture);
+  glActiveTexture(static_cast<GLenum>(previous));
+}
+
+}  // namespace
+
+ShadeParam* findShadeParam(ShadeProgram* program, const char* name) {
+  if (program == nullptr) {
+    setShadeError(ShadeError::nullProgram, std::string("parameter \"") + (name ? name : "(null)") + "\" of a null program");
+    return nullptr;
+  }
+  if (name == nullptr) return nullptr;
+  for (auto& param : program->params) {
+    if (param->name == name) return param.get();
+  }
+  return nullptr;
+}
+
+void setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
+  if (!checkParam(param, GL_FLOAT_MAT4, "setting a matrix")) return;
+  const Mat4 modelView = currentMatrix(GL_MODELVIEW_MATRIX);
+  Mat4 value{};
+  if (which == ShadeMatrix::modelViewProjection) {
+    value = multiplyMat4(currentMatrix(GL_PROJECTION_MATRIX), modelView);
+  } else if (!invertMat4(modelView, &value)) {
+    setShadeError(ShadeError::singularMatrix, "modelview matrix has no inverse for \"" + param->name + "\"");
+    return;
+  }
+  // Both sides are column-major, so no transpose.
+  glProgramUniformMatrix4fv(param->program->object, param->location, 1, GL_FALSE, value.data());
+}
+
+void setShadeParam1f(ShadeParam* param, float x) {
+  if (!checkParam(param, GL_FLOAT, "setting one float")) return;
+  glProgramUniform1f(param->program->object, param->location, x);
+}
+
+void setShadeParam4f(ShadeParam* param, float x, float y, float z, float w) {
+  if (!checkParam(param, GL_FLOAT_VEC4, "setting four floats")) return;
+  glProgramUniform4f(param->program->object, param->location, x, y, z, w);
+}
+
+void setShadeParamTexture(ShadeParam* param, GLuint texture) {
+  if (!checkParam(param, 0, "setting a texture")) return;
+  param->texture = texture;
+  if (param->textureEnabled) bindToUnit(param, texture);
+}
+
+void enableShadeParamTexture(ShadeParam* param) {
+  if (!checkParam(param, 0, "enabling a texture")) return;
+  param->textureEnabled = true;
+  bindToUnit(param, param->texture);
+}
+
+void disableShadeParamTexture(ShadeParam* param) {
+  if (!checkParam(param, 0, "disabling a texture")) return;
+  param->textureEnabled = false;
+  bindToUnit(param, 0);
+}
+
+int shadeParamTextureUnit(const ShadeParam* param) { return param != nullptr ? param->textureUnit : -1; }

@@ -1,0 +1,173 @@
+// Compiling a GLSL source file into a one-stage separable program, loading
+// it, and listing its uniforms as the program's parameters.
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "render/shading_internal.h"
+
+namespace {
+
+const char* stageWord(ShadeProfile profile) {
+  return profile == ShadeProfile::glslVertex ? "vertex" : "fragment";
+}
+
+bool readWholeFile(const char* path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string shaderLog(GLuint shader) {
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
+std::string programLog(GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
+// Texture target of a sampler type; 0 for types that are not samplers.
+GLenum samplerTarget(GLenum type) {
+  switch (type) {
+    case GL_SAMPLER_1D:
+    case GL_SAMPLER_1D_SHADOW: return GL_TEXTURE_1D;
+    case GL_SAMPLER_2D:
+    case GL_SAMPLER_2D_SHADOW: return GL_TEXTURE_2D;
+    case GL_SAMPLER_3D: return GL_TEXTURE_3D;
+    case GL_SAMPLER_CUBE: return GL_TEXTURE_CUBE_MAP;
+    case GL_SAMPLER_2D_RECT: return GL_TEXTURE_RECTANGLE;
+    default: return 0;
+  }
+}
+
+// Every active uniform outside blocks becomes a parameter; each sampler gets
+// the next free texture unit of the context, set once here.
+bool collectParams(ShadeProgram* program) {
+  GLint count = 0, maxName = 0, maxUnits = 0;
+  glGetProgramiv(program->object, GL_ACTIVE_UNIFORMS, &count);
+  glGetProgramiv(program->object, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxName);
+  glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &maxUnits);
+  std::string name(static_cast<size_t>(maxName > 0 ? maxName : 1), '\0');
+  for (GLint i = 0; i < count; ++i) {
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program->object, static_cast<GLuint>(i), maxName, &length, &size, &type, name.data());
+    std::string uniformName(name.data(), static_cast<size_t>(length));
+    const GLint location = glGetUniformLocation(program->object, uniformName.c_str());
+    if (location < 0) continue;  // built-in or inside a uniform block
+    // Arrays are reported as "name[0]"; they are looked up by their name.
+    if (uniformName.size() > 3 && uniformName.compare(uniformName.size() - 3, 3, "[0]") == 0) {
+      uniformName.resize(uniformName.size() - 3);
+    }
+    auto param = std::make_unique<ShadeParam>();
+    param->program = program;
+    param->name = uniformName;
+    param->type = type;
+    param->location = location;
+    param->arraySize = size;
+    param->textureTarget = samplerTarget(type);
+    if (param->textureTarget != 0) {
+      if (program->context->nextTextureUnit >= maxUnits) {
+        setShadeError(ShadeError::noTextureUnit, "no texture unit left for sampler \"" + uniformName +
+                                                     "\" of shader file \"" + program->path + "\"");
+        return false;
+      }
+      param->textureUnit = program->context->nextTextureUnit++;
+      glProgramUniform1i(program->object, location, param->textureUnit);
+    }
+    program->params.push_back(std::move(param));
+  }
+  return true;
+}
+
+}  // namespace
+
+ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path) {
+  const std::string file = path != nullptr ? path : "(null)";
+  if (context == nullptr) {
+    setShadeError(ShadeError::noContext, "no shading context to compile shader file \"" + file + "\"");
+    return nullptr;
+  }
+  if (!isProgrammableProfile(profile)) {
+    setShadeError(ShadeError::unknownProfile, "invalid profile for shader file \"" + file + "\"");
+    return nullptr;
+  }
+  std::string source;
+  if (path == nullptr || !readWholeFile(path, &source)) {
+    setShadeError(ShadeError::cannotOpenFile, "cannot open shader file \"" + file + "\"");
+    return nullptr;
+  }
+
+  const GLenum stage = profile == ShadeProfile::glslVertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    setShadeError(ShadeError::compileFailed, "cannot compile shader file \"" + file + "\" as a " + stageWord(profile) +
+                                                 " program:\n" + shaderLog(shader));
+    glDeleteShader(shader);
+    return nullptr;
+  }
+
+  // Separable, so that the vertex and fragment programs stay independent
+  // objects and either stage can run alone next to fixed function.
+  const GLuint object = glCreateProgram();
+  glProgramParameteri(object, GL_PROGRAM_SEPARABLE, GL_TRUE);
+  glAttachShader(object, shader);
+  glLinkProgram(object);
+  glDetachShader(object, shader);
+  glDeleteShader(shader);
+  glGetProgramiv(object, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    setShadeError(ShadeError::linkFailed, "cannot link shader file \"" + file + "\" as a " + stageWord(profile) +
+                                              " program:\n" + programLog(object));
+    glDeleteProgram(object);
+    return nullptr;
+  }
+
+  auto program = std::make_unique<ShadeProgram>();
+  program->context = context;
+  program->profile = profile;
+  program->path = file;
+  program->object = object;
+  if (!collectParams(program.get())) {
+    glDeleteProgram(object);
+    return nullptr;
+  }
+  context->programs.push_back(std::move(program));
+  return context->programs.back().get();
+}
+
+bool loadShadeProgram(ShadeProgram* program) {
+  if (program == nullptr) {
+    setShadeError(ShadeError::nullProgram, "cannot load a null program");
+    return false;
+  }
+  // Compiling already linked the GL object (GLSL reports interface errors
+  // only at link time, and they belong to the file's compile error); loading
+  // is the step that lets the program be bound for drawing.
+  program->loaded = true;
+  return true;
+}
+
+ShadeProfile shadeProgramProfile(const ShadeProgram* program) {
+  return program != nullptr ? program->profile : ShadeProfile::unknown;
+}
+
+GLuint shadeProgramObject(const ShadeProgram* program) { return program != nullptr ? program->object : 0; }

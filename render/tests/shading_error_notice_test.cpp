@@ -1,0 +1,195 @@
+// The blocking error notice: it writes the message to standard error, shows
+// a window titled with the caption, and returns when confirmed through the
+// X server (Enter, Space, a click on OK) or, unattended, after the delay in
+// FUR_NOTICE_TIMEOUT_MS. Afterwards the previous window is current again.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "app/error_notice.h"
+#include "testsupport/gl_context.h"
+
+namespace {
+
+// The helper thread talks to the X server on its own connection.
+const bool xThreads = XInitThreads() != 0;
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// A viewable top-level window with that exact title, or 0.
+Window findViewable(Display* display, const char* title) {
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name != nullptr) {
+      XWindowAttributes attributes;
+      if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+      }
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool noticeWindowOpen() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const bool open = findViewable(display, "Error") != 0;
+  XCloseDisplay(display);
+  return open;
+}
+
+class ErrorNotice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xThreads);
+    FUR_REQUIRE_GL();
+    previousWindow = glutGetWindow();
+  }
+  void TearDown() override { unsetenv("FUR_NOTICE_TIMEOUT_MS"); }
+  int previousWindow = 0;
+};
+
+TEST_F(ErrorNotice, ClosesByItselfAfterTheConfiguredDelay) {
+  setenv("FUR_NOTICE_TIMEOUT_MS", "300", 1);
+  EXPECT_EQ(noticeTimeoutMs(), 300);
+  ::testing::internal::CaptureStderr();
+  const auto start = Clock::now();
+  showErrorNotice("Error", "Failed To Create Cg Context");
+  const long elapsed = msSince(start);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Failed To Create Cg Context\n");
+  EXPECT_GE(elapsed, 300);
+  EXPECT_EQ(glutGetWindow(), previousWindow);
+  EXPECT_FALSE(noticeWindowOpen());
+}
+
+TEST(ErrorNoticeSettings, TimeoutIsANonNegativeNumberOfMilliseconds) {
+  const std::pair<const char*, long> cases[] = {{"0", 0}, {"1500", 1500}, {"", -1}, {"-5", -1}, {"12ms", -1}};
+  for (const auto& [text, expected] : cases) {
+    setenv("FUR_NOTICE_TIMEOUT_MS", text, 1);
+    EXPECT_EQ(noticeTimeoutMs(), expected) << '"' << text << '"';
+  }
+  unsetenv("FUR_NOTICE_TIMEOUT_MS");
+  EXPECT_EQ(noticeTimeoutMs(), -1);
+}
+
+TEST(ErrorNoticeSettings, LayoutFitsTextAndCentresTheButton) {
+  const NoticeLayout one = layoutErrorNotice("Invalid profile type");
+  const std::string longest = "line two is a good deal longer than the first one";
+  const NoticeLayout three = layoutErrorNotice(("line one\n" + longest + "\nthree").c_str());
+  EXPECT_EQ(one.lineCount, 1);
+  EXPECT_EQ(three.lineCount, 3);
+  EXPECT_GT(three.height, one.height);
+  EXPECT_GE(three.width, static_cast<int>(longest.size()) * 9);  // 9-pixel glyphs: the longest line fits
+  for (const NoticeLayout& l : {one, three}) {
+    EXPECT_EQ(l.buttonX * 2 + l.buttonWidth, l.width - (l.width - l.buttonWidth) % 2);
+    EXPECT_LT(l.buttonY + l.buttonHeight, l.height);
+    EXPECT_GT(l.buttonY, 0);
+  }
+  // Long logs wrap and are cut to a sane window; stderr keeps all of it.
+  const NoticeLayout huge = layoutErrorNotice(std::string(100000, 'x').c_str());
+  EXPECT_LE(huge.height, 1000);
+  EXPECT_LE(huge.width, 1000);
+}
+
+// ---- confirmed by a user, through the X server --------------------------
+
+enum class Answer { enter, space, clickOk };
+
+class ErrorNoticeAnswer : public ErrorNotice, public ::testing::WithParamInterface<Answer> {};
+
+// Waits for the notice window, gives it the focus (there is no window
+// manager to do so) and answers it with XTest.
+void answerNotice(Answer answer, const char* text, std::atomic<bool>* answered) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  Window notice = 0;
+  for (int i = 0; i < 1000 && notice == 0; ++i) {
+    notice = findViewable(display, "Error");
+    if (notice == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (notice != 0) {
+    if (answer == Answer::clickOk) {
+      const NoticeLayout layout = layoutErrorNotice(text);
+      int rootX = 0, rootY = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, notice, DefaultRootWindow(display), layout.buttonX + layout.buttonWidth / 2,
+                            layout.buttonY + layout.buttonHeight / 2, &rootX, &rootY, &child);
+      XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    } else {
+      XSetInputFocus(display, notice, RevertToParent, CurrentTime);
+      XSync(display, False);
+      const KeyCode key = XKeysymToKeycode(display, answer == Answer::enter ? XK_Return : XK_space);
+      XTestFakeKeyEvent(display, key, True, CurrentTime);
+      XTestFakeKeyEvent(display, key, False, CurrentTime);
+    }
+    XSync(display, False);
+    answered->store(true);
+  }
+  XCloseDisplay(display);
+}
+
+TEST_P(ErrorNoticeAnswer, ReturnsWhenTheUserConfirms) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const bool hasXTest = XTestQueryExtension(display, &event, &error, &major, &minor);
+    XCloseDisplay(display);
+    if (!hasXTest) GTEST_SKIP() << "the X server has no XTest extension";
+  }
+  // Only a safety net: a confirmed notice returns long before this.
+  constexpr long kSafetyMs = 30000;
+  setenv("FUR_NOTICE_TIMEOUT_MS", std::to_string(kSafetyMs).c_str(), 1);
+  const char* text = "cannot open shader file \"./shader/furVertex.cg\"";
+  std::atomic<bool> answered{false};
+  std::thread user(answerNotice, GetParam(), text, &answered);
+  ::testing::internal::CaptureStderr();
+  const auto start = Clock::now();
+  showErrorNotice("Error", text);
+  const long elapsed = msSince(start);
+  ::testing::internal::GetCapturedStderr();
+  user.join();
+  EXPECT_TRUE(answered.load());
+  EXPECT_LT(elapsed, kSafetyMs);
+  EXPECT_EQ(glutGetWindow(), previousWindow);
+  EXPECT_FALSE(noticeWindowOpen());
+}
+
+std::string answerName(const ::testing::TestParamInfo<Answer>& info) {
+  switch (info.param) {
+    case Answer::enter: return "Enter";
+    case Answer::space: return "Space";
+    case Answer::clickOk: return "ClickOk";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorNoticeAnswer, ::testing::Values(Answer::enter, Answer::space, Answer::clickOk),
+                         answerName);
+
+}  // namespace

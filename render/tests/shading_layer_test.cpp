@@ -1,0 +1,540 @@
+// The shading layer on the real GL: compiling the project's programs,
+// looking up and setting every kind of parameter, failures with their
+// messages, null handles, and how profiles and programs reach the pipeline.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render/shading.h"
+#include "render/tests/shading_test_helpers.h"
+#include "testsupport/gl_context.h"
+
+namespace {
+
+using Floats16 = std::array<float, 16>;
+
+class ShadingLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FUR_REQUIRE_GL();
+    resetFixedState();
+    clearShadeError();
+    context = createShadeContext();
+    vertexProfile = latestShadeProfile(ShadeStage::vertex);
+    fragmentProfile = latestShadeProfile(ShadeStage::fragment);
+    ASSERT_EQ(vertexProfile, ShadeProfile::glslVertex);
+    ASSERT_EQ(fragmentProfile, ShadeProfile::glslFragment);
+  }
+  void TearDown() override {
+    if (context == nullptr) return;
+    disableShadeProfile(vertexProfile);
+    disableShadeProfile(fragmentProfile);
+    destroyShadeContext(context);
+  }
+
+  ShadeProgram* compileLoaded(const char* file, ShadeProfile profile) {
+    ShadeProgram* program = compileShadeProgramFile(context, profile, shaderSource(file).c_str());
+    EXPECT_NE(program, nullptr) << lastShadeErrorText();
+    EXPECT_TRUE(loadShadeProgram(program));
+    return program;
+  }
+
+  ShadeContext* context = nullptr;
+  ShadeProfile vertexProfile = ShadeProfile::unknown;
+  ShadeProfile fragmentProfile = ShadeProfile::unknown;
+};
+
+// Recognisable, invertible GL matrices, set through fixed function.
+void loadTestMatrices() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-0.1, 0.1, -0.05, 0.05, 0.1, 50.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0.2f, -0.1f, -3.0f);
+  glRotatef(30.0f, 1.0f, 1.0f, 0.0f);
+  glScalef(1.5f, 0.75f, 1.25f);
+}
+
+Floats16 glMatrix(GLenum which) {
+  Floats16 m{};
+  glGetFloatv(which, m.data());
+  return m;
+}
+
+Floats16 product(const Floats16& a, const Floats16& b) {
+  Floats16 out{};
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k) out[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
+  return out;
+}
+
+Floats16 uniformMatrix(GLuint program, const char* name) {
+  Floats16 m{};
+  glGetUniformfv(program, glGetUniformLocation(program, name), m.data());
+  return m;
+}
+
+// ---- every program file, every parameter kind ---------------------------
+
+enum class Kind { modelViewProj, modelViewInverse, vec4, float1, sampler };
+
+struct ProgramCase {
+  const char* file;
+  ShadeStage stage;
+  std::vector<std::pair<const char*, Kind>> params;
+};
+
+const std::vector<std::pair<const char*, Kind>> kVertexParams = {
+    {"furModelViewProj", Kind::modelViewProj}, {"furModelViewInverse", Kind::modelViewInverse},
+    {"light", Kind::vec4}, {"shellNum", Kind::float1}, {"offset", Kind::float1}};
+const std::vector<std::pair<const char*, Kind>> kFragmentParams = {
+    {"skinTexture", Kind::sampler}, {"shellTexture", Kind::sampler}, {"shadow", Kind::float1}};
+
+class ShadingProgramFile : public ShadingLayer, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
+  const ProgramCase& c = GetParam();
+  const ShadeProfile profile = latestShadeProfile(c.stage);
+  useOptimalShadeOptions(profile);
+  EXPECT_TRUE(shadeOptionsOptimal(profile));
+  ShadeProgram* program = compileLoaded(c.file, profile);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(shadeProgramProfile(program), profile);
+  const GLuint object = shadeProgramObject(program);
+  ASSERT_NE(object, 0u);
+
+  loadTestMatrices();
+  const Floats16 modelView = glMatrix(GL_MODELVIEW_MATRIX);
+  // The expected product, formed by GL itself on its own matrix stack.
+  glPushMatrix();
+  glLoadMatrixf(glMatrix(GL_PROJECTION_MATRIX).data());
+  glMultMatrixf(modelView.data());
+  const Floats16 expectedMvp = glMatrix(GL_MODELVIEW_MATRIX);
+  glPopMatrix();
+
+  float value = 0.25f;
+  std::vector<GLuint> textures;
+  for (const auto& [name, kind] : c.params) {
+    SCOPED_TRACE(name);
+    ShadeParam* param = findShadeParam(program, name);
+    ASSERT_NE(param, nullptr);
+    const GLint location = glGetUniformLocation(object, name);
+    ASSERT_GE(location, 0);
+    switch (kind) {
+      case Kind::modelViewProj: {
+        setShadeParamMatrix(param, ShadeMatrix::modelViewProjection);
+        const Floats16 got = uniformMatrix(object, name);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expectedMvp[i], 1e-5f) << i;
+        break;
+      }
+      case Kind::modelViewInverse: {
+        setShadeParamMatrix(param, ShadeMatrix::modelViewInverse);
+        const Floats16 identity = product(uniformMatrix(object, name), modelView);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(identity[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
+        break;
+      }
+      case Kind::vec4: {
+        setShadeParam4f(param, -1.0f, -1.0f, 2.0f, value);
+        float got[4] = {};
+        glGetUniformfv(object, location, got);
+        EXPECT_EQ(got[0], -1.0f);
+        EXPECT_EQ(got[1], -1.0f);
+        EXPECT_EQ(got[2], 2.0f);
+        EXPECT_EQ(got[3], value);
+        break;
+      }
+      case Kind::float1: {
+        setShadeParam1f(param, value);
+        float got = 0.0f;
+        glGetUniformfv(object, location, &got);
+        EXPECT_EQ(got, value);
+        break;
+      }
+      case Kind::sampler: {
+        GLint unit = -1;
+        glGetUniformiv(object, location, &unit);
+        EXPECT_GE(unit, 1);
+        EXPECT_EQ(unit, shadeParamTextureUnit(param));
+        const GLuint texture = makeSolidTexture(255, 255, 255, 255);
+        textures.push_back(texture);
+        setShadeParamTexture(param, texture);
+        enableShadeParamTexture(param);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(static_cast<GLuint>(bound), texture);
+        break;
+      }
+    }
+    value += 1.5f;
+  }
+  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectShaders, ShadingProgramFile,
+    ::testing::Values(ProgramCase{"furVertex.cg", ShadeStage::vertex, kVertexParams},
+                      ProgramCase{"notLinearVertex.cg", ShadeStage::vertex, kVertexParams},
+                      ProgramCase{"furv.cg", ShadeStage::vertex, kVertexParams},
+                      ProgramCase{"furFragment.cg", ShadeStage::fragment, kFragmentParams},
+                      ProgramCase{"grassFragment.cg", ShadeStage::fragment, kFragmentParams}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+// ---- samplers and texture units -----------------------------------------
+
+TEST_F(ShadingLayer, SamplersGetOwnUnitsAndLeaveUnitZeroAlone) {
+  ShadeProgram* fragment = compileLoaded("furFragment.cg", fragmentProfile);
+  ShadeParam* skin = findShadeParam(fragment, "skinTexture");
+  ShadeParam* shell = findShadeParam(fragment, "shellTexture");
+  ASSERT_NE(skin, nullptr);
+  ASSERT_NE(shell, nullptr);
+  const int skinUnit = shadeParamTextureUnit(skin);
+  const int shellUnit = shadeParamTextureUnit(shell);
+  EXPECT_GE(skinUnit, 1);
+  EXPECT_GE(shellUnit, 1);
+  EXPECT_NE(skinUnit, shellUnit);
+
+  const GLuint onUnitZero = makeSolidTexture(1, 2, 3, 4);
+  const GLuint first = makeSolidTexture(10, 20, 30, 40);
+  const GLuint second = makeSolidTexture(50, 60, 70, 80);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, onUnitZero);
+
+  auto boundOn = [](int unit) {
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(static_cast<GLenum>(active));
+    return static_cast<GLuint>(bound);
+  };
+  auto activeUnit = [] {
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    return active;
+  };
+
+  // Setting alone does not bind; enabling does; setting while enabled rebinds.
+  setShadeParamTexture(shell, first);
+  EXPECT_EQ(boundOn(shellUnit), 0u);
+  enableShadeParamTexture(shell);
+  EXPECT_EQ(boundOn(shellUnit), first);
+  setShadeParamTexture(shell, second);
+  EXPECT_EQ(boundOn(shellUnit), second);
+  EXPECT_EQ(boundOn(skinUnit), 0u);
+  disableShadeParamTexture(shell);
+  EXPECT_EQ(boundOn(shellUnit), 0u);
+
+  EXPECT_EQ(activeUnit(), GL_TEXTURE0);
+  EXPECT_EQ(boundOn(0), onUnitZero);
+  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+
+  // A second program's samplers take further units.
+  ShadeProgram* grass = compileLoaded("grassFragment.cg", fragmentProfile);
+  const int grassUnit = shadeParamTextureUnit(findShadeParam(grass, "shellTexture"));
+  EXPECT_NE(grassUnit, skinUnit);
+  EXPECT_NE(grassUnit, shellUnit);
+  EXPECT_GE(grassUnit, 1);
+  const GLuint textures[] = {onUnitZero, first, second};
+  glDeleteTextures(3, textures);
+}
+
+// ---- failures -------------------------------------------------------------
+
+TEST_F(ShadingLayer, MissingFileGivesNullAndNamesTheFile) {
+  const std::string path = shaderSource("doesNotExist.cg");
+  EXPECT_EQ(compileShadeProgramFile(context, vertexProfile, path.c_str()), nullptr);
+  EXPECT_EQ(lastShadeError(), ShadeError::cannotOpenFile);
+  EXPECT_EQ(std::string(lastShadeErrorText()), "cannot open shader file \"" + path + "\"");
+  EXPECT_STREQ(shadeErrorName(ShadeError::cannotOpenFile), "cannot open shader file");
+}
+
+struct BrokenSource {
+  const char* file;
+  ShadeStage stage;
+  const char* source;
+  ShadeError expected;
+};
+
+class ShadingBrokenSource : public ShadingLayer, public ::testing::WithParamInterface<BrokenSource> {};
+
+// The GL's own log for the source, to compare with the layer's message.
+std::string glLogFor(const BrokenSource& c) {
+  const GLuint shader = glCreateShader(c.stage == ShadeStage::vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+  glShaderSource(shader, 1, &c.source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  char log[4096] = {};
+  if (!ok) {
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  } else {
+    const GLuint program = glCreateProgram();
+    glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+  }
+  glDeleteShader(shader);
+  std::string text(log);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+TEST_P(ShadingBrokenSource, GivesNullAndTheCompilerLog) {
+  const BrokenSource& c = GetParam();
+  const std::string path = writeTempShader(c.file, c.source);
+  ShadeProgram* program = compileShadeProgramFile(context, latestShadeProfile(c.stage), path.c_str());
+  EXPECT_EQ(program, nullptr);
+  EXPECT_EQ(lastShadeError(), c.expected);
+  const std::string text = lastShadeErrorText();
+  EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+  const std::string log = glLogFor(c);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(text.find(log), std::string::npos) << text << "\n--- expected log ---\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ShadingBrokenSource,
+    ::testing::Values(
+        BrokenSource{"syntax.cg", ShadeStage::fragment,
+                     "#version 410 compatibility\nvoid main() { gl_FragColor = vec4(1.0) }\n",
+                     ShadeError::compileFailed},
+        BrokenSource{"wrongStage.cg", ShadeStage::vertex,
+                     "#version 410 compatibility\nvoid main() { gl_FragColor = vec4(1.0); }\n",
+                     ShadeError::compileFailed},
+        BrokenSource{"noMain.cg", ShadeStage::vertex,
+                     "#version 410 compatibility\nuniform float shellNum;\nfloat f() { return shellNum; }\n",
+                     ShadeError::linkFailed}),
+    [](const ::testing::TestParamInfo<BrokenSource>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST_F(ShadingLayer, AbsentParameterIsNull) {
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  ShadeProgram* fragment = compileLoaded("furFragment.cg", fragmentProfile);
+  EXPECT_NE(findShadeParam(vertex, "shellNum"), nullptr);
+  EXPECT_EQ(findShadeParam(vertex, "shellnum"), nullptr);      // names are case-sensitive
+  EXPECT_EQ(findShadeParam(vertex, "shellTexture"), nullptr);  // belongs to the other stage
+  EXPECT_EQ(findShadeParam(fragment, "offset"), nullptr);
+  EXPECT_EQ(findShadeParam(fragment, "noSuchThing"), nullptr);
+  EXPECT_EQ(findShadeParam(fragment, nullptr), nullptr);
+  EXPECT_EQ(findShadeParam(vertex, "gl_Vertex"), nullptr);
+}
+
+TEST_F(ShadingLayer, SetterOfTheWrongKindChangesNothing) {
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  ShadeProgram* fragment = compileLoaded("furFragment.cg", fragmentProfile);
+  ShadeParam* shellNum = findShadeParam(vertex, "shellNum");
+  ShadeParam* mvp = findShadeParam(vertex, "furModelViewProj");
+  ShadeParam* shadow = findShadeParam(fragment, "shadow");
+  setShadeParam1f(shellNum, 3.0f);
+  const GLint location = glGetUniformLocation(shadeProgramObject(vertex), "shellNum");
+
+  const std::vector<std::function<void()>> wrong = {
+      [&] { setShadeParam4f(shellNum, 9, 9, 9, 9); }, [&] { setShadeParamMatrix(shellNum, ShadeMatrix::modelViewProjection); },
+      [&] { setShadeParam1f(mvp, 9.0f); },           [&] { setShadeParamTexture(shadow, 1); },
+      [&] { enableShadeParamTexture(shellNum); },
+  };
+  for (size_t i = 0; i < wrong.size(); ++i) {
+    clearShadeError();
+    wrong[i]();
+    EXPECT_EQ(lastShadeError(), ShadeError::paramKindMismatch) << "case " << i;
+  }
+  float got = 0.0f;
+  glGetUniformfv(shadeProgramObject(vertex), location, &got);
+  EXPECT_EQ(got, 3.0f);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShadingLayer, SingularModelviewLeavesInverseUnchanged) {
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  ShadeParam* inverse = findShadeParam(vertex, "furModelViewInverse");
+  setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse);  // identity modelview
+  glMatrixMode(GL_MODELVIEW);
+  glScalef(1.0f, 0.0f, 1.0f);
+  setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse);
+  EXPECT_EQ(lastShadeError(), ShadeError::singularMatrix);
+  const Floats16 got = uniformMatrix(shadeProgramObject(vertex), "furModelViewInverse");
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+  glLoadIdentity();
+}
+
+// ---- null handles -----------------------------------------------------------
+
+struct NullCase {
+  const char* what;
+  std::function<void()> call;
+  ShadeError expected;
+};
+
+TEST_F(ShadingLayer, EveryOperationAcceptsNullHandles) {
+  const std::vector<NullCase> cases = {
+      {"compile without context", [] { EXPECT_EQ(compileShadeProgramFile(nullptr, ShadeProfile::glslVertex, "x"), nullptr); },
+       ShadeError::noContext},
+      {"compile with unknown profile",
+       [this] { EXPECT_EQ(compileShadeProgramFile(context, ShadeProfile::unknown, shaderSource("furVertex.cg").c_str()), nullptr); },
+       ShadeError::unknownProfile},
+      {"compile null path", [this] { EXPECT_EQ(compileShadeProgramFile(context, vertexProfile, nullptr), nullptr); },
+       ShadeError::cannotOpenFile},
+      {"optimal options unknown", [] { useOptimalShadeOptions(ShadeProfile::unknown); }, ShadeError::unknownProfile},
+      {"load", [] { EXPECT_FALSE(loadShadeProgram(nullptr)); }, ShadeError::nullProgram},
+      {"find", [] { EXPECT_EQ(findShadeParam(nullptr, "light"), nullptr); }, ShadeError::nullProgram},
+      {"matrix", [] { setShadeParamMatrix(nullptr, ShadeMatrix::modelViewInverse); }, ShadeError::nullParam},
+      {"1f", [] { setShadeParam1f(nullptr, 1.0f); }, ShadeError::nullParam},
+      {"4f", [] { setShadeParam4f(nullptr, 1, 2, 3, 4); }, ShadeError::nullParam},
+      {"texture", [] { setShadeParamTexture(nullptr, 7); }, ShadeError::nullParam},
+      {"enable texture", [] { enableShadeParamTexture(nullptr); }, ShadeError::nullParam},
+      {"disable texture", [] { disableShadeParamTexture(nullptr); }, ShadeError::nullParam},
+      {"bind", [] { bindShadeProgram(nullptr); }, ShadeError::nullProgram},
+      {"enable unknown profile", [] { enableShadeProfile(ShadeProfile::unknown); }, ShadeError::unknownProfile},
+      {"disable unknown profile", [] { disableShadeProfile(ShadeProfile::unknown); }, ShadeError::unknownProfile},
+  };
+  for (const NullCase& c : cases) {
+    clearShadeError();
+    c.call();
+    EXPECT_EQ(lastShadeError(), c.expected) << c.what;
+    EXPECT_STRNE(lastShadeErrorText(), "") << c.what;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+  }
+  destroyShadeContext(nullptr);
+  EXPECT_EQ(shadeProgramProfile(nullptr), ShadeProfile::unknown);
+  EXPECT_EQ(shadeProgramObject(nullptr), 0u);
+  EXPECT_EQ(shadeParamTextureUnit(nullptr), -1);
+  EXPECT_FALSE(shadeOptionsOptimal(ShadeProfile::unknown));
+}
+
+TEST_F(ShadingLayer, DrawingGoesOnWithNothingBound) {
+  // Both profiles enabled but no program bound (a failed set-up): the
+  // pipeline is empty and the quad is drawn fixed-function.
+  enableShadeProfile(vertexProfile);
+  enableShadeProfile(fragmentProfile);
+  bindShadeProgram(nullptr);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+  const Coverage c = measureCoverage();
+  EXPECT_NEAR(c.count, 128 * 128, 300);
+  EXPECT_NEAR(c.meanR, 255, 2);
+}
+
+// ---- profiles, programs and the pipeline ------------------------------------
+
+GLint integer(GLenum what) {
+  GLint v = -1;
+  glGetIntegerv(what, &v);
+  return v;
+}
+
+// The program of a stage in the bound pipeline; 0 when no pipeline is bound.
+GLuint pipelineStage(GLenum stage) {
+  const GLint pipeline = integer(GL_PROGRAM_PIPELINE_BINDING);
+  if (pipeline == 0) return 0;
+  GLint v = -1;
+  glGetProgramPipelineiv(static_cast<GLuint>(pipeline), stage, &v);
+  return static_cast<GLuint>(v);
+}
+
+TEST_F(ShadingLayer, ProfilesPutProgramsIntoOnePipeline) {
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  ShadeProgram* fragment = compileLoaded("furFragment.cg", fragmentProfile);
+  enableShadeProfile(vertexProfile);
+  bindShadeProgram(vertex);
+  enableShadeProfile(fragmentProfile);
+  bindShadeProgram(fragment);
+  ASSERT_NE(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+  EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+  EXPECT_EQ(pipelineStage(GL_FRAGMENT_SHADER), shadeProgramObject(fragment));
+  const GLuint pipeline = static_cast<GLuint>(integer(GL_PROGRAM_PIPELINE_BINDING));
+  glValidateProgramPipeline(pipeline);
+  GLint valid = 0;
+  glGetProgramPipelineiv(pipeline, GL_VALIDATE_STATUS, &valid);
+  EXPECT_EQ(valid, GL_TRUE);
+
+  disableShadeProfile(vertexProfile);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), 0u);
+  EXPECT_EQ(pipelineStage(GL_FRAGMENT_SHADER), shadeProgramObject(fragment));
+  enableShadeProfile(vertexProfile);  // the bound program comes back
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+
+  disableShadeProfile(vertexProfile);
+  disableShadeProfile(fragmentProfile);
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+  EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
+  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+}
+
+TEST_F(ShadingLayer, UnloadedProgramIsNotBound) {
+  ShadeProgram* vertex = compileShadeProgramFile(context, vertexProfile, shaderSource("furVertex.cg").c_str());
+  ASSERT_NE(vertex, nullptr);
+  enableShadeProfile(vertexProfile);
+  bindShadeProgram(vertex);
+  EXPECT_EQ(lastShadeError(), ShadeError::programNotLoaded);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), 0u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ASSERT_TRUE(loadShadeProgram(vertex));
+  bindShadeProgram(vertex);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+}
+
+TEST_F(ShadingLayer, FragmentStageAloneKeepsFixedFunctionVertices) {
+  const std::string path = writeTempShader(
+      "greenOnly.cg", "#version 410 compatibility\nvoid main() { gl_FragColor = vec4(0.0, gl_Color.g, 0.0, 1.0); }\n");
+  ShadeProgram* fragment = compileShadeProgramFile(context, fragmentProfile, path.c_str());
+  ASSERT_NE(fragment, nullptr) << lastShadeErrorText();
+  loadShadeProgram(fragment);
+  enableShadeProfile(fragmentProfile);
+  bindShadeProgram(fragment);
+  // Fixed-function transform: the modelview moves the quad right by 32 pixels.
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(0.25f, 0.0f, 0.0f);
+  glColor3f(1.0f, 0.8f, 1.0f);
+  glRectf(-0.25f, -0.25f, 0.25f, 0.25f);
+  glLoadIdentity();
+  const Coverage c = measureCoverage();
+  EXPECT_NEAR(c.count, 64 * 64, 200);
+  EXPECT_NEAR(c.centreX, 128 + 32, 1.0);
+  EXPECT_NEAR(c.centreY, 128, 1.0);
+  EXPECT_NEAR(c.meanR, 0, 2);
+  EXPECT_NEAR(c.meanG, 204, 2);
+  EXPECT_NEAR(c.meanB, 0, 2);
+}
+
+TEST_F(ShadingLayer, VertexStageAloneKeepsFixedFunctionFragments) {
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  setShadeParamMatrix(findShadeParam(vertex, "furModelViewProj"), ShadeMatrix::modelViewProjection);
+  setShadeParamMatrix(findShadeParam(vertex, "furModelViewInverse"), ShadeMatrix::modelViewInverse);
+  setShadeParam4f(findShadeParam(vertex, "light"), -1, -1, 2, 0);
+  setShadeParam1f(findShadeParam(vertex, "shellNum"), 5.0f);
+  setShadeParam1f(findShadeParam(vertex, "offset"), 0.05f);
+  enableShadeProfile(vertexProfile);
+  bindShadeProgram(vertex);
+  QuadSpec quad;
+  quad.hair[0] = 1.0f;  // shell 5 x 0.05 = 0.25 to the right: 32 pixels
+  quad.colour[0] = 0.2f;
+  quad.colour[1] = 0.4f;
+  quad.colour[2] = 0.8f;
+  drawPackedQuad(quad);
+  const Coverage c = measureCoverage();
+  EXPECT_NEAR(c.count, 64 * 64, 200);
+  EXPECT_NEAR(c.centreX, 128 + 32, 1.0);
+  // Fixed-function fragments, untextured: the colour the program passed on.
+  EXPECT_NEAR(c.meanR, 51, 2);
+  EXPECT_NEAR(c.meanG, 102, 2);
+  EXPECT_NEAR(c.meanB, 204, 2);
+}
+
+}  // namespace
