@@ -10,6 +10,7 @@
 #include "app/overlay.h"
 #include "model/objmodel.h"
 
+struct FurMesh;
 struct FurObject;
 
 struct SceneModel {

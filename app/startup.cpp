@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/error_notice.h"
 #include "common/random.h"
 #include "furmesh/furmesh.h"
 #include "presets/presets.h"
@@ -32,13 +33,17 @@ FurMesh* loadFurMesh(Scene& target, const Deliverable& deliverable) {
   return buildFurMesh(model, deliverable.meshBuild, sharedRandom()).release();
 }
 
+// Shading failures at start-up: a blocking notice, then start-up goes on.
+// No callbacks are registered yet, so there is nothing to restore.
+void showStartupNotice(const char* caption, const char* text) { showErrorNotice(caption, text); }
+
 }  // namespace
 
 void addFurObject(Scene& target, FurMesh* mesh) {
   auto* object = new FurObject;
   object->dynamic = true;
   object->furMesh = mesh;
-  if (auto failure = assembleFurObject(*object, builtDeliverable())) exitWithFailure(*failure);
+  if (auto failure = assembleFurObject(*object, builtDeliverable(), showStartupNotice)) exitWithFailure(*failure);
   target.objects[target.objectCount] = object;
   target.objectCount += 1;
 }

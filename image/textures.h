@@ -10,9 +10,20 @@
 
 inline constexpr int kTextureTableSize = 20;
 
+// The eleven named textures: slot 1 + i holds kNamedTexturePaths[i]. Slot 2 is
+// the ground texture. Paths are relative to the working directory.
+inline constexpr int kFirstNamedSlot = 1;
+inline constexpr int kNamedTextureCount = 11;
+inline constexpr const char* kNamedTexturePaths[kNamedTextureCount] = {
+    "textures/shakeit2.tga",         "textures/quad5.tga",          "textures/fur/feld.tga",
+    "textures/fur/carpet.tga",       "textures/fur/pelbrine.tga",   "textures/fur/teppich1.tga",
+    "textures/fur/multicolorFell.tga", "textures/fur/fur2.tga",     "textures/fur/sfell.tga",
+    "textures/fur/zebra.tga",        "textures/fur/taverikwiese.tga",
+};
+
 // Reads path and makes a mipmapped texture of it in table[slot] (left bound to
 // GL_TEXTURE_2D). A null path does nothing. Returns the failure when the image
-// cannot be read; nothing is created then.
+// cannot be read or slot lies outside the table; nothing is created then.
 std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int slot);
 
 // The eleven named textures into slots 1 to 11, in slot order; stops at the

@@ -21,7 +21,15 @@ struct TgaImage {
 struct TgaReadResult {
   std::optional<TgaImage> image;
   std::optional<Failure> failure;  // set when image is not
+  std::string encoding;            // with an image: "uncompressed-16|24|32" or "rle-24|32"
 };
+
+// The message every unreadable image prints on standard output.
+inline constexpr const char* kTgaLoadFailedText = "\nUnable to load TGA File!\n";
+
+// The failure for an image that cannot be read: kTgaLoadFailedText on standard
+// output, "<name>: <problem>" on standard error, exit status 1.
+Failure tgaFailure(const std::string& name, const std::string& problem);
 
 // Reads the file at path. Every failure carries "\nUnable to load TGA File!\n"
 // on standard output and a line on standard error naming the file and the

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -227,13 +228,22 @@ void dragMouse(Display* display, Window window, int button, int x0, int y0, int 
 }
 
 RgbaPicture captureWindow(Display* display, Window window) {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, window, &attributes);
+  // Read through the root window at the window's place: a GL window's own
+  // XGetImage can fail with BadMatch, the screen's contents cannot.
+  XSync(display, False);
+  const WindowGeometry at = windowGeometry(display, window);
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes rootAttributes;
+  XGetWindowAttributes(display, root, &rootAttributes);
+  const int x0 = std::max(at.x, 0), y0 = std::max(at.y, 0);
+  const int x1 = std::min(at.x + at.width, rootAttributes.width);
+  const int y1 = std::min(at.y + at.height, rootAttributes.height);
   RgbaPicture picture;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (x1 <= x0 || y1 <= y0) return picture;
+  XImage* image = XGetImage(display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
   if (image == nullptr) return picture;
-  picture.width = attributes.width;
-  picture.height = attributes.height;
+  picture.width = x1 - x0;
+  picture.height = y1 - y0;
   picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
