@@ -67,7 +67,11 @@ struct ObjReadResult {
   std::vector<Message> notes;
 };
 
-// Reads the OBJ file at path and the material library it names.
+// Reads the OBJ file at path and the material library it names. On failure
+// the result has no model. Besides unopenable files and unknown "v" keywords,
+// a file is rejected when a token is longer than 127 characters or a face
+// index is 0 or outside the elements the file defines (negative indices count
+// back from the elements read before the face: -1 is the last one).
 ObjReadResult glmReadOBJ(const std::string& path);
 
 // First group in list order whose name equals name exactly, or null.
@@ -78,7 +82,9 @@ uint32_t glmFindMaterial(const ObjModel& model, const std::string& name, std::ve
 
 // Moves the bounding-box centre to the origin and scales by 2 / the largest
 // bound sum; returns the scale. A model without positions is left alone
-// (scale 1); a model whose bound sums are all 0 is only centred (scale 1).
+// (scale 1); a model whose bound sums are all 0 is only centred (scale 1); a
+// box so small that the scale overflows a float is still scaled into [-1, 1]
+// and FLT_MAX is returned.
 float glmCentreAndScale(ObjModel& model);
 
 // Unit facet normal per triangle (triangle i -> facet normal i + 1). A

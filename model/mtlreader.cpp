@@ -1,0 +1,108 @@
+// glmReadMTL: reads an MTL material library into the model's material table,
+// "default" first and then the materials in library order. The library is
+// walked twice by the same function: once to count the new-material
+// statements, once to fill the table sized from that count.
+//
+// One walk for both keeps them reading the same characters. After the
+// numbers of Ka/Kd/Ks/N and after F and P the rest of the line is not
+// skipped, so reading goes on with the next token of the same line; a
+// "newmtl" written there (e.g. after the colour of a "Kd" line) therefore
+// starts a material in both walks and the table always has room for it.
+#include <cstdio>
+#include <memory>
+
+#include "model/objreader.h"
+#include "model/objtokens.h"
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string libraryPath(const std::string& modelPath, const std::string& name) {
+  const size_t slash = modelPath.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : modelPath.substr(0, slash + 1);
+  return directory + name;
+}
+
+void readShininess(std::FILE* file, float& shininess) {
+  float value = 0.0f;
+  // Libraries give shininess on a 0..1000 scale; it is kept on 0..128. A
+  // value that does not convert leaves the previous one as it was.
+  if (std::fscanf(file, "%f", &value) == 1) {
+    value = static_cast<float>(value * 0.001);
+    shininess = static_cast<float>(value * 128.0);
+  }
+}
+
+// Walks the library's statements. Without a table it only counts the new
+// materials (into a scratch material); with one it fills the table, and
+// reports a library that has more materials than the table was sized for.
+std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std::vector<ObjMaterial>* table,
+                                   uint32_t& current) {
+  TokenBuffer buffer;
+  ObjMaterial scratch;
+  current = 0;
+  for (;;) {
+    const TokenStatus status = readToken(file, buffer);
+    if (status == TokenStatus::end) break;
+    if (status == TokenStatus::overlong) return overlongTokenFailure("glmReadMTL()", path);
+    ObjMaterial& material = table ? (*table)[current] : scratch;
+    switch (buffer[0]) {
+      case 'n': {
+        const std::string name = nameFromRest(skipRestOfLine(file, buffer));
+        if (table) {
+          if (current + 1 >= table->size()) {
+            return objFailure("glmReadMTL() failed: \"" + path + "\" changed while it was read.\n");
+          }
+          (*table)[current + 1].name = name;
+        }
+        ++current;
+        break;
+      }
+      case 'K':
+        switch (buffer[1]) {
+          case 'a': readFloats(file, material.ambient, 3); break;
+          case 'd': readFloats(file, material.diffuse, 3); break;
+          case 's': readFloats(file, material.specular, 3); break;
+          default: skipRestOfLine(file, buffer); break;
+        }
+        break;
+      case 'N':  // Ns, and every other keyword starting with N (Ni too)
+        readShininess(file, material.shininess);
+        break;
+      case 'F':
+        material.furred = 1;
+        break;
+      case 'P':  // accepted without effect
+        break;
+      default:  // comments and everything else
+        skipRestOfLine(file, buffer);
+        break;
+    }
+  }
+  if (std::ferror(file)) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name) {
+  const std::string path = libraryPath(model.path, name);
+  FileHandle file(std::fopen(path.c_str(), "r"));
+  if (!file) return objFailure("glmReadMTL() failed: can't open material file \"" + path + "\".\n");
+
+  uint32_t counted = 0;
+  if (auto failure = walkLibrary(file.get(), path, nullptr, counted)) return failure;
+
+  std::rewind(file.get());
+  std::vector<ObjMaterial> materials(counted + size_t{1});  // "default" first
+  materials[0].name = "default";
+  uint32_t stored = 0;
+  if (auto failure = walkLibrary(file.get(), path, &materials, stored)) return failure;
+  if (stored != counted) return objFailure("glmReadMTL() failed: \"" + path + "\" changed while it was read.\n");
+
+  model.materialCount = static_cast<uint32_t>(materials.size());
+  model.materials = std::move(materials);
+  return std::nullopt;
+}

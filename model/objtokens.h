@@ -1,0 +1,57 @@
+// Token-level reading shared by the OBJ and MTL readers: whitespace-delimited
+// tokens in a 128-byte buffer, skipping the rest of a line in chunks of at
+// most 127 characters, the "first or second word" name rule, and the four
+// ways a face corner is written. Both passes of each reader go through these
+// helpers so that they consume the file in exactly the same way.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+inline constexpr int kTokenBufferSize = 128;
+using TokenBuffer = char[kTokenBufferSize];
+
+enum class TokenStatus { token, end, overlong };
+
+// Reads the next token (at most 127 characters). A token that does not end
+// within the buffer is reported as overlong rather than truncated, so a file
+// is never read differently from how it is written.
+TokenStatus readToken(std::FILE* file, TokenBuffer& buffer);
+
+// Reads the rest of the current line: up to and including the newline, or 127
+// characters of a longer line (its tail is then read as further tokens).
+// Leaves "" in the buffer at end of file. Returns the buffer.
+const char* skipRestOfLine(std::FILE* file, TokenBuffer& buffer);
+
+// The name a library, material or material-use statement gives: the first
+// word of the rest of its line, or the second word when there are two or more.
+std::string nameFromRest(const char* rest);
+
+// Reads up to count (1 to 3) numbers, as "%f %f %f" does: across line ends,
+// stopping at the first that does not convert. Values not converted are left
+// as they were. Returns the number converted (or EOF).
+int readFloats(std::FILE* file, float* values, int count);
+
+// A group name: the rest of the line without its trailing newline.
+std::string groupNameFromRest(const char* rest);
+
+// How the corners of a face are written; the face's first corner decides.
+enum class FaceForm { vertex, vertexNormal, vertexTexCoordNormal, vertexTexCoord };
+
+// The raw numbers of one corner, as written (0 = not given, negative =
+// relative to the elements read so far).
+struct FaceCorner {
+  long vertex = 0;
+  long texCoord = 0;
+  long normal = 0;
+};
+
+FaceForm faceFormOf(const char* token);
+
+// Parses the first corner from its token; returns the numbers converted.
+int parseFaceCorner(const char* token, FaceForm form, FaceCorner& corner);
+
+// Reads a further corner from the file; returns the numbers converted (0 or
+// EOF when the face has ended). Numbers that do not convert leave the corner
+// as it was.
+int readFaceCorner(std::FILE* file, FaceForm form, FaceCorner& corner);
