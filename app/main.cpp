@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
   glutIdleFunc(display);
   glutMotionFunc(motion);
   glutMouseFunc(mouse);
+  // A start-up notice pumps GLUT's events before the callbacks exist and can
+  // swallow the window's first reshape; set the projection for the current
+  // size here so the scene never starts without it.
+  reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   glutMainLoop();
   return 0;
 }

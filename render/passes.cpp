@@ -96,8 +96,13 @@ void drawFur(FurObject& object) {
   }
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
   drawSkin(object);
-  drawShells(1, object, shells.shellCount);
-  if (shells.preset->useFins) drawFins(object);
+  // Shells and fins carry the hair direction in position w and texture r, q;
+  // without the programs that unpack it they would be drawn as garbage, so a
+  // failed program set-up draws the skin alone.
+  if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
+    drawShells(1, object, shells.shellCount);
+    if (shells.preset->useFins) drawFins(object);
+  }
   disableShadeProfile(object.vertexProfile);
   disableShadeProfile(object.fragmentProfile);
 }

@@ -51,25 +51,29 @@ void noteExit(ProgramRun& run, int status) {
   else if (WIFSIGNALED(status)) run.exitStatus = 128 + WTERMSIG(status);
 }
 
-Window searchTree(Display* display, Window root, const std::string& title) {
+void searchTree(Display* display, Window root, const std::string& title, std::vector<Window>& found) {
   char* name = nullptr;
   if (XFetchName(display, root, &name) && name != nullptr) {
     const bool match = title == name;
     XFree(name);
     if (match) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, root, &attributes) && attributes.map_state == IsViewable) return root;
+      if (XGetWindowAttributes(display, root, &attributes) && attributes.map_state == IsViewable) {
+        found.push_back(root);
+      }
     }
   }
   Window rootReturn, parent;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = searchTree(display, children[i], title);
+  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) searchTree(display, children[i], title, found);
   if (children) XFree(children);
-  return found;
 }
+
+// A window may vanish between two requests (its program ended): such errors
+// are expected here and must not end the test process.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 int channelOf(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -165,13 +169,25 @@ void waitWhileRunning(ProgramRun& run, int ms) {
   }
 }
 
-Display* openTestDisplay() { return std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr; }
+Display* openTestDisplay() {
+  if (std::getenv("DISPLAY") == nullptr) return nullptr;
+  XSetErrorHandler(ignoreXError);
+  return XOpenDisplay(nullptr);
+}
 
-Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run) {
+std::vector<Window> windowsWithTitle(Display* display, const std::string& title) {
+  std::vector<Window> found;
+  searchTree(display, DefaultRootWindow(display), title, found);
+  return found;
+}
+
+Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run,
+                         const std::vector<Window>& ignore) {
   const auto start = Clock::now();
   for (;;) {
-    const Window found = searchTree(display, DefaultRootWindow(display), title);
-    if (found != 0) return found;
+    for (Window w : windowsWithTitle(display, title)) {
+      if (std::find(ignore.begin(), ignore.end(), w) == ignore.end()) return w;
+    }
     if (run && pollProgram(*run)) return 0;
     if (elapsedMs(start) > timeoutMs) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

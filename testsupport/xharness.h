@@ -38,10 +38,15 @@ void killProgram(ProgramRun& run);
 // Opens the display named by DISPLAY (null when there is none).
 Display* openTestDisplay();
 
-// The first window (depth-first from the root) whose title is exactly title,
-// waiting up to timeoutMs for it to be mapped; 0 when none appears. While
-// waiting, run (when given) is polled so that an early exit ends the wait.
-Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run = nullptr);
+// Every mapped window whose title is exactly title.
+std::vector<Window> windowsWithTitle(Display* display, const std::string& title);
+
+// The first mapped window (depth-first from the root) whose title is exactly
+// title and which is not in ignore (windows of programs started earlier),
+// waiting up to timeoutMs; 0 when none appears. While waiting, run (when
+// given) is polled so that an early exit ends the wait.
+Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run = nullptr,
+                         const std::vector<Window>& ignore = {});
 
 struct WindowGeometry {
   int x = 0, y = 0;  // position on the root window

@@ -18,9 +18,10 @@ TEST(FurdogWindow, OpensShowsSkyAndGroundAndEndsOnEscape) {
   Display* display = openTestDisplay();
   ASSERT_NE(display, nullptr) << "needs an X display";
   ProgramRun run;
+  const std::vector<Window> earlier = windowsWithTitle(display, "Bachelorarbeit Tarnwick");
   ASSERT_TRUE(startProgram(run, std::string(FUR_RUNTIME_DIR) + "/furdog", {}, FUR_RUNTIME_DIR,
                            {"FUR_NOTICE_TIMEOUT_MS=1000"}));
-  const Window window = findWindowByTitle(display, "Bachelorarbeit Tarnwick", 30000, &run);
+  const Window window = findWindowByTitle(display, "Bachelorarbeit Tarnwick", 30000, &run, earlier);
   ASSERT_NE(window, 0u) << "no window; exit " << run.exitStatus << "\n" << run.out << run.err;
   const WindowGeometry geometry = windowGeometry(display, window);
   EXPECT_EQ(geometry.width, 1000);

@@ -64,12 +64,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   ProgramRun run;
+  const std::vector<Window> earlier = windowsWithTitle(display, "Bachelorarbeit Tarnwick");
   // A shader notice must not wait for a user who is not there.
   if (!startProgram(run, exe, {}, folder.string(), {"FUR_NOTICE_TIMEOUT_MS=2000"})) {
     std::fprintf(stderr, "furshot: cannot start \"%s\"\n", exe.c_str());
     return 1;
   }
-  const Window window = findWindowByTitle(display, "Bachelorarbeit Tarnwick", 30000, &run);
+  const Window window = findWindowByTitle(display, "Bachelorarbeit Tarnwick", 30000, &run, earlier);
   if (window == 0) {
     killProgram(run);
     std::fprintf(stderr, "furshot: %s opened no window (exit status %d)\n%s%s", program.c_str(), run.exitStatus,

@@ -1,0 +1,138 @@
+// Helpers for the end-to-end tests: a copy of the runtime tree to break,
+// starting a program and finding its window, and comparing pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/xharness.h"
+
+inline constexpr const char* kWindowTitle = "Bachelorarbeit Tarnwick";
+
+// A private copy of the runtime tree (programs, models, textures, shaders).
+struct RuntimeCopy {
+  std::filesystem::path folder;
+  RuntimeCopy() {
+    folder = std::filesystem::temp_directory_path() /
+             ("fur-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(FUR_RUNTIME_DIR, folder, std::filesystem::copy_options::recursive);
+  }
+  ~RuntimeCopy() { std::filesystem::remove_all(folder); }
+  std::string path(const std::string& relative) const { return (folder / relative).string(); }
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+};
+
+// A program started on the test display, with its window once it is up.
+struct RunningViewer {
+  Display* display = nullptr;
+  ProgramRun run;
+  Window window = 0;
+
+  RunningViewer(const std::string& folder, const std::string& program,
+                const std::vector<std::string>& env = {"FUR_NOTICE_TIMEOUT_MS=1000"}) {
+    display = openTestDisplay();
+    if (display == nullptr) return;
+    const std::vector<Window> earlier = windowsWithTitle(display, kWindowTitle);
+    if (!startProgram(run, folder + "/" + program, {}, folder, env)) return;
+    window = findWindowByTitle(display, kWindowTitle, 30000, &run, earlier);
+  }
+  ~RunningViewer() {
+    killProgram(run);
+    if (display) XCloseDisplay(display);
+  }
+  RgbaPicture capture() { return captureWindow(display, window); }
+  void wait(int ms) { waitWhileRunning(run, ms); }
+  void key(unsigned long keysym) { sendKey(display, window, keysym); }
+  // ESC, then the exit status (or -1 when it did not end).
+  int quit() {
+    sendKey(display, window, XK_Escape);
+    return waitForExit(run, 10000) ? run.exitStatus : -1;
+  }
+};
+
+struct Region {
+  int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+};
+
+// The whole window but the overlay text at the top left, whose frame rate
+// changes by itself.
+inline constexpr Region kSceneRegion{0, 0, 1000, 500};
+inline constexpr Region kOverlayRegion{0, 0, 220, 110};
+
+inline bool inRegion(const Region& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
+// Pixels of region that differ by more than tolerance (sum over channels),
+// not counting the overlay.
+inline int differingPixels(const RgbaPicture& a, const RgbaPicture& b, Region region = kSceneRegion,
+                           int tolerance = 24) {
+  int count = 0;
+  for (int y = region.y0; y < std::min(region.y1, a.height); ++y) {
+    for (int x = region.x0; x < std::min(region.x1, a.width); ++x) {
+      if (inRegion(kOverlayRegion, x, y)) continue;
+      const uint8_t* p = a.at(x, y);
+      const uint8_t* q = b.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > tolerance) ++count;
+    }
+  }
+  return count;
+}
+
+inline bool isSky(const uint8_t* p) {
+  return std::abs(p[0] - 128) <= 3 && std::abs(p[1] - 179) <= 3 && std::abs(p[2] - 230) <= 3;
+}
+
+inline bool isWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+
+// Bounding box of the non-sky pixels above the horizon (row 300), outside
+// the overlay: where the model is.
+struct Box {
+  int x0 = 100000, y0 = 100000, x1 = -1, y1 = -1;
+  int width() const { return x1 - x0 + 1; }
+  int centreX() const { return (x0 + x1) / 2; }
+};
+inline Box modelBox(const RgbaPicture& picture, int horizon = 295) {
+  Box box;
+  for (int y = 0; y < horizon; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (inRegion(kOverlayRegion, x, y) || isSky(picture.at(x, y))) continue;
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = std::max(box.y1, y);
+    }
+  }
+  return box;
+}
+
+inline int whitePixels(const RgbaPicture& picture, Region region) {
+  int count = 0;
+  for (int y = region.y0; y < region.y1; ++y)
+    for (int x = region.x0; x < region.x1; ++x) count += isWhite(picture.at(x, y)) ? 1 : 0;
+  return count;
+}
+
+// Waits until two pictures 600 ms apart agree (the fur has come to rest) and
+// returns the last; gives up after maxMs and returns what it has.
+inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000) {
+  RgbaPicture previous = viewer.capture();
+  for (int waited = 0; waited < maxMs; waited += 600) {
+    viewer.wait(600);
+    RgbaPicture next = viewer.capture();
+    const bool still = differingPixels(previous, next) < 20;
+    previous = std::move(next);
+    if (still) break;
+  }
+  return previous;
+}
+
+inline void savePicture(const RgbaPicture& picture, const std::string& name) {
+  writePng(std::string(FUR_BINARY_DIR) + "/e2e-" + name + ".png", picture);
+}
