@@ -1,5 +1,7 @@
 // The grass patch: a square grid over x, z in [-1, 1] whose height rolls
-// gently, with analytic normals, all in one furred grass group.
+// gently, with analytic normals, all in one furred grass group. The viewer's
+// eye looks level at the model, so the patch is tipped towards it (its far
+// edge raised) to show the meadow from above rather than edge-on.
 #include <cmath>
 
 #include "tools/assetgen/models.h"
@@ -7,6 +9,13 @@
 namespace {
 
 constexpr int kCells = 40;
+constexpr float kTiltRadians = 0.5236f;  // 30 degrees
+
+// Turns about the X axis so that the far edge (z = -1) rises.
+V3 tipTowardsEye(V3 p) {
+  const float c = std::cos(kTiltRadians), s = std::sin(kTiltRadians);
+  return {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+}
 
 float height(float x, float z) {
   return 0.05f * std::sin(2.1f * x + 0.4f) * std::cos(1.7f * z) + 0.025f * std::sin(3.7f * z + 1.3f * x);
@@ -27,8 +36,8 @@ Mesh buildGroundMesh() {
   for (int j = 0; j <= kCells; ++j) {
     for (int i = 0; i <= kCells; ++i) {
       float x = -1.0f + 2.0f * i / kCells, z = -1.0f + 2.0f * j / kCells;
-      m.positions.push_back({x, height(x, z), z});
-      m.normals.push_back(normalAt(x, z));
+      m.positions.push_back(tipTowardsEye({x, height(x, z), z}));
+      m.normals.push_back(tipTowardsEye(normalAt(x, z)));
       m.texCoords.push_back({static_cast<float>(i) / kCells, static_cast<float>(j) / kCells});
       m.part.push_back(0);
     }

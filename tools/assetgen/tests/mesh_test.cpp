@@ -181,16 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
         AnatomyCase{"BackLegUnderLoins", kDogLegBackRight, kDogBody, [](V3 a, V3 b) { return a.y < b.y - 0.3f && a.x < b.x - 0.3f; }}),
     [](const ::testing::TestParamInfo<AnatomyCase>& info) { return std::string(info.param.what); });
 
-TEST(GroundMesh, IsWideFlatAndFacesUp) {
+TEST(GroundMesh, IsWideRollingAndTippedTowardsTheEye) {
   Mesh m = buildGroundMesh();
   Box b = boundsOf(m);
   EXPECT_FLOAT_EQ(b.lo.x, -1.0f);
   EXPECT_FLOAT_EQ(b.hi.x, 1.0f);
-  EXPECT_FLOAT_EQ(b.lo.z, -1.0f);
-  EXPECT_FLOAT_EQ(b.hi.z, 1.0f);
-  EXPECT_GT(b.size().y, 0.02f);  // it does roll
-  EXPECT_LT(b.size().y, 0.3f);
-  for (V3 n : m.normals) EXPECT_GT(n.y, 0.9f);
+  // Tipped by 30 degrees: depth shrinks to about cos 30, height grows to about sin 30 each way.
+  EXPECT_NEAR(b.size().z, 2.0f * 0.866f, 0.1f);
+  EXPECT_NEAR(b.size().y, 2.0f * 0.5f, 0.15f);
+  // The far edge is the high one, so the eye (at +z, level) sees the top.
+  float farY = 0, nearY = 0;
+  for (const V3& p : m.positions) {
+    if (p.z < b.lo.z + 0.1f) farY = p.y;
+    if (p.z > b.hi.z - 0.1f) nearY = p.y;
+  }
+  EXPECT_GT(farY, nearY + 0.5f);
+  for (V3 n : m.normals) {
+    EXPECT_GT(n.y, 0.7f);  // mostly up, gently rolling
+    EXPECT_GT(n.z, 0.3f);  // and turned towards the eye
+  }
 }
 
 TEST(SphereMesh, LiesOnTheUnitSphere) {
