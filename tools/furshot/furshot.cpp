@@ -21,7 +21,25 @@ void usage() {
                "  --runtime  folder holding the programs and their files (default: runtime)\n"
                "  --seconds  how long to let it run before the picture (default 3)\n"
                "  --keys     characters to type before the picture, e.g. \"x\"\n"
-               "  --drag     swing the model with a left drag just before the picture\n");
+               "  --drag     swing the model with a left drag just before the picture\n"
+               "  --half     save the picture at half size (2 x 2 pixels averaged)\n");
+}
+
+// Halves the picture by averaging each 2 x 2 block (for small pictures in
+// documentation).
+RgbaPicture halved(const RgbaPicture& full) {
+  RgbaPicture half{full.width / 2, full.height / 2, {}};
+  half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const int sum = full.at(2 * x, 2 * y)[c] + full.at(2 * x + 1, 2 * y)[c] + full.at(2 * x, 2 * y + 1)[c] +
+                        full.at(2 * x + 1, 2 * y + 1)[c];
+        half.pixels[(static_cast<size_t>(y) * half.width + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
 }
 
 }  // namespace
@@ -33,10 +51,12 @@ int main(int argc, char** argv) {
   std::string keys;
   double seconds = 3.0;
   bool drag = false;
+  bool half = false;
   const option options[] = {{"program", required_argument, nullptr, 'p'}, {"runtime", required_argument, nullptr, 'r'},
                             {"seconds", required_argument, nullptr, 's'}, {"out", required_argument, nullptr, 'o'},
                             {"keys", required_argument, nullptr, 'k'},    {"drag", no_argument, nullptr, 'd'},
-                            {"help", no_argument, nullptr, 'h'},          {nullptr, 0, nullptr, 0}};
+                            {"half", no_argument, nullptr, '2'},          {"help", no_argument, nullptr, 'h'},
+                            {nullptr, 0, nullptr, 0}};
   for (int c; (c = getopt_long(argc, argv, "p:r:s:o:k:dh", options, nullptr)) != -1;) {
     switch (c) {
       case 'p': program = optarg; break;
@@ -45,6 +65,7 @@ int main(int argc, char** argv) {
       case 'o': out = optarg; break;
       case 'k': keys = optarg; break;
       case 'd': drag = true; break;
+      case '2': half = true; break;
       default: usage(); return c == 'h' ? 0 : 2;
     }
   }
@@ -83,7 +104,8 @@ int main(int argc, char** argv) {
     waitWhileRunning(run, 300);
   }
   if (drag) dragMouse(display, window, 1, 500, 250, 620, 230, 12, 15);
-  const RgbaPicture picture = captureWindow(display, window);
+  const RgbaPicture captured = captureWindow(display, window);
+  const RgbaPicture picture = half && !captured.pixels.empty() ? halved(captured) : captured;
   sendKey(display, window, XK_Escape);
   if (!waitForExit(run, 5000)) killProgram(run);
   XCloseDisplay(display);
