@@ -14,6 +14,9 @@ ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUR_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build build-sanitize -j"$jobs"
+# Only what the unit and fuzz tests need: every test target is named after
+# its test; the tools some of them run are built alongside.
+targets=$(ctest --test-dir build-sanitize -N -L 'unit|fuzz' | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build build-sanitize -j"$jobs" --target fur_assets fur_shaders furinspect $targets
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" -L 'unit|fuzz'
