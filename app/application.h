@@ -48,3 +48,10 @@ void mouse(int button, int state, int x, int y);
 
 // The per-object part of the frame.
 void frameUpdate(Scene& scene);
+
+// Frame steps: the textured ground quad under the model, and the mouse motion
+// gathered since the last frame applied to the mesh. Each accumulator is
+// emptied right after use; the X rotation runs every frame, also by 0, since
+// it is what saves each vertex's previous position.
+void drawGroundQuad(const FurObject& object);
+void applyPendingMotion(FurMesh& mesh);

@@ -9,8 +9,6 @@
 #include "render/furobject.h"
 #include "solver/springsolver.h"
 
-namespace {
-
 void drawGroundQuad(const FurObject& object) {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2]);
@@ -31,9 +29,6 @@ void drawGroundQuad(const FurObject& object) {
   glDisable(GL_TEXTURE_2D);
 }
 
-// Applies the motion gathered since the last frame; each accumulator is
-// emptied right after use. The X rotation runs every frame, also by 0, since
-// it is what saves each vertex's previous position.
 void applyPendingMotion(FurMesh& mesh) {
   rotateMeshX(mesh, drag.dragRotX);
   drag.dragRotX = 0;
@@ -43,8 +38,6 @@ void applyPendingMotion(FurMesh& mesh) {
   drag.dragPanX = 0;
   drag.dragPanZ = 0;
 }
-
-}  // namespace
 
 void frameUpdate(Scene& target) {
   for (int i = 0; i < target.objectCount; ++i) {

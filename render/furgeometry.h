@@ -5,6 +5,7 @@
 // from frame to frame, so a steady frame allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

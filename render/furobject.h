@@ -57,6 +57,15 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice = nullptr);
 // shells 1 to shellCount - 1 and, with fins, the fin pass.
 void drawFur(FurObject& object);
 void drawShells(int first, FurObject& object, int end);
+// The shell loop with another way of sending the geometry of one shell (the
+// benchmark's immediate-mode path); drawShells passes drawShellGeometry.
+using ShellGeometryDraw = void (*)(FurObject& object);
+void drawShellsWith(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry);
+// The fixed-function state of the skin pass: no blending or lighting, the
+// skin texture bound (texturing off without one).
+void beginSkinPass(const FurObject& object);
+// The skin texture's name, 0 when the preset has none.
+uint32_t skinTextureName(const ShellSet& shells);
 void drawSkin(FurObject& object);
 void drawShellGeometry(FurObject& object);
 void drawFins(FurObject& object);

@@ -6,13 +6,9 @@
 
 #include "render/furobject.h"
 
-namespace {
-
-GLuint skinTextureName(const ShellSet& shells) {
+uint32_t skinTextureName(const ShellSet& shells) {
   return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot];
 }
-
-}  // namespace
 
 void drawSkin(FurObject& object) {
   drawFurRecords(object.geometry, false, 0, object.geometry.skin.size());
@@ -22,7 +18,9 @@ void drawShellGeometry(FurObject& object) {
   drawFurRecords(object.geometry, true, 0, object.geometry.shell.size());
 }
 
-void drawShells(int first, FurObject& object, int end) {
+void drawShells(int first, FurObject& object, int end) { drawShellsWith(first, object, end, drawShellGeometry); }
+
+void drawShellsWith(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry) {
   const ShellSet& shells = *object.shellSet;
   const GLuint skin = skinTextureName(shells);
   glEnable(GL_BLEND);
@@ -47,7 +45,7 @@ void drawShells(int first, FurObject& object, int end) {
       glBindTexture(GL_TEXTURE_2D, skin);
       setShadeParamTexture(object.skinTextureParam, skin);
     }
-    drawShellGeometry(object);
+    drawGeometry(object);
   }
 }
 
@@ -80,12 +78,7 @@ void drawFins(FurObject& object) {
   drawFinGeometry(*object.furMesh);
 }
 
-void drawFur(FurObject& object) {
-  if (object.dynamic) stepHair(*object.hairDynamics);
-  // The same records serve the skin and every shell of this frame.
-  fillFurGeometry(object.geometry, *object.furMesh);
-  uploadFurGeometry(object.geometry);
-
+void beginSkinPass(const FurObject& object) {
   const ShellSet& shells = *object.shellSet;
   glDisable(GL_BLEND);
   glDisable(GL_LIGHTING);
@@ -95,6 +88,16 @@ void drawFur(FurObject& object) {
     glEnable(GL_TEXTURE_2D);
   }
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
+}
+
+void drawFur(FurObject& object) {
+  if (object.dynamic) stepHair(*object.hairDynamics);
+  // The same records serve the skin and every shell of this frame.
+  fillFurGeometry(object.geometry, *object.furMesh);
+  uploadFurGeometry(object.geometry);
+
+  const ShellSet& shells = *object.shellSet;
+  beginSkinPass(object);
   drawSkin(object);
   // Shells and fins carry the hair direction in position w and texture r, q;
   // without the programs that unpack it they would be drawn as garbage, so a

@@ -1,0 +1,56 @@
+// Immediate-mode fur passes: the same state changes and draw order as the
+// streamed passes, with every corner sent through glColor / glNormal /
+// glTexCoord / glVertex each time it is drawn.
+#include "tools/furbench/literal_passes.h"
+
+#include <epoxy/gl.h>
+
+#include "render/furobject.h"
+
+void drawSkinLiteral(const FurMesh& mesh) {
+  glBegin(GL_TRIANGLES);
+  for (const FurFace& face : mesh.faces) {
+    glColor4f(face.colour[0] * 0.5f, face.colour[1] * 0.5f, face.colour[2] * 0.5f, 1.0f);
+    for (int corner = 0; corner < 3; ++corner) {
+      const FurVertex& v = *face.corners[corner];
+      glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+      glTexCoord2f(face.texCoords[corner][0], face.texCoords[corner][1]);
+      glVertex3f(v.position.x, v.position.y, v.position.z);
+    }
+  }
+  glEnd();
+}
+
+void drawShellGeometryLiteral(const FurMesh& mesh) {
+  glBegin(GL_TRIANGLES);
+  for (const FurFace& face : mesh.faces) {
+    if (!face.furred) continue;
+    glColor4f(face.colour[0], face.colour[1], face.colour[2], face.colour[3]);
+    for (int corner = 0; corner < 3; ++corner) {
+      const FurVertex& v = *face.corners[corner];
+      glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+      glTexCoord4f(face.texCoords[corner][0], face.texCoords[corner][1], v.hairDir.y, v.hairDir.z);
+      glVertex4f(v.position.x, v.position.y, v.position.z, v.hairDir.x);
+    }
+  }
+  glEnd();
+}
+
+void drawShellsLiteral(int first, FurObject& object, int end) {
+  drawShellsWith(first, object, end, [](FurObject& o) { drawShellGeometryLiteral(*o.furMesh); });
+}
+
+void drawFurPassesLiteral(FurObject& object) {
+  const ShellSet& shells = *object.shellSet;
+  beginSkinPass(object);
+  drawSkinLiteral(*object.furMesh);
+  drawShellsLiteral(1, object, shells.shellCount);
+  if (shells.preset->useFins) drawFins(object);
+  disableShadeProfile(object.vertexProfile);
+  disableShadeProfile(object.fragmentProfile);
+}
+
+void drawFurLiteral(FurObject& object) {
+  if (object.dynamic) stepHair(*object.hairDynamics);
+  drawFurPassesLiteral(object);
+}

@@ -1,0 +1,165 @@
+// furbench: frame benchmark of the fur viewer. Without a case it runs the
+// four deliverables and the fur-ball scale case, each in a process of its own.
+//
+//   furbench [--preset NAME | --scale | --model PATH.obj] [--rounds N]
+//            [--slices N --stacks N] [--runtime DIR]
+//
+// Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
+#include <getopt.h>
+#include <limits.h>
+#include <malloc.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "presets/presets.h"
+#include "tools/furbench/ball_model.h"
+#include "tools/furbench/chosen_deliverable.h"
+#include "tools/furbench/run_case.h"
+#include "tools/furbench/timing.h"
+
+namespace {
+
+void usage() {
+  std::printf(
+      "usage: furbench [--preset NAME | --scale | --model PATH.obj] [--rounds N]\n"
+      "                [--slices N] [--stacks N] [--runtime DIR]\n"
+      "  no case: furdog, furdog2, furgrass, fursp and --scale, one process each\n"
+      "  --preset NAME   one deliverable (furdog, furdog2, furgrass, fursp)\n"
+      "  --model PATH    any OBJ model with the furdog preset (or --preset's)\n"
+      "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
+      "  --rounds N      interleaved rounds per case (default 3)\n"
+      "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
+      "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n");
+}
+
+std::string selfPath() {
+  char buffer[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string absolute(const std::string& path) {
+  char buffer[PATH_MAX] = {};
+  return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : path;
+}
+
+// Runs furbench again with the arguments and waits for it.
+int runChild(const std::vector<std::string>& args) {
+  const std::string self = selfPath();
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(self.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(self.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return 1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double mainStart = nowMs();
+  // As in the programs: keep the rasteriser's scratch memory in the heap.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+
+  std::string preset, model, runtime;
+  bool scale = false;
+  int rounds = 3, slices = 320, stacks = 160;
+  static const option longOptions[] = {
+      {"preset", required_argument, nullptr, 'p'}, {"model", required_argument, nullptr, 'm'},
+      {"scale", no_argument, nullptr, 's'},        {"rounds", required_argument, nullptr, 'r'},
+      {"slices", required_argument, nullptr, 'x'}, {"stacks", required_argument, nullptr, 'y'},
+      {"runtime", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0}};
+  // GLUT gets the arguments after ours (none by default).
+  int c;
+  while ((c = getopt_long(argc, argv, "+", longOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'p': preset = optarg; break;
+      case 'm': model = absolute(optarg); break;
+      case 's': scale = true; break;
+      case 'r': rounds = std::max(1, std::atoi(optarg)); break;
+      case 'x': slices = std::max(3, std::atoi(optarg)); break;
+      case 'y': stacks = std::max(2, std::atoi(optarg)); break;
+      case 'd': runtime = optarg; break;
+      case 'h': usage(); return 0;
+      default: usage(); return 2;
+    }
+  }
+  if (runtime.empty()) {
+    const std::string self = selfPath();
+    runtime = self.substr(0, self.find_last_of('/'));
+  }
+  if (chdir(runtime.c_str()) != 0) {
+    std::fprintf(stderr, "furbench: cannot enter runtime folder %s\n", runtime.c_str());
+    return 2;
+  }
+
+  const std::string roundsArg = std::to_string(rounds);
+  if (preset.empty() && model.empty() && !scale) {
+    int failures = 0;
+    for (int i = 0; i < kDeliverableCount; ++i) {
+      failures += runChild({"--preset", allDeliverables()[i]->name, "--rounds", roundsArg}) != 0;
+    }
+    failures += runChild({"--scale", "--rounds", roundsArg, "--slices", std::to_string(slices), "--stacks",
+                          std::to_string(stacks)}) != 0;
+    return failures == 0 ? 0 : 1;
+  }
+
+  const Deliverable* base = findDeliverable(preset.empty() ? "furdog" : preset);
+  if (base == nullptr) {
+    std::fprintf(stderr, "furbench: unknown preset %s\n", preset.c_str());
+    return 2;
+  }
+  Deliverable chosen = *base;
+  static std::string label = base->name;
+  static std::string modelPath;
+  std::string scratch;  // the fur ball's folder, removed after the run
+  if (scale) {
+    char directory[] = "/tmp/furbench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+      std::fprintf(stderr, "furbench: cannot make a temporary folder\n");
+      return 2;
+    }
+    const BallModel ball = writeFurBall(directory, slices, stacks);
+    modelPath = ball.objPath;
+    scratch = directory;
+    label = "furball" + std::to_string(ball.triangles);
+  } else if (!model.empty()) {
+    modelPath = model;
+    label = std::string(base->name) + "+" + model.substr(model.find_last_of('/') + 1);
+  }
+  if (!modelPath.empty()) chosen.modelPath = modelPath.c_str();
+  chosen.name = label.c_str();
+  chooseDeliverable(chosen);
+
+  CaseOptions options;
+  options.label = label;
+  options.rounds = rounds;
+  options.mainStartMs = mainStart;
+  int glutArgc = 1 + (argc - optind);
+  std::vector<char*> glutArgv{argv[0]};
+  for (int i = optind; i < argc; ++i) glutArgv.push_back(argv[i]);
+  glutArgv.push_back(nullptr);
+  const int status = runBenchmarkCase(glutArgc, glutArgv.data(), options);
+  if (!scratch.empty()) {
+    unlink((scratch + "/ball.obj").c_str());
+    unlink((scratch + "/ball.mtl").c_str());
+    rmdir(scratch.c_str());
+  }
+  return status;
+}

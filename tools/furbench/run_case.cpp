@@ -1,0 +1,201 @@
+// The run of one case: the programs' start-up (window, initApplication,
+// callbacks, first frame through GLUT), then the measurements and the report.
+#include "tools/furbench/run_case.h"
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/application.h"
+#include "presets/presets.h"
+#include "render/furobject.h"
+#include "tools/furbench/alloc_count.h"
+#include "tools/furbench/bench_frames.h"
+#include "tools/furbench/input_script.h"
+#include "tools/furbench/timing.h"
+
+namespace {
+
+constexpr int kCaseCount = 3;
+constexpr FrameKind kKinds[kCaseCount] = {FrameKind::own, FrameKind::floor, FrameKind::literal};
+
+struct FirstFrame {
+  bool drawn = false;
+  double sinceProcessStart = 0;
+  double sinceMain = 0;
+  double mainStart = 0;
+};
+FirstFrame firstFrame;
+
+// GLUT's first display of the window: the program's frame, finished.
+void firstDisplay() {
+  if (firstFrame.drawn) return;
+  display();
+  glFinish();
+  firstFrame.sinceProcessStart = msSinceProcessStart();
+  firstFrame.sinceMain = nowMs() - firstFrame.mainStart;
+  firstFrame.drawn = true;
+}
+
+struct CaseResult {
+  std::vector<double> frameMs;
+  AllocCounts allocs;  // summed over the measured frames
+  uint64_t worstMainAllocsInAFrame = 0;
+  PhaseClock phases;
+};
+
+AllocCounts minus(const AllocCounts& a, const AllocCounts& b) {
+  return AllocCounts{a.mainThread - b.mainThread, a.otherThreads - b.otherThreads, a.newCalls - b.newCalls};
+}
+
+void measureFrame(FrameKind kind, FurGeometry& resident, CaseResult& result) {
+  const AllocCounts before = allocCounts();
+  const double t0 = nowMs();
+  runFrame(kind, resident, nullptr);
+  const double t1 = nowMs();
+  const AllocCounts used = minus(allocCounts(), before);
+  result.frameMs.push_back(t1 - t0);
+  result.allocs.mainThread += used.mainThread;
+  result.allocs.otherThreads += used.otherThreads;
+  result.allocs.newCalls += used.newCalls;
+  result.worstMainAllocsInAFrame = std::max(result.worstMainAllocsInAFrame, used.mainThread);
+}
+
+// The phased round: the first kPhasedFrames frames of the script per case.
+constexpr int kPhasedFrames = 16;
+
+void phasedFrames(FrameKind kind, FurGeometry& resident, CaseResult& result) {
+  for (int f = 0; f < kPhasedFrames; ++f) {
+    if (kind != FrameKind::floor) playScriptFrame(f, drag, *scene);
+    runFrame(kind, resident, &result.phases);
+  }
+}
+
+size_t furredFaces(const FurMesh& mesh) {
+  return static_cast<size_t>(std::count_if(mesh.faces.begin(), mesh.faces.end(), [](const FurFace& f) { return f.furred; }));
+}
+
+void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount]) {
+  const FurObject& object = *scene->objects[0];
+  const FurMesh& mesh = *object.furMesh;
+  const Deliverable& deliverable = builtDeliverable();
+  const int shells = object.shellSet->shellCount;
+  std::printf("\n== furbench %s: %s, %zu faces (%zu furred), %zu vertices, %d shells, 1000 x 500\n",
+              options.label.c_str(), deliverable.modelPath, mesh.faces.size(), furredFaces(mesh), mesh.vertices.size(),
+              shells);
+  std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
+              options.rounds, kScriptFrames);
+  std::printf("start to first frame: %.0f ms from process start, %.0f ms from main\n", firstFrame.sinceProcessStart,
+              firstFrame.sinceMain);
+  Summary summaries[kCaseCount];
+  std::printf("%-8s %8s %10s %10s %10s   (ms/frame)\n", "case", "fps", "min", "median", "max");
+  for (int c = 0; c < kCaseCount; ++c) {
+    summaries[c] = summarize(results[c].frameMs);
+    std::printf("%-8s %8.2f %10.2f %10.2f %10.2f\n", frameKindName(kKinds[c]), 1000.0 / summaries[c].median,
+                summaries[c].min, summaries[c].median, summaries[c].max);
+  }
+  const double ownOverFloor = summaries[0].median / summaries[1].median;
+  const double literalOverOwn = summaries[2].median / summaries[0].median;
+  std::printf("own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverFloor, literalOverOwn);
+
+  std::printf("phases, ms/frame (separate round of %d frames per case, glFinish after each phase):\n%-8s", kPhasedFrames, "case");
+  for (int p = 0; p < kPhaseCount; ++p) std::printf(" %14s", phaseName(p));
+  std::printf(" %9s\n", "total");
+  for (int c = 0; c < kCaseCount; ++c) {
+    const PhaseClock& clock = results[c].phases;
+    std::printf("%-8s", frameKindName(kKinds[c]));
+    double total = 0;
+    for (int p = 0; p < kPhaseCount; ++p) {
+      const double ms = clock.frames > 0 ? clock.ms[p] / clock.frames : 0;
+      total += ms;
+      std::printf(" %14.3f", ms);
+    }
+    std::printf(" %9.2f\n", total);
+  }
+  std::printf("malloc-family calls on the frame thread per phase (phased round):\n");
+  for (int c = 0; c < kCaseCount; ++c) {
+    const PhaseClock& clock = results[c].phases;
+    std::printf("%-8s", frameKindName(kKinds[c]));
+    for (int p = 0; p < kPhaseCount; ++p) {
+      std::printf(" %14.2f", clock.frames > 0 ? clock.frameThreadAllocs[p] / clock.frames : 0.0);
+    }
+    std::printf("\n");
+  }
+  std::printf("allocations per measured frame (new / malloc on the frame thread / malloc on driver threads):\n");
+  for (int c = 0; c < kCaseCount; ++c) {
+    const double n = static_cast<double>(results[c].frameMs.size());
+    std::printf("%-8s %.2f / %.2f / %.2f   (worst frame: %llu on the frame thread)\n", frameKindName(kKinds[c]),
+                results[c].allocs.newCalls / n, results[c].allocs.mainThread / n, results[c].allocs.otherThreads / n,
+                static_cast<unsigned long long>(results[c].worstMainAllocsInAFrame));
+  }
+  for (int c = 0; c < kCaseCount; ++c) {
+    const double n = static_cast<double>(results[c].frameMs.size());
+    const PhaseClock& clock = results[c].phases;
+    const auto phase = [&](int p) { return clock.frames > 0 ? clock.ms[p] / clock.frames : 0; };
+    std::printf(
+        "RESULT preset=%s case=%s faces=%zu shells=%d frames=%zu fps=%.3f min_ms=%.3f median_ms=%.3f max_ms=%.3f "
+        "own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
+        "motion_normals_ms=%.3f hair_ms=%.3f submission_ms=%.3f skin_ms=%.3f shells_ms=%.3f overlay_ms=%.3f "
+        "swap_ms=%.3f new_per_frame=%.3f malloc_frame_thread_per_frame=%.3f malloc_driver_threads_per_frame=%.3f\n",
+        options.label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
+        1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverFloor,
+        literalOverOwn, firstFrame.sinceProcessStart, phase(kMotionNormals), phase(kHairStep), phase(kSubmission),
+        phase(kSkin), phase(kShells), phase(kOverlay), phase(kSwap), results[c].allocs.newCalls / n,
+        results[c].allocs.mainThread / n, results[c].allocs.otherThreads / n);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
+  firstFrame.mainStart = options.mainStartMs;
+  markFrameThread();
+  // The programs' start-up, step for step.
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowSize(1000, 500);
+  glutCreateWindow("Bachelorarbeit Tarnwick");
+  initApplication();
+  glutDisplayFunc(firstDisplay);
+  glutReshapeFunc(reshape);
+  glutKeyboardFunc(keyboard);
+  glutMotionFunc(motion);
+  glutMouseFunc(mouse);
+  // GLUT maps the window, reshapes and asks for the first display.
+  const double waitStart = nowMs();
+  while (!firstFrame.drawn && nowMs() - waitStart < 5000) glutMainLoopEvent();
+  if (!firstFrame.drawn) {
+    std::fprintf(stderr, "furbench: no first display from GLUT; drawing it directly\n");
+    reshape(1000, 500);
+    firstDisplay();
+  }
+
+  // Warm-up: a few frames of each kind, so every shader variant is built.
+  FurGeometry resident;
+  for (int f = 0; f < 4; ++f) runFrame(FrameKind::own, resident, nullptr);
+  resident = makeResidentGeometry();
+  runFrame(FrameKind::floor, resident, nullptr);
+  runFrame(FrameKind::literal, resident, nullptr);
+
+  // Interleaved frame by frame, the order turning every frame, so a busy
+  // moment of the machine falls on all three alike. Each frame's input is
+  // consumed by whichever of own and literal runs first; both do the same
+  // work for any input.
+  CaseResult results[kCaseCount];
+  for (int round = 0; round < options.rounds; ++round) {
+    for (int f = 0; f < kScriptFrames; ++f) {
+      playScriptFrame(f, drag, *scene);
+      for (int k = 0; k < kCaseCount; ++k) {
+        const int c = (k + f + round) % kCaseCount;
+        measureFrame(kKinds[c], resident, results[c]);
+      }
+    }
+  }
+  for (int c = 0; c < kCaseCount; ++c) phasedFrames(kKinds[c], resident, results[c]);
+  report(options, results);
+  return 0;
+}

@@ -1,0 +1,147 @@
+// The streamed fur passes against the literal immediate-mode passes: one
+// frame of a small furred ball with leaning hair, a few bare faces and, in
+// one variant, a skin texture, compared pixel by pixel. Runs in the runtime
+// folder, which holds the textures and shaders the assembly reads.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "furmesh/furmesh.h"
+#include "common/random.h"
+#include "render/furobject.h"
+#include "testsupport/gl_context.h"
+#include "tools/furbench/literal_passes.h"
+
+namespace {
+
+constexpr int kSize = kTestWindowWidth;
+// llvmpipe draws both paths through the same vertex pipeline from the same
+// floats; allow one step of rounding per channel and no more.
+constexpr int kLlvmpipeChannelTolerance = 1;
+
+Deliverable smallDeliverable(bool skinTexture) {
+  Deliverable d = skinTexture ? furgrassDeliverable : furdogDeliverable;
+  d.name = "picture-test";
+  d.preset.textureSize = 64;
+  d.preset.shellCount = 12;
+  d.preset.shellSpacing = 0.02f;
+  d.preset.useFins = false;
+  return d;
+}
+
+struct PictureFixture : ::testing::Test {
+  FurMesh mesh;
+  FurObject object;
+
+  // A ball of 8 x 6 bands at z = -2.5 whose hairs lean sideways and down;
+  // every seventh face is bare and the faces take four colours.
+  void build(bool skinTexture) {
+    constexpr int kSlices = 8, kStacks = 6;
+    const Vec3 centre{0, 0, -2.5f};
+    mesh.vertices.resize((kStacks + 1) * (kSlices + 1));
+    for (int r = 0; r <= kStacks; ++r) {
+      for (int s = 0; s <= kSlices; ++s) {
+        const float theta = float(M_PI) * r / kStacks, phi = 2 * float(M_PI) * s / kSlices;
+        const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi)};
+        FurVertex& v = mesh.vertices[r * (kSlices + 1) + s];
+        v.position = centre + n * 0.6f;
+        v.prevPosition = v.position;
+        v.normal = n;
+      }
+    }
+    const auto at = [&](int r, int s) { return &mesh.vertices[r * (kSlices + 1) + s]; };
+    const float colours[4][4] = {{0.8f, 0.4f, 0.2f, 1.0f}, {0.3f, 0.6f, 0.9f, 0.8f}, {0.9f, 0.9f, 0.5f, 1.0f},
+                                 {0.5f, 0.2f, 0.6f, 0.9f}};
+    for (int r = 0; r < kStacks; ++r) {
+      for (int s = 0; s < kSlices; ++s) {
+        const FurVertex* quad[2][3] = {{at(r, s), at(r + 1, s), at(r + 1, s + 1)},
+                                       {at(r, s), at(r + 1, s + 1), at(r, s + 1)}};
+        for (const auto& tri : quad) {
+          FurFace face;
+          for (int k = 0; k < 3; ++k) face.corners[k] = const_cast<FurVertex*>(tri[k]);
+          const size_t i = mesh.faces.size();
+          face.furred = i % 7 != 3;
+          for (int k = 0; k < 4; ++k) face.colour[k] = colours[i % 4][k];
+          mesh.faces.push_back(face);
+        }
+      }
+    }
+    RandomSource random;
+    computeFaceTexCoords(mesh, random);
+    object.furMesh = &mesh;
+    object.dynamic = false;  // both paths draw the same hair state
+    ASSERT_FALSE(assembleFurObject(object, smallDeliverable(skinTexture)).has_value()) << "runtime textures missing?";
+    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
+    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
+    ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
+    for (FurVertex& v : mesh.vertices) {
+      const Vec3 lean = v.normal + Vec3{0.5f, -0.4f, 0.2f};
+      v.hairDir = lean * (1.0f / length(lean));
+    }
+  }
+
+  template <typename Draw>
+  std::vector<uint8_t> render(Draw draw) {
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, 1.0, 0.01, 50);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    return readBackBuffer(kSize, kSize);
+  }
+
+  void expectSamePicture() {
+    const auto literal = render([&] { drawFurLiteral(object); });
+    // Twice through the streamed path: the second frame refills and reuses
+    // the buffer as every steady frame does.
+    render([&] { drawFur(object); });
+    const auto streamed = render([&] { drawFur(object); });
+    const int shellCount = object.shellSet->shellCount;
+    object.shellSet->shellCount = 1;
+    const auto skinOnly = render([&] { drawFurLiteral(object); });
+    object.shellSet->shellCount = shellCount;
+
+    ASSERT_EQ(literal.size(), streamed.size());
+    size_t mismatches = 0, furPixels = 0, covered = 0;
+    int worst = 0;
+    for (size_t i = 0; i < literal.size(); i += 4) {
+      int pixelWorst = 0;
+      for (size_t k = 0; k < 3; ++k) pixelWorst = std::max(pixelWorst, std::abs(int(literal[i + k]) - int(streamed[i + k])));
+      worst = std::max(worst, pixelWorst);
+      if (pixelWorst > kLlvmpipeChannelTolerance) ++mismatches;
+      const bool background = literal[i] < 8 && literal[i + 1] < 8 && literal[i + 2] > 247;
+      if (!background) ++covered;
+      if (literal[i] != skinOnly[i] || literal[i + 1] != skinOnly[i + 1] || literal[i + 2] != skinOnly[i + 2]) ++furPixels;
+    }
+    // The comparison means something only if the ball and its fur are there.
+    EXPECT_GT(covered, size_t(kSize * kSize / 20));
+    EXPECT_GT(furPixels, size_t(kSize * kSize / 50));
+    EXPECT_EQ(mismatches, 0u) << "worst channel difference " << worst;
+  }
+};
+
+TEST_F(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
+  FUR_REQUIRE_GL();
+  build(false);
+  expectSamePicture();
+}
+
+TEST_F(PictureFixture, StreamedPassesDrawTheLiteralPictureWithASkinTexture) {
+  FUR_REQUIRE_GL();
+  build(true);
+  expectSamePicture();
+}
+
+}  // namespace
