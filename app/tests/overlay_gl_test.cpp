@@ -1,0 +1,61 @@
+// The overlay leaves the 3-D view's matrices as it found them, with lighting
+// and texturing off for the next frame's ground quad, and draws its hint
+// lines in white at the top left.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+
+#include "app/application.h"
+#include "testsupport/gl_context.h"
+
+namespace {
+
+void expectMatrix(GLenum which, const GLfloat (&expected)[16]) {
+  GLfloat m[16];
+  glGetFloatv(which, m);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m[i], expected[i]) << "entry " << i;
+}
+
+TEST(Overlay, RestoresTheViewAndLeavesLightingAndTexturingOff) {
+  FUR_REQUIRE_GL();
+  reshape(kTestWindowWidth, kTestWindowHeight);
+  glTranslatef(0.25f, -0.5f, -3.0f);  // some modelview of the 3-D view
+  GLfloat projection[16], modelview[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  overlay = OverlayState{};
+  overlay.hudFont = GLUT_BITMAP_9_BY_15;
+  drawOverlay();
+
+  expectMatrix(GL_PROJECTION_MATRIX, projection);
+  expectMatrix(GL_MODELVIEW_MATRIX, modelview);
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(overlay.frameCount, 1);
+
+  // Hint lines sit 30 to 40 overlay units down: rows 38 to 51 of 256 (plus
+  // the glyph height above the baseline); nothing in the lower half.
+  const std::vector<uint8_t> pixels = readBackBuffer();
+  int whiteTop = 0, whiteBottom = 0;
+  for (int y = 0; y < kTestWindowHeight; ++y) {
+    for (int x = 0; x < kTestWindowWidth; ++x) {
+      const uint8_t* p = &pixels[(static_cast<size_t>(y) * kTestWindowWidth + x) * 4];
+      if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
+      const int rowFromTop = kTestWindowHeight - 1 - y;
+      (rowFromTop < 60 ? whiteTop : whiteBottom) += 1;
+    }
+  }
+  EXPECT_GT(whiteTop, 100);
+  EXPECT_EQ(whiteBottom, 0);
+}
+
+}  // namespace
