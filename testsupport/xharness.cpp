@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -88,11 +89,24 @@ int channelOf(unsigned long pixel, unsigned long mask) {
 
 bool startProgram(ProgramRun& run, const std::string& exe, const std::vector<std::string>& args,
                   const std::string& workdir, const std::vector<std::string>& extraEnv) {
+  run = ProgramRun{};
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0) return false;
-  if (pipe(errPipe) != 0) return false;
+  if (pipe(outPipe) != 0) {
+    run.err = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  if (pipe(errPipe) != 0) {
+    run.err = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    return false;
+  }
   const pid_t pid = fork();
-  if (pid < 0) return false;
+  if (pid < 0) {
+    run.err = std::string("cannot fork: ") + std::strerror(errno);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    return false;
+  }
   if (pid == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
@@ -113,7 +127,6 @@ bool startProgram(ProgramRun& run, const std::string& exe, const std::vector<std
   close(errPipe[1]);
   fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
   fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
-  run = ProgramRun{};
   run.pid = pid;
   run.outFd = outPipe[0];
   run.errFd = errPipe[0];
@@ -172,7 +185,12 @@ void waitWhileRunning(ProgramRun& run, int ms) {
 Display* openTestDisplay() {
   if (std::getenv("DISPLAY") == nullptr) return nullptr;
   XSetErrorHandler(ignoreXError);
-  return XOpenDisplay(nullptr);
+  // A busy server can refuse a connection for a moment: try a few times.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return nullptr;
 }
 
 std::vector<Window> windowsWithTitle(Display* display, const std::string& title) {

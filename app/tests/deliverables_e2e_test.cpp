@@ -22,8 +22,13 @@ TEST_P(EveryProgram, OpensTheSameWindowWithHintsAndAFrameRate) {
   const WindowGeometry geometry = windowGeometry(viewer.display, viewer.window);
   EXPECT_EQ(geometry.width, 1000);
   EXPECT_EQ(geometry.height, 500);
-  viewer.wait(2500);
-  const RgbaPicture picture = viewer.capture();
+  // The rate appears with the first frame drawn after the first second; a
+  // slow machine may take a few frames longer to get there.
+  RgbaPicture picture = viewer.capture();
+  for (int waited = 0; waited < 15000 && whitePixels(picture, kFrameRateRegion) <= 40; waited += 500) {
+    viewer.wait(500);
+    picture = viewer.capture();
+  }
   savePicture(picture, GetParam());
   EXPECT_GT(whitePixels(picture, kHintRegion), 150) << "the three hint lines";
   EXPECT_GT(whitePixels(picture, kFrameRateRegion), 40) << "the frame rate, once a second has passed";

@@ -39,7 +39,10 @@ struct RunningViewer {
   RunningViewer(const std::string& folder, const std::string& program,
                 const std::vector<std::string>& env = {"FUR_NOTICE_TIMEOUT_MS=1000"}) {
     display = openTestDisplay();
-    if (display == nullptr) return;
+    if (display == nullptr) {
+      run.err = "cannot open the X display";
+      return;
+    }
     const std::vector<Window> earlier = windowsWithTitle(display, kWindowTitle);
     if (!startProgram(run, folder + "/" + program, {}, folder, env)) return;
     window = findWindowByTitle(display, kWindowTitle, 30000, &run, earlier);
