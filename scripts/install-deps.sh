@@ -8,7 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libx11-dev libxtst-dev python3-pil
-  xvfb xauth xdotool x11-apps
+  xvfb xauth xdotool x11-apps x11-utils
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils
 )
