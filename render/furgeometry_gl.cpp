@@ -56,6 +56,8 @@ void drawFurRecords(const FurGeometry& geometry, bool shells, size_t first, size
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  // Drawing from a colour array leaves the current colour undefined; the
-  // overlay and the ground set their own.
+  // Drawing from colour and normal arrays leaves the current colour and
+  // normal undefined; whoever relies on them afterwards sets them (the fin
+  // pass restores the last shell corner's, the overlay sets white, which the
+  // next frame's ground quad is modulated by).
 }

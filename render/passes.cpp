@@ -71,6 +71,13 @@ void drawFinGeometry(const FurMesh& mesh) {
 
 void drawFins(FurObject& object) {
   const ShellSet& shells = *object.shellSet;
+  // Fin corners carry no colour or normal of their own: they take those of
+  // the last shell corner sent, which the arrays do not leave current.
+  if (!object.geometry.shell.empty()) {
+    const FurVertexRecord& last = object.geometry.shell.back();
+    glColor4fv(last.colour);
+    glNormal3fv(last.normal);
+  }
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
   setShadeParamTexture(object.shellTextureParam, shells.finTexture);
   enableShadeParamTexture(object.shellTextureParam);

@@ -98,20 +98,23 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
     const Box dog = modelBox(settled);
     const Region tailSide{dog.x0, dog.y0, dog.x0 + dog.width() / 3, dog.y1 + 1};
     const Region headSide{dog.x1 - dog.width() / 3, dog.y0, dog.x1 + 1, dog.y1 + 1};
+    // Each push is compared with a picture of the fur fully at rest (to the
+    // same tolerance), so what moves is what the key pushed.
+    const RgbaPicture calm = waitUntilStill(viewer, 40000, 12, 4);
     for (int i = 0; i < 3; ++i) viewer.key('k');
     viewer.wait(300);
     const RgbaPicture pushedTail = viewer.capture();
     savePicture(pushedTail, "furdog-key-k");
-    const int tailMoved = differingPixels(settled, pushedTail, tailSide, 12);
-    const int headMoved = differingPixels(settled, pushedTail, headSide, 12);
+    const int tailMoved = differingPixels(calm, pushedTail, tailSide, 12);
+    const int headMoved = differingPixels(calm, pushedTail, headSide, 12);
     EXPECT_GT(tailMoved, 2 * headMoved + 5) << "tail " << tailMoved << ", head " << headMoved;
-    const RgbaPicture calm = waitUntilStill(viewer);
+    const RgbaPicture calmAgain = waitUntilStill(viewer, 40000, 12, 4);
     for (int i = 0; i < 3; ++i) viewer.key('l');
     viewer.wait(300);
     const RgbaPicture pushedEar = viewer.capture();
     savePicture(pushedEar, "furdog-key-l");
-    const int earMoved = differingPixels(calm, pushedEar, headSide, 12);
-    const int tailStill = differingPixels(calm, pushedEar, tailSide, 12);
+    const int earMoved = differingPixels(calmAgain, pushedEar, headSide, 12);
+    const int tailStill = differingPixels(calmAgain, pushedEar, tailSide, 12);
     EXPECT_GT(earMoved, 2 * tailStill + 5) << "ear " << earMoved << ", tail " << tailStill;
   }
   EXPECT_EQ(viewer.quit(), 0);

@@ -122,14 +122,16 @@ inline int whitePixels(const RgbaPicture& picture, Region region) {
   return count;
 }
 
-// Waits until two pictures 600 ms apart agree (the fur has come to rest) and
-// returns the last; gives up after maxMs and returns what it has.
-inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000) {
+// Waits until two pictures 600 ms apart agree (the fur has come to rest):
+// fewer than maxPixels pixels differ by more than tolerance. Returns the
+// last picture; gives up after maxMs and returns what it has.
+inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int tolerance = 24,
+                                  int maxPixels = 20) {
   RgbaPicture previous = viewer.capture();
   for (int waited = 0; waited < maxMs; waited += 600) {
     viewer.wait(600);
     RgbaPicture next = viewer.capture();
-    const bool still = differingPixels(previous, next) < 20;
+    const bool still = differingPixels(previous, next, kSceneRegion, tolerance) < maxPixels;
     previous = std::move(next);
     if (still) break;
   }
