@@ -108,13 +108,15 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
     const int tailMoved = differingPixels(calm, pushedTail, tailSide, 12);
     const int headMoved = differingPixels(calm, pushedTail, headSide, 12);
     EXPECT_GT(tailMoved, 2 * headMoved + 5) << "tail " << tailMoved << ", head " << headMoved;
-    const RgbaPicture calmAgain = waitUntilStill(viewer, 40000, 12, 4);
+    // The pushed hair swings back to exactly where it was.
+    const RgbaPicture calmAgain = waitUntilLike(viewer, calm, 40000, 12, 8);
+    EXPECT_LT(differingPixels(calm, calmAgain, kSceneRegion, 12), 8) << "the tail hair came back to rest";
     for (int i = 0; i < 3; ++i) viewer.key('l');
     viewer.wait(300);
     const RgbaPicture pushedEar = viewer.capture();
     savePicture(pushedEar, "furdog-key-l");
-    const int earMoved = differingPixels(calmAgain, pushedEar, headSide, 12);
-    const int tailStill = differingPixels(calmAgain, pushedEar, tailSide, 12);
+    const int earMoved = differingPixels(calm, pushedEar, headSide, 12);
+    const int tailStill = differingPixels(calm, pushedEar, tailSide, 12);
     EXPECT_GT(earMoved, 2 * tailStill + 5) << "ear " << earMoved << ", tail " << tailStill;
   }
   EXPECT_EQ(viewer.quit(), 0);

@@ -138,6 +138,19 @@ inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int 
   return previous;
 }
 
+// Waits until the picture is like reference again (fewer than maxPixels
+// differ by more than tolerance) and returns the last picture taken.
+inline RgbaPicture waitUntilLike(RunningViewer& viewer, const RgbaPicture& reference, int maxMs, int tolerance,
+                                 int maxPixels) {
+  RgbaPicture now = viewer.capture();
+  for (int waited = 0; waited < maxMs && differingPixels(reference, now, kSceneRegion, tolerance) >= maxPixels;
+       waited += 300) {
+    viewer.wait(300);
+    now = viewer.capture();
+  }
+  return now;
+}
+
 inline void savePicture(const RgbaPicture& picture, const std::string& name) {
   writePng(std::string(FUR_BINARY_DIR) + "/e2e-" + name + ".png", picture);
 }
