@@ -2,6 +2,7 @@
 #include "testsupport/gl_context.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <cstdlib>
 
@@ -30,6 +31,19 @@ bool ensureGlContext(std::string* why) {
   glutDisplayFunc(displayNothing);
   glViewport(0, 0, kTestWindowWidth, kTestWindowHeight);
   return true;
+}
+
+void beginPerspectiveScene(int size) {
+  glViewport(0, 0, size, size);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60, 1.0, 0.01, 50);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 std::vector<uint8_t> readBackBuffer(int width, int height) {

@@ -16,6 +16,11 @@ bool ensureGlContext(std::string* why = nullptr);
 inline constexpr int kTestWindowWidth = 256;
 inline constexpr int kTestWindowHeight = 256;
 
+// A fresh square scene as the viewer sets it up: viewport size x size, a
+// 60 degree perspective (near 0.01, far 50), identity modelview, depth test
+// with GL_LEQUAL, cleared to pure blue so that anything drawn stands out.
+void beginPerspectiveScene(int size);
+
 // RGBA pixels of the back buffer (bottom row first, as glReadPixels gives).
 std::vector<uint8_t> readBackBuffer(int width = kTestWindowWidth, int height = kTestWindowHeight);
 

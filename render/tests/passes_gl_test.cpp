@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,16 +79,7 @@ struct PassesFixture : ::testing::Test {
   }
 
   RgbaPicture render(bool withShells) {
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 1.0, 0.01, 50);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPerspectiveScene(kSize);
     if (withShells) {
       drawFur(object);
     } else {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,16 +87,7 @@ struct PictureFixture : ::testing::Test {
 
   template <typename Draw>
   std::vector<uint8_t> render(Draw draw) {
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 1.0, 0.01, 50);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPerspectiveScene(kSize);
     draw();
     return readBackBuffer(kSize, kSize);
   }
