@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "shells/furtextureupload.h"
 #include "shells/growth.h"
 #include "shells/layerimage.h"
 #include "shells/shelllimits.h"
@@ -15,16 +16,7 @@ void uploadLayers(const ShellSet& set, GLint minFilter) {
   std::vector<uint8_t> staging;
   for (int layer = 0; layer < set.shellCount; ++layer) {
     fillLayerImage(set, layer, staging);
-    glBindTexture(GL_TEXTURE_2D, set.shellTextures[layer]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // Level 0 only: the minifying filters used here need no mipmaps.
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, set.textureSize, set.textureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 staging.data());
+    uploadFurTexture(set.shellTextures[layer], set.textureSize, minFilter, staging);
   }
 }
 

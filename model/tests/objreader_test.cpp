@@ -33,6 +33,16 @@ struct StatementCase {
   uint32_t vertices, normals, texCoords, triangles, groups;
 };
 
+// The counts a model must have, and its triangle array that many long.
+void expectCounts(const ObjModel& model, const StatementCase& c) {
+  EXPECT_EQ(model.vertexCount, c.vertices);
+  EXPECT_EQ(model.normalCount, c.normals);
+  EXPECT_EQ(model.texCoordCount, c.texCoords);
+  EXPECT_EQ(model.triangleCount, c.triangles);
+  EXPECT_EQ(model.groupCount, c.groups);
+  EXPECT_EQ(model.triangles.size(), c.triangles);
+}
+
 class StatementKinds : public testing::TestWithParam<StatementCase> {};
 
 TEST_P(StatementKinds, CountsWhatTheStatementsSay) {
@@ -40,16 +50,11 @@ TEST_P(StatementKinds, CountsWhatTheStatementsSay) {
   TempFolder folder;
   auto model = readText(folder, c.text);
   ASSERT_TRUE(model);
-  EXPECT_EQ(model->vertexCount, c.vertices);
-  EXPECT_EQ(model->normalCount, c.normals);
-  EXPECT_EQ(model->texCoordCount, c.texCoords);
-  EXPECT_EQ(model->triangleCount, c.triangles);
-  EXPECT_EQ(model->groupCount, c.groups);
+  expectCounts(*model, c);
   // Arrays hold count + 1 elements (vertices always, the others when used).
   EXPECT_EQ(model->vertices.size(), c.vertices + 1u);
   EXPECT_EQ(model->normals.size(), c.normals ? c.normals + 1u : 0u);
   EXPECT_EQ(model->texCoords.size(), c.texCoords ? c.texCoords + 1u : 0u);
-  EXPECT_EQ(model->triangles.size(), c.triangles);
   EXPECT_EQ(model->facetNormalCount, 0u);
   EXPECT_TRUE(model->facetNormals.empty());
 }
@@ -281,12 +286,8 @@ TEST(LongLines, A127CharacterTokenIsAccepted) {
 
 // ---- statements after the values on the same line -------------------------
 
-struct SameLineCase {
-  const char* name;
-  friend void PrintTo(const SameLineCase& c, std::ostream* os) { *os << c.name; }
-  const char* text;
-  uint32_t vertices, normals, texCoords, triangles, groups;
-};
+// Same fields as the statement cases: text and the counts it must give.
+using SameLineCase = StatementCase;
 
 class KeywordsAfterValues : public testing::TestWithParam<SameLineCase> {};
 
@@ -297,12 +298,7 @@ TEST_P(KeywordsAfterValues, AreCountedAndStoredAlike) {
   TempFolder folder;
   auto model = readText(folder, std::string(kTriangleVerts) + c.text);
   ASSERT_TRUE(model);
-  EXPECT_EQ(model->vertexCount, c.vertices);
-  EXPECT_EQ(model->normalCount, c.normals);
-  EXPECT_EQ(model->texCoordCount, c.texCoords);
-  EXPECT_EQ(model->triangleCount, c.triangles);
-  EXPECT_EQ(model->groupCount, c.groups);
-  EXPECT_EQ(model->triangles.size(), c.triangles);
+  expectCounts(*model, c);
   uint32_t filed = 0;
   for (const ObjGroup& g : model->groups) filed += g.triangleCount;
   EXPECT_EQ(filed, c.triangles);
