@@ -139,13 +139,18 @@ inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int 
 }
 
 // Waits until the picture is like reference again (fewer than maxPixels
-// differ by more than tolerance) and returns the last picture taken.
+// differ by more than tolerance) and stays so for a second, and returns the
+// last picture taken. A single matching picture is not enough: swinging hair
+// passes through its rest position on the way.
 inline RgbaPicture waitUntilLike(RunningViewer& viewer, const RgbaPicture& reference, int maxMs, int tolerance,
                                  int maxPixels) {
+  constexpr int kStepMs = 250, kHoldSteps = 4;
   RgbaPicture now = viewer.capture();
-  for (int waited = 0; waited < maxMs && differingPixels(reference, now, kSceneRegion, tolerance) >= maxPixels;
-       waited += 300) {
-    viewer.wait(300);
+  int held = 0;
+  for (int waited = 0; waited < maxMs; waited += kStepMs) {
+    held = differingPixels(reference, now, kSceneRegion, tolerance) < maxPixels ? held + 1 : 0;
+    if (held > kHoldSteps) break;
+    viewer.wait(kStepMs);
     now = viewer.capture();
   }
   return now;
