@@ -122,18 +122,21 @@ inline int whitePixels(const RgbaPicture& picture, Region region) {
   return count;
 }
 
-// Waits until two pictures 600 ms apart agree (the fur has come to rest):
-// fewer than maxPixels pixels differ by more than tolerance. Returns the
-// last picture; gives up after maxMs and returns what it has.
+// Waits until the fur has come to rest: three pictures 600 ms apart in a row
+// agree (fewer than maxPixels pixels differ by more than tolerance). Two in a
+// row are not enough, as swinging hair may stand at the same place twice.
+// Returns the last picture; gives up after maxMs and returns what it has.
 inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int tolerance = 24,
                                   int maxPixels = 20) {
+  constexpr int kStepMs = 600, kHoldSteps = 2;
   RgbaPicture previous = viewer.capture();
-  for (int waited = 0; waited < maxMs; waited += 600) {
-    viewer.wait(600);
+  int held = 0;
+  for (int waited = 0; waited < maxMs; waited += kStepMs) {
+    viewer.wait(kStepMs);
     RgbaPicture next = viewer.capture();
-    const bool still = differingPixels(previous, next, kSceneRegion, tolerance) < maxPixels;
+    held = differingPixels(previous, next, kSceneRegion, tolerance) < maxPixels ? held + 1 : 0;
     previous = std::move(next);
-    if (still) break;
+    if (held >= kHoldSteps) break;
   }
   return previous;
 }
