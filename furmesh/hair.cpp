@@ -1,8 +1,6 @@
 // Hair-direction dynamics: each hair tip stays behind while its root is
 // carried along, a spring pulls the hair back to the vertex normal, gravity
 // and keyboard pushes bend it, and damping lets the swing die out.
-#include <cmath>
-
 #include "furmesh/furmesh.h"
 
 void initHairState(HairDynamics& dynamics) {
@@ -36,7 +34,7 @@ void updateHairVertex(FurVertex& vertex) {
   Vec3 d = vertex.hairDir;
   if (len > 0.0f) {
     const Vec3 candidate = e * (1.0f / len);
-    if (std::isfinite(candidate.x) && std::isfinite(candidate.y) && std::isfinite(candidate.z)) d = candidate;
+    if (isFinite(candidate)) d = candidate;
   }
   vertex.hairDir = d;
 

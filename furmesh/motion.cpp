@@ -43,6 +43,6 @@ void updateFaceNormal(FurFace& face) {
   // (from another face or the last frame) instead of turning non-finite.
   if (!(len > 0.0f)) return;
   const Vec3 normal = raw * (1.0f / len);
-  if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z)) return;
+  if (!isFinite(normal)) return;
   for (FurVertex* corner : face.corners) corner->normal = normal;
 }

@@ -6,10 +6,7 @@
 
 std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random) {
   // The set refers to its preset for the life of the process; it is never freed.
-  set.preset = new FurPreset(values);
-  set.textureSize = values.textureSize;
-  set.shellCount = values.shellCount;
-  set.shellSpacing = values.shellSpacing;
+  attachPreset(set, new FurPreset(values));
   // A preset that would grow outside the volume is refused before any file is read.
   if (auto failure = checkShellGrowth(set, values.withUndercoat)) return failure;
 

@@ -46,6 +46,15 @@ struct ShellSet {
   FurPreset* preset = nullptr;
 };
 
+// Points the set at preset and takes over its texture size, shell count and
+// shell spacing. The set keeps the pointer: preset must outlive it.
+inline void attachPreset(ShellSet& set, FurPreset* preset) {
+  set.preset = preset;
+  set.textureSize = preset->textureSize;
+  set.shellCount = preset->shellCount;
+  set.shellSpacing = preset->shellSpacing;
+}
+
 // The GL side (library fur_shells_gl); each needs a current OpenGL context.
 // The pure parts they use live in growth.h, layerimage.h, finimage.h and
 // shellheights.h.

@@ -14,8 +14,6 @@ namespace {
 
 Vec3d toDouble(Vec3 v) { return {v.x, v.y, v.z}; }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 SpringSystemBuild refuse(std::string message) { return {nullptr, std::move(message)}; }
 
 std::string settingsProblem(const SpringBuildSettings& s) {
@@ -45,7 +43,7 @@ SpringSystemBuild buildSpringSystemFromMesh(const FurMesh& mesh,
 
   for (size_t i = 0; i < vertexCount; ++i) {
     const FurVertex& v = mesh.vertices[i];
-    if (!finite(v.position) || !finite(v.hairDir))
+    if (!isFinite(v.position) || !isFinite(v.hairDir))
       return refuse("vertex " + std::to_string(i) + " has a non-finite position or hair direction");
   }
 

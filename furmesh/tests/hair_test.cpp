@@ -203,7 +203,7 @@ TEST(HairDynamics, RootMovedOntoItsOldTipKeepsItsDirection) {
   v.mass = kHairMass;
   v.damping = kHairDamping;
   updateHairVertex(v);
-  EXPECT_TRUE(std::isfinite(v.hairDir.x) && std::isfinite(v.hairDir.y) && std::isfinite(v.hairDir.z));
+  EXPECT_TRUE(isFinite(v.hairDir));
   EXPECT_NEAR(length(v.hairDir), 1.0f, 1e-6f);
   // Only the spring acted, within one step: still close to where it was.
   EXPECT_LT(angleBetween(v.hairDir, {0.6f, 0.8f, 0.0f}), 0.1f);

@@ -51,8 +51,7 @@ TEST_P(CentreAndScale, MovesTheBoxCentreToTheOriginAndScalesByTheLargestBoundSum
   for (size_t i = 0; i < c.after.size(); ++i) {
     SCOPED_TRACE("position " + std::to_string(i + 1));
     expectNear(model.vertices[i + 1], c.after[i]);
-    EXPECT_TRUE(std::isfinite(model.vertices[i + 1].x) && std::isfinite(model.vertices[i + 1].y) &&
-                std::isfinite(model.vertices[i + 1].z));
+    EXPECT_TRUE(isFinite(model.vertices[i + 1]));
   }
 }
 

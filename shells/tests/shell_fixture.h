@@ -11,12 +11,7 @@ struct TestShellSet {
   FurPreset preset;
   std::unique_ptr<ShellSet> set = std::make_unique<ShellSet>();
 
-  explicit TestShellSet(const FurPreset& values) : preset(values) {
-    set->preset = &preset;
-    set->textureSize = values.textureSize;
-    set->shellCount = values.shellCount;
-    set->shellSpacing = values.shellSpacing;
-  }
+  explicit TestShellSet(const FurPreset& values) : preset(values) { attachPreset(*set, &preset); }
   ShellSet& operator*() { return *set; }
   ShellSet* operator->() { return set.get(); }
 };

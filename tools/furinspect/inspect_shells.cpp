@@ -53,10 +53,7 @@ int runShells(const std::vector<std::string>& args) {
 
   FurPreset preset = deliverable->preset;
   auto set = std::make_unique<ShellSet>();  // 8 MB: never on the stack
-  set->preset = &preset;
-  set->textureSize = preset.textureSize;
-  set->shellCount = preset.shellCount;
-  set->shellSpacing = preset.shellSpacing;
+  attachPreset(*set, &preset);
   if (auto failure = growShellVolume(*set, random, preset.withUndercoat)) {
     printMessages(failure->messages);
     return failure->exitStatus;
