@@ -20,20 +20,14 @@ bool readWholeFile(const char* path, std::string* text) {
   return !in.bad();
 }
 
-std::string shaderLog(GLuint shader) {
+// The info log of a shader or a program (the two share the query shapes),
+// without the trailing terminator and newlines.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter,
+                    PFNGLGETSHADERINFOLOGPROC getLog) {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  getParameter(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
-  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-  return log;
-}
-
-std::string programLog(GLuint program) {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
+  if (length > 0) getLog(object, length, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
@@ -120,7 +114,7 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
     setShadeError(ShadeError::compileFailed, "cannot compile shader file \"" + file + "\" as a " + stageWord(profile) +
-                                                 " program:\n" + shaderLog(shader));
+                                                 " program:\n" + infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return nullptr;
   }
@@ -136,7 +130,7 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   glGetProgramiv(object, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     setShadeError(ShadeError::linkFailed, "cannot link shader file \"" + file + "\" as a " + stageWord(profile) +
-                                              " program:\n" + programLog(object));
+                                              " program:\n" + infoLog(object, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(object);
     return nullptr;
   }
