@@ -15,10 +15,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 Failure objFailure(const std::string& text, Stream stream) {
-  Failure failure;
-  failure.messages.push_back(Message{stream, text});
-  failure.exitStatus = 1;
-  return failure;
+  return Failure{{Message{stream, text}}, 1};
 }
 
 Failure overlongTokenFailure(const char* reader, const std::string& path) {

@@ -8,10 +8,7 @@
 namespace {
 
 Failure refuse(const std::string& what) {
-  Failure failure;
-  failure.messages.push_back({Stream::err, "fur preset: " + what + "\n"});
-  failure.exitStatus = 1;
-  return failure;
+  return Failure{{Message{Stream::err, "fur preset: " + what + "\n"}}, 1};
 }
 
 std::optional<Failure> checkPositive(const char* field, int32_t value) {
