@@ -80,6 +80,16 @@ ObjGroup* glmGroupByName(ObjModel& model, const std::string& name);
 // Index of the first material named name; 0 (with a note) when there is none.
 uint32_t glmFindMaterial(const ObjModel& model, const std::string& name, std::vector<Message>& notes);
 
+// Axis-aligned box around vertices 1..vertexCount, in double so that the
+// centring sums cannot overflow.
+struct ObjBounds {
+  double min[3];
+  double max[3];
+};
+
+// The box of the model's positions; the model must hold at least one.
+ObjBounds glmBounds(const ObjModel& model);
+
 // Moves the bounding-box centre to the origin and scales by 2 / the largest
 // bound sum; returns the scale. A model without positions is left alone
 // (scale 1); a model whose bound sums are all 0 is only centred (scale 1); a

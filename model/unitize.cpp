@@ -7,15 +7,9 @@
 
 #include "model/objmodel.h"
 
-namespace {
-struct Bounds {
-  double min[3];
-  double max[3];
-};
-
-Bounds boundsOf(const ObjModel& model) {
+ObjBounds glmBounds(const ObjModel& model) {
   const Vec3& first = model.vertices[1];
-  Bounds b{{first.x, first.y, first.z}, {first.x, first.y, first.z}};
+  ObjBounds b{{first.x, first.y, first.z}, {first.x, first.y, first.z}};
   for (uint32_t i = 1; i <= model.vertexCount; ++i) {
     const Vec3& v = model.vertices[i];
     const double c[3] = {v.x, v.y, v.z};
@@ -26,11 +20,10 @@ Bounds boundsOf(const ObjModel& model) {
   }
   return b;
 }
-}  // namespace
 
 float glmCentreAndScale(ObjModel& model) {
   if (model.vertexCount == 0 || model.vertices.size() <= model.vertexCount) return 1.0f;
-  const Bounds b = boundsOf(model);
+  const ObjBounds b = glmBounds(model);
 
   // The sum of the magnitudes of both bounds, which is the extent only when
   // the box contains the origin on that axis.

@@ -27,25 +27,12 @@ void printBounds(const ObjModel& model) {
     std::printf("bounds: none\n");
     return;
   }
-  Vec3 lo = model.vertices[1];
-  Vec3 hi = lo;
-  for (uint32_t i = 1; i <= model.vertexCount; ++i) {
-    const Vec3& v = model.vertices[i];
-    if (v.x < lo.x) lo.x = v.x;
-    if (v.y < lo.y) lo.y = v.y;
-    if (v.z < lo.z) lo.z = v.z;
-    if (v.x > hi.x) hi.x = v.x;
-    if (v.y > hi.y) hi.y = v.y;
-    if (v.z > hi.z) hi.z = v.z;
-  }
-  std::printf("bounds: %g %g %g %g %g %g\n", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
+  const ObjBounds b = glmBounds(model);
+  std::printf("bounds: %g %g %g %g %g %g\n", b.min[0], b.min[1], b.min[2], b.max[0], b.max[1], b.max[2]);
 }
 
 int runModelCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: furinspect model FILE.obj\n");
-    return 2;
-  }
+  if (args.size() != 1) return printCommandUsage("model");
   ObjReadResult result = glmReadOBJ(args[0]);
   printMessages(result.notes);
   if (result.failure) {
