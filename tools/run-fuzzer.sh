@@ -6,4 +6,4 @@ fuzzer=$1 seeds=$2 runs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$seeds"/. "$work"/
-exec "$fuzzer" -runs="$runs" -seed=1 -max_len=4096 "$work"
+"$fuzzer" -runs="$runs" -seed=1 -max_len=4096 "$work"
