@@ -11,13 +11,8 @@
 
 namespace {
 
-int usage(const char* command) {
-  std::fprintf(stderr, "usage: furinspect %s FILE.tga\n", command);
-  return 2;
-}
-
 int runImage(const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage("image");
+  if (args.size() != 1) return printCommandUsage("image");
   const TgaReadResult result = readTgaImage(args[0]);
   if (result.failure) {
     printMessages(result.failure->messages);
@@ -31,7 +26,7 @@ int runImage(const std::vector<std::string>& args) {
 }
 
 int runPixels(const std::vector<std::string>& args) {
-  if (args.size() != 1) return usage("pixels");
+  if (args.size() != 1) return printCommandUsage("pixels");
   const TgaReadResult result = readTgaImage(args[0]);
   if (result.failure) {
     printMessages(result.failure->messages);

@@ -26,9 +26,14 @@ bool parseCount(const std::string& text, unsigned long long* value) {
   return true;
 }
 
-int usage() {
-  std::fprintf(stderr, "usage: furinspect shells PRESET [--skip N]\n");
-  return 2;
+// "furdog, furdog2, furgrass or fursp".
+std::string presetNames() {
+  std::string names;
+  for (int i = 0; i < kDeliverableCount; ++i) {
+    if (i > 0) names += i + 1 == kDeliverableCount ? " or " : ", ";
+    names += allDeliverables()[i]->name;
+  }
+  return names;
 }
 
 int runShells(const std::vector<std::string>& args) {
@@ -39,12 +44,12 @@ int runShells(const std::vector<std::string>& args) {
       return 2;
     }
   } else if (args.size() != 1) {
-    return usage();
+    return printCommandUsage("shells");
   }
   const Deliverable* deliverable = findDeliverable(args[0]);
   if (deliverable == nullptr) {
-    std::fprintf(stderr, "furinspect shells: unknown preset \"%s\" (furdog, furdog2, furgrass or fursp)\n",
-                 args[0].c_str());
+    std::fprintf(stderr, "furinspect shells: unknown preset \"%s\" (%s)\n", args[0].c_str(),
+                 presetNames().c_str());
     return 2;
   }
 

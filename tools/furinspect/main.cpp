@@ -31,6 +31,11 @@ bool registerInspectCommand(const char* name, const char* usage, InspectCommand 
   return true;
 }
 
+int printCommandUsage(const char* name) {
+  std::fprintf(stderr, "usage: furinspect %s %s\n", name, commands().at(name).usage);
+  return 2;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   auto found = commands().find(argv[1]);
