@@ -15,18 +15,18 @@ const Vec3 kUp{0.0f, 1.0f, 0.0f};
 // Five vertices, three triangles; the head group holds triangles 2 and 0,
 // the "default" group at the end of the list holds triangle 1.
 ObjModel twoGroupModel() {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  addVertex(model, {0, 1, 0});
-  addVertex(model, {1, 1, 0});
-  addVertex(model, {0, 0, 1});
-  addTriangle(model, 1, 2, 3);
-  addTriangle(model, 2, 4, 3);
-  addTriangle(model, 1, 5, 2);
+  ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}}, {{1, 2, 3}, {2, 4, 3}, {1, 5, 2}});
   setGroups(model, {group("  legs", {2, 0}, 1), group("default", {1}, 0)});
-  giveFacetNormals(model);
   return model;
+}
+
+// The colour and fur a face gets when no material gives it any.
+void expectDefaultCoat(const FurFace& face) {
+  EXPECT_EQ(face.colour[0], 0.8f);
+  EXPECT_EQ(face.colour[1], 0.4f);
+  EXPECT_EQ(face.colour[2], 0.2f);
+  EXPECT_EQ(face.colour[3], 1.0f);
+  EXPECT_TRUE(face.furred);
 }
 
 TEST(SharedVertexBuild, OneVertexPerModelVertexAndFacesInGroupListOrder) {
@@ -83,16 +83,9 @@ TEST(SharedVertexBuild, SharedVertexKeepsTheNormalOfTheLastTriangleVisited) {
 }
 
 TEST(SharedVertexBuild, WithoutModelNormalsTheLastFaceDecidesAndAnUnusedVertexPointsUp) {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  addVertex(model, {0, 1, 0});
-  addVertex(model, {0, 0, 1});
-  addVertex(model, {5, 5, 5});  // used by no triangle
-  addTriangle(model, 1, 2, 3);  // counter-clockwise seen from +z
-  addTriangle(model, 1, 2, 4);  // counter-clockwise seen from -y
-  putAllInDefaultGroup(model);
-  giveFacetNormals(model);
+  // Vertex 5 is used by no triangle; the first triangle is counter-clockwise
+  // seen from +z, the second seen from -y.
+  const ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}}, {{1, 2, 3}, {1, 2, 4}});
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::sharedVertices, random);
 
@@ -151,13 +144,7 @@ TEST(SharedVertexBuild, WithoutMaterialsEveryFaceIsOrangeBrownAndFurred) {
   auto mesh = buildFurMesh(model, MeshBuild::sharedVertices, random);
 
   EXPECT_FALSE(mesh->hasMaterials);
-  for (const FurFace& face : mesh->faces) {
-    EXPECT_EQ(face.colour[0], 0.8f);
-    EXPECT_EQ(face.colour[1], 0.4f);
-    EXPECT_EQ(face.colour[2], 0.2f);
-    EXPECT_EQ(face.colour[3], 1.0f);
-    EXPECT_TRUE(face.furred);
-  }
+  for (const FurFace& face : mesh->faces) expectDefaultCoat(face);
 }
 
 TEST(SharedVertexBuild, GroupWithMissingMaterialGetsTheDefaultCoat) {
@@ -167,18 +154,13 @@ TEST(SharedVertexBuild, GroupWithMissingMaterialGetsTheDefaultCoat) {
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::sharedVertices, random);
 
-  EXPECT_EQ(mesh->faces[0].colour[0], 0.8f);
-  EXPECT_TRUE(mesh->faces[0].furred);
+  expectDefaultCoat(mesh->faces[0]);
   EXPECT_EQ(mesh->faces[2].colour[0], 0.1f);
   EXPECT_FALSE(mesh->faces[2].furred);
 }
 
 TEST(SharedVertexBuild, OnlyGroupWithoutTrianglesGivesVerticesNoFacesAndDrawsNothing) {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  setGroups(model, {group("default", {})});
-  giveFacetNormals(model);
+  const ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}}, {});
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::sharedVertices, random);
 
@@ -228,11 +210,7 @@ TEST(PerTriangleBuild, ThreeOwnVerticesPerTriangleInTriangleAndCornerOrder) {
       EXPECT_FALSE(corner->onBoundary);
     }
     EXPECT_EQ(face.groupIndex, -1);
-    EXPECT_EQ(face.colour[0], 0.8f);
-    EXPECT_EQ(face.colour[1], 0.4f);
-    EXPECT_EQ(face.colour[2], 0.2f);
-    EXPECT_EQ(face.colour[3], 1.0f);
-    EXPECT_TRUE(face.furred);
+    expectDefaultCoat(face);
   }
   EXPECT_EQ(random.drawCount, model.triangles.size());
 }
@@ -252,12 +230,7 @@ TEST(PerTriangleBuild, ModelWithoutNormalsUsesTheFacetNormals) {
 }
 
 TEST(PerTriangleBuild, DegenerateTriangleWithoutNormalsPointsUp) {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  addTriangle(model, 1, 2, 2);
-  putAllInDefaultGroup(model);
-  giveFacetNormals(model);
+  const ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}}, {{1, 2, 2}});
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::verticesPerTriangle, random);
 

@@ -17,16 +17,15 @@ struct Rgb {
   int r, g, b;
 };
 
-// Pixels within a small tolerance of a colour (llvmpipe rounds 0.5 * 255
-// either way).
+// Whether the RGB of pixel p is within tolerance of the colour in every
+// channel (llvmpipe rounds 0.5 * 255 either way).
+bool matches(const uint8_t* p, Rgb c, int tolerance = 2) {
+  return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+}
+
 int countColour(const std::vector<uint8_t>& pixels, Rgb c, int tolerance = 2) {
   int count = 0;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    if (std::abs(pixels[i] - c.r) <= tolerance && std::abs(pixels[i + 1] - c.g) <= tolerance &&
-        std::abs(pixels[i + 2] - c.b) <= tolerance) {
-      ++count;
-    }
-  }
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) count += matches(&pixels[i], c, tolerance) ? 1 : 0;
   return count;
 }
 
@@ -39,10 +38,7 @@ bool colourNear(const std::vector<uint8_t>& pixels, float x, float y, Rgb c) {
     for (int dx = -2; dx <= 2; ++dx) {
       const int ix = px + dx, iy = py + dy;
       if (ix < 0 || iy < 0 || ix >= kTestWindowWidth || iy >= kTestWindowHeight) continue;
-      const size_t i = (static_cast<size_t>(iy) * kTestWindowWidth + ix) * 4;
-      if (std::abs(pixels[i] - c.r) <= 2 && std::abs(pixels[i + 1] - c.g) <= 2 && std::abs(pixels[i + 2] - c.b) <= 2) {
-        return true;
-      }
+      if (matches(&pixels[(static_cast<size_t>(iy) * kTestWindowWidth + ix) * 4], c)) return true;
     }
   }
   return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,13 @@ struct Fin {
   bool operator==(const Fin&) const = default;
 };
 
+// Position of a vertex in the mesh's list.
+int indexOf(const FurMesh& mesh, const FurVertex* vertex) { return static_cast<int>(vertex - mesh.vertices.data()); }
+
 std::vector<Fin> finsOf(const FurMesh& mesh) {
   std::vector<Fin> out;
   for (const FinEdge& e : mesh.finEdges) {
-    out.push_back({static_cast<int>(e.end0 - mesh.vertices.data()), static_cast<int>(e.end1 - mesh.vertices.data()),
-                   e.bottomS0, e.bottomS1, e.topS0, e.topS1});
+    out.push_back({indexOf(mesh, e.end0), indexOf(mesh, e.end1), e.bottomS0, e.bottomS1, e.topS0, e.topS1});
   }
   return out;
 }
@@ -47,9 +50,7 @@ void giveTexCoords(FurMesh& mesh) {
 std::vector<bool> allPairsMarks(const FurMesh& mesh) {
   std::vector<std::pair<int, int>> edges;
   for (const FurFace& face : mesh.faces) {
-    const int c[3] = {static_cast<int>(face.corners[0] - mesh.vertices.data()),
-                      static_cast<int>(face.corners[1] - mesh.vertices.data()),
-                      static_cast<int>(face.corners[2] - mesh.vertices.data())};
+    const int c[3] = {indexOf(mesh, face.corners[0]), indexOf(mesh, face.corners[1]), indexOf(mesh, face.corners[2])};
     edges.push_back({std::min(c[0], c[1]), std::max(c[0], c[1])});
     edges.push_back({std::min(c[0], c[2]), std::max(c[0], c[2])});
     edges.push_back({std::min(c[1], c[2]), std::max(c[1], c[2])});
@@ -74,8 +75,8 @@ std::vector<Fin> finsFromMarks(const FurMesh& mesh, const std::vector<bool>& mar
   const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
   for (const FurFace& face : mesh.faces) {
     for (const auto& p : pairs) {
-      const int a = static_cast<int>(face.corners[p[0]] - mesh.vertices.data());
-      const int b = static_cast<int>(face.corners[p[1]] - mesh.vertices.data());
+      const int a = indexOf(mesh, face.corners[p[0]]);
+      const int b = indexOf(mesh, face.corners[p[1]]);
       if (!marks[a] || !marks[b]) continue;
       const float sa = face.texCoords[p[0]][0], sb = face.texCoords[p[1]][0];
       out.push_back({a, b, sa, sb, sa, sb});
@@ -131,15 +132,7 @@ TEST(FinEdges, TwoTrianglesSharingAnEdgeGiveSixFinsTwoOnTheSharedEdge) {
 }
 
 TEST(FinEdges, PerTriangleBuildMarksEveryVertexAndGivesThreeFinsPerFace) {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  addVertex(model, {1, 1, 0});
-  addVertex(model, {0, 1, 0});
-  addTriangle(model, 1, 2, 3);
-  addTriangle(model, 1, 3, 4);
-  putAllInDefaultGroup(model);
-  giveFacetNormals(model);
+  const ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 2, 3}, {1, 3, 4}});
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::verticesPerTriangle, random);
   buildFinEdges(*mesh);
@@ -153,13 +146,7 @@ TEST(FinEdges, PerTriangleBuildMarksEveryVertexAndGivesThreeFinsPerFace) {
 }
 
 TEST(FinEdges, BuildWithoutFinsLeavesEveryVertexUnmarked) {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {1, 0, 0});
-  addVertex(model, {0, 1, 0});
-  addTriangle(model, 1, 2, 3);
-  putAllInDefaultGroup(model);
-  giveFacetNormals(model);
+  const ObjModel model = modelOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
   RandomSource random;
   auto mesh = buildFurMesh(model, MeshBuild::sharedVertices, random);
   EXPECT_EQ(marksOf(*mesh), (std::vector<bool>(3, false)));
@@ -178,33 +165,28 @@ TEST(FinEdges, MarksAreNeverCleared) {
 // faces over a repeated vertex and random faces across the grid.
 void makeLargeMesh(FurMesh& mesh) {
   constexpr int n = 100;
-  mesh.vertices.assign((n + 1) * (n + 1), FurVertex{});
+  std::vector<Vec3> positions;
   for (int y = 0; y <= n; ++y) {
-    for (int x = 0; x <= n; ++x) mesh.vertices[y * (n + 1) + x].position = Vec3{x * 0.01f, y * 0.01f, 0.0f};
+    for (int x = 0; x <= n; ++x) positions.push_back(Vec3{x * 0.01f, y * 0.01f, 0.0f});
   }
-  auto add = [&](int a, int b, int c) {
-    FurFace face;
-    face.corners[0] = &mesh.vertices[a];
-    face.corners[1] = &mesh.vertices[b];
-    face.corners[2] = &mesh.vertices[c];
-    mesh.faces.push_back(face);
-  };
+  std::vector<std::array<int, 3>> faces;
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const int v = y * (n + 1) + x;
       const int cut = (x * 7 + y * 13) % 17;
-      if (cut != 0) add(v, v + 1, v + n + 2);
-      if (cut != 5) add(v, v + n + 2, v + n + 1);
-      if (cut == 9) add(v + n + 2, v + 1, v);  // the same triangle again, reversed
+      if (cut != 0) faces.push_back({v, v + 1, v + n + 2});
+      if (cut != 5) faces.push_back({v, v + n + 2, v + n + 1});
+      if (cut == 9) faces.push_back({v + n + 2, v + 1, v});  // the same triangle again, reversed
     }
   }
   RandomSource random;
-  const int count = static_cast<int>(mesh.vertices.size());
+  const int count = static_cast<int>(positions.size());
   for (int i = 0; i < 300; ++i) {
     const int a = nextRandom(random) % count;
     const int b = nextRandom(random) % count;
-    add(a, b, i % 3 == 0 ? a : nextRandom(random) % count);
+    faces.push_back({a, b, i % 3 == 0 ? a : nextRandom(random) % count});
   }
+  makeMesh(mesh, positions, faces);
   giveTexCoords(mesh);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "furmesh/furmesh.h"
 #include "furmesh/tests/mesh_fixtures.h"
@@ -18,41 +19,39 @@ float angleBetween(Vec3 a, Vec3 b) {
   return std::acos(std::fmin(1.0f, std::fmax(-1.0f, c)));
 }
 
-// A triangle at z = 1 facing +z, hairs initialised along the normal.
-struct HairTriangle {
+// A mesh whose hairs start at rest along their vertex normals; frame() runs
+// the motion part of a frame and one hair step.
+struct RestingHairs : ::testing::Test {
   FurMesh mesh;
   HairDynamics dynamics;
-  HairTriangle() {
+
+  // A triangle at z = 1 facing +z.
+  void restTriangle() {
     makeMesh(mesh, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}});
     moveMesh(mesh, 0, 0, 0, 0);
-    dynamics.mesh = &mesh;
-    initHairState(dynamics);
+    rest();
+  }
+  // count loose vertices at the origin, all with the given normal.
+  void restVertices(size_t count, Vec3 normal) {
+    makeMesh(mesh, std::vector<Vec3>(count), {});
+    for (FurVertex& v : mesh.vertices) v.normal = normal;
+    rest();
   }
   void frame(float rotX = 0.0f, float rotY = 0.0f) {
     moveMesh(mesh, rotX, rotY, 0, 0);
     stepHair(dynamics);
   }
-};
 
-// A single vertex with a horizontal normal, at rest.
-struct HorizontalHair {
-  FurMesh mesh;
-  HairDynamics dynamics;
-  HorizontalHair() {
-    makeMesh(mesh, {{0, 0, 0}}, {});
-    mesh.vertices[0].normal = Vec3{1, 0, 0};
+ private:
+  void rest() {
     dynamics.mesh = &mesh;
     initHairState(dynamics);
   }
-  void frame() {
-    rotateMeshX(mesh, 0.0f);
-    stepHair(dynamics);
-  }
 };
 
-TEST(HairDynamics, InitialisationPutsTheHairOnTheNormalAtRest) {
-  HairTriangle t;
-  for (const FurVertex& v : t.mesh.vertices) {
+TEST_F(RestingHairs, InitialisationPutsTheHairOnTheNormalAtRest) {
+  restTriangle();
+  for (const FurVertex& v : mesh.vertices) {
     EXPECT_EQ(v.hairDir, v.normal);
     EXPECT_EQ(v.stepDir, v.normal);
     EXPECT_EQ(v.velocity, Vec3{});
@@ -63,20 +62,20 @@ TEST(HairDynamics, InitialisationPutsTheHairOnTheNormalAtRest) {
   }
 }
 
-TEST(HairDynamics, HairAtRestStaysOnItsNormal) {
-  HairTriangle t;
-  for (int i = 0; i < 200; ++i) t.frame();
-  for (const FurVertex& v : t.mesh.vertices) {
+TEST_F(RestingHairs, HairAtRestStaysOnItsNormal) {
+  restTriangle();
+  for (int i = 0; i < 200; ++i) frame();
+  for (const FurVertex& v : mesh.vertices) {
     EXPECT_TRUE(near(v.hairDir, {0, 0, 1}, 1e-6f)) << ::testing::PrintToString(v.hairDir);
     EXPECT_LT(length(v.velocity), 1e-5f);
   }
 }
 
-TEST(HairDynamics, FirstStepAfterARotationPointsTheHairAtTheOldTip) {
-  HairTriangle t;
-  const Vec3 oldTip = t.mesh.vertices[2].position + t.mesh.vertices[2].hairDir;
-  t.frame(0.6f, 0.0f);
-  const FurVertex& v = t.mesh.vertices[2];
+TEST_F(RestingHairs, FirstStepAfterARotationPointsTheHairAtTheOldTip) {
+  restTriangle();
+  const Vec3 oldTip = mesh.vertices[2].position + mesh.vertices[2].hairDir;
+  frame(0.6f, 0.0f);
+  const FurVertex& v = mesh.vertices[2];
   const Vec3 towardsOldTip = oldTip - v.position;
 
   // The spring turns the hair a little towards the new normal within the
@@ -88,10 +87,10 @@ TEST(HairDynamics, FirstStepAfterARotationPointsTheHairAtTheOldTip) {
   EXPECT_NEAR(angleBetween(v.hairDir, towardsOldTip) + angleBetween(v.hairDir, v.normal), tipToNormal, 1e-4f);
 }
 
-TEST(HairDynamics, SwingOvershootsAndDiesOutAtTheNormal) {
-  HairTriangle t;
-  t.frame(0.6f, 0.0f);
-  const FurVertex& v = t.mesh.vertices[1];
+TEST_F(RestingHairs, SwingOvershootsAndDiesOutAtTheNormal) {
+  restTriangle();
+  frame(0.6f, 0.0f);
+  const FurVertex& v = mesh.vertices[1];
   // Signed lean about the x axis, relative to the normal.
   auto lean = [&] { return std::atan2(v.hairDir.y, v.hairDir.z) - std::atan2(v.normal.y, v.normal.z); };
   const float initial = lean();
@@ -100,7 +99,7 @@ TEST(HairDynamics, SwingOvershootsAndDiesOutAtTheNormal) {
   bool crossed = false;
   float early = 0.0f, late = 0.0f;
   for (int i = 1; i <= 300; ++i) {
-    t.frame();
+    frame();
     crossed = crossed || lean() * initial < 0.0f;
     if (i <= 50) early = std::fmax(early, std::fabs(lean()));
     if (i > 100 && i <= 150) late = std::fmax(late, std::fabs(lean()));
@@ -124,45 +123,38 @@ double gravityRestAngle() {
   return 0.5 * (lo + hi);
 }
 
-TEST(HairDynamics, WithGravityTheHairSettlesWhereSpringAndWeightBalance) {
-  HorizontalHair h;
-  h.dynamics.gravityOn = true;
-  for (int i = 0; i < 2000; ++i) h.frame();
-  const Vec3 d = h.mesh.vertices[0].hairDir;
+TEST_F(RestingHairs, WithGravityTheHairSettlesWhereSpringAndWeightBalance) {
+  restVertices(1, {1, 0, 0});
+  dynamics.gravityOn = true;
+  for (int i = 0; i < 2000; ++i) frame();
+  const Vec3 d = mesh.vertices[0].hairDir;
   EXPECT_NEAR(d.z, 0.0f, 1e-6f);
   EXPECT_LT(d.y, 0.0f);
   EXPECT_NEAR(std::asin(-d.y), gravityRestAngle(), 1e-4);
 
   // Switched off again, the hair returns to the normal.
-  h.dynamics.gravityOn = false;
-  for (int i = 0; i < 2000; ++i) h.frame();
-  EXPECT_TRUE(near(h.mesh.vertices[0].hairDir, {1, 0, 0}, 1e-5f));
+  dynamics.gravityOn = false;
+  for (int i = 0; i < 2000; ++i) frame();
+  EXPECT_TRUE(near(mesh.vertices[0].hairDir, {1, 0, 0}, 1e-5f));
 }
 
-TEST(HairDynamics, GravityIsTheWholeForceOfAHairOnItsNormal) {
-  HorizontalHair h;
-  h.dynamics.gravityOn = true;
-  h.frame();
-  EXPECT_TRUE(near(h.mesh.vertices[0].tangentForce, {0, -2.81f, 0}, 1e-6f));
-  EXPECT_EQ(h.mesh.vertices[0].force, Vec3{});
+TEST_F(RestingHairs, GravityIsTheWholeForceOfAHairOnItsNormal) {
+  restVertices(1, {1, 0, 0});
+  dynamics.gravityOn = true;
+  frame();
+  EXPECT_TRUE(near(mesh.vertices[0].tangentForce, {0, -2.81f, 0}, 1e-6f));
+  EXPECT_EQ(mesh.vertices[0].force, Vec3{});
 }
 
-TEST(HairDynamics, KeyboardPushActsInTheNextStepOnly) {
-  FurMesh mesh;
-  makeMesh(mesh, {}, {});
-  mesh.vertices.assign(40, FurVertex{});
-  for (FurVertex& v : mesh.vertices) v.normal = Vec3{0, 0, 1};
-  HairDynamics dynamics;
-  dynamics.mesh = &mesh;
-  initHairState(dynamics);
+TEST_F(RestingHairs, KeyboardPushActsInTheNextStepOnly) {
+  restVertices(40, {0, 0, 1});
 
   // Two presses before a step add up; nothing moves until the step.
   pushVerticesK(mesh);
   pushVerticesK(mesh);
   EXPECT_EQ(mesh.vertices[10].hairDir, (Vec3{0, 0, 1}));
 
-  rotateMeshX(mesh, 0.0f);
-  stepHair(dynamics);
+  frame();
   const FurVertex& pushed = mesh.vertices[10];
   EXPECT_TRUE(near(pushed.tangentForce, {-6, 2, 0}, 1e-6f));
   EXPECT_EQ(pushed.force, Vec3{});
@@ -172,19 +164,18 @@ TEST(HairDynamics, KeyboardPushActsInTheNextStepOnly) {
 
   // The next step sees only the spring pulling back towards +x, not the
   // push towards -x again.
-  rotateMeshX(mesh, 0.0f);
-  stepHair(dynamics);
+  frame();
   EXPECT_GT(mesh.vertices[10].tangentForce.x, 0.0f);
   EXPECT_LT(length(mesh.vertices[10].tangentForce), 1.0f);
 }
 
-TEST(HairDynamics, HairStaysUnitLengthThroughMotionForcesAndGravity) {
-  HairTriangle t;
+TEST_F(RestingHairs, HairStaysUnitLengthThroughMotionForcesAndGravity) {
+  restTriangle();
   for (int i = 0; i < 400; ++i) {
-    if (i % 37 == 0) t.dynamics.gravityOn = !t.dynamics.gravityOn;
-    if (i % 11 == 0) t.mesh.vertices[i % 3].force += Vec3{5.0f, -3.0f, 1.0f};
-    t.frame(0.2f * std::sin(0.1f * i), 0.15f * std::cos(0.07f * i));
-    for (const FurVertex& v : t.mesh.vertices) {
+    if (i % 37 == 0) dynamics.gravityOn = !dynamics.gravityOn;
+    if (i % 11 == 0) mesh.vertices[i % 3].force += Vec3{5.0f, -3.0f, 1.0f};
+    frame(0.2f * std::sin(0.1f * i), 0.15f * std::cos(0.07f * i));
+    for (const FurVertex& v : mesh.vertices) {
       ASSERT_NEAR(length(v.hairDir), 1.0f, 1e-6f) << "frame " << i;
       // The velocity left behind is across the hair direction of the step.
       const Vec3 d = v.stepDir - v.velocity * (v.timeStep / v.damping);

@@ -2,23 +2,21 @@
 // part of a frame as the display callback runs it.
 #pragma once
 
-#include <initializer_list>
+#include <array>
+#include <vector>
 
 #include "furmesh/furmesh.h"
 
 namespace furtest {
 
 // A mesh with the given vertex positions and faces (corner indices).
-inline void makeMesh(FurMesh& mesh, std::initializer_list<Vec3> positions,
-                     std::initializer_list<std::initializer_list<int>> faces) {
+inline void makeMesh(FurMesh& mesh, const std::vector<Vec3>& positions, const std::vector<std::array<int, 3>>& faces) {
   mesh.vertices.assign(positions.size(), FurVertex{});
-  size_t i = 0;
-  for (Vec3 p : positions) mesh.vertices[i++].position = p;
+  for (size_t i = 0; i < positions.size(); ++i) mesh.vertices[i].position = positions[i];
   mesh.faces.clear();
   for (const auto& corners : faces) {
     FurFace face;
-    int k = 0;
-    for (int index : corners) face.corners[k++] = &mesh.vertices[index];
+    for (int k = 0; k < 3; ++k) face.corners[k] = &mesh.vertices[corners[k]];
     mesh.faces.push_back(face);
   }
 }

@@ -2,6 +2,7 @@
 // the reader leaves them after centring and facet normals.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -80,6 +81,18 @@ inline void giveFacetNormals(ObjModel& model) {
     const float len = length(n);
     if (len > 0.0f) model.facetNormals[i + 1] = n * (1.0f / len);
   }
+}
+
+// A model as the reader leaves it: the vertices, the triangles (1-based
+// vertex indices, written without normals) all in one "default" group, and
+// facet normals.
+inline ObjModel modelOf(std::initializer_list<Vec3> positions, std::initializer_list<std::array<int, 3>> triangles) {
+  ObjModel model = emptyModel();
+  for (Vec3 p : positions) addVertex(model, p);
+  for (const auto& t : triangles) addTriangle(model, t[0], t[1], t[2]);
+  putAllInDefaultGroup(model);
+  giveFacetNormals(model);
+  return model;
 }
 
 inline ObjMaterial material(const std::string& name, float r, float g, float b, float a, int furred) {

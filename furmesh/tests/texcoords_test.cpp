@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "furmesh/furmesh.h"
+#include "furmesh/tests/mesh_fixtures.h"
 #include "furmesh/tests/model_builder.h"
 
 using namespace furtest;
@@ -14,21 +15,9 @@ namespace {
 
 // A handful of triangles of different shapes and orientations.
 ObjModel mixedTriangles() {
-  ObjModel model = emptyModel();
-  addVertex(model, {0, 0, 0});
-  addVertex(model, {0.9f, 0.1f, -0.2f});
-  addVertex(model, {0.3f, 0.7f, 0.4f});
-  addVertex(model, {-0.5f, 0.2f, 0.8f});
-  addVertex(model, {-0.1f, -0.6f, -0.3f});
-  addVertex(model, {0.4f, -0.2f, 0.9f});
-  addTriangle(model, 1, 2, 3);
-  addTriangle(model, 2, 4, 3);
-  addTriangle(model, 4, 5, 6);
-  addTriangle(model, 6, 1, 5);  // obtuse at corner 0
-  addTriangle(model, 3, 5, 2);
-  putAllInDefaultGroup(model);
-  giveFacetNormals(model);
-  return model;
+  return modelOf({{0, 0, 0}, {0.9f, 0.1f, -0.2f}, {0.3f, 0.7f, 0.4f}, {-0.5f, 0.2f, 0.8f}, {-0.1f, -0.6f, -0.3f},
+                  {0.4f, -0.2f, 0.9f}},
+                 {{1, 2, 3}, {2, 4, 3}, {4, 5, 6}, {6, 1, 5} /* obtuse at corner 0 */, {3, 5, 2}});
 }
 
 float distance2d(const float a[2], const float b[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
@@ -118,13 +107,7 @@ class DegenerateFace : public ::testing::TestWithParam<DegenerateCase> {};
 TEST_P(DegenerateFace, GetsFiniteCoordinates) {
   const DegenerateCase& c = GetParam();
   FurMesh mesh;
-  mesh.vertices.resize(3);
-  mesh.vertices[0].position = c.p0;
-  mesh.vertices[1].position = c.p1;
-  mesh.vertices[2].position = c.p2;
-  FurFace face;
-  for (int k = 0; k < 3; ++k) face.corners[k] = &mesh.vertices[k];
-  mesh.faces.push_back(face);
+  makeMesh(mesh, {c.p0, c.p1, c.p2}, {{0, 1, 2}});
   mesh.texMode = 2;
   RandomSource random;
   computeFaceTexCoords(mesh, random);

@@ -4,39 +4,36 @@
 #include <gtest/gtest.h>
 
 #include "furmesh/furmesh.h"
+#include "furmesh/tests/mesh_fixtures.h"
 #include "render/furgeometry.h"
 
 namespace {
 
+// Face 0 unfurred over vertices 3, 1, 2; face 1 furred over 0, 1, 2. The
+// records are filled once; a test may change the mesh and fill again.
 struct TwoFaceMesh : ::testing::Test {
   FurMesh mesh;
+  FurGeometry geometry;
   void SetUp() override {
-    mesh.vertices.resize(4);
-    for (int i = 0; i < 4; ++i) {
-      mesh.vertices[i].position = Vec3{float(i), float(i * 2), float(i * 3)};
-      mesh.vertices[i].normal = Vec3{0, 0, 1};
-      mesh.vertices[i].hairDir = Vec3{0.6f, 0.0f, 0.8f + i * 0.0f};
+    furtest::makeMesh(mesh, {{0, 0, 0}, {1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, {{3, 1, 2}, {0, 1, 2}});
+    for (FurVertex& vertex : mesh.vertices) {
+      vertex.normal = Vec3{0, 0, 1};
+      vertex.hairDir = Vec3{0.6f, 0.0f, 0.8f};
     }
-    FurFace furred;
-    furred.corners[0] = &mesh.vertices[0];
-    furred.corners[1] = &mesh.vertices[1];
-    furred.corners[2] = &mesh.vertices[2];
-    furred.texCoords[1][0] = 0.25f;
-    furred.texCoords[2][1] = 0.5f;
-    furred.colour[0] = 0.8f;
-    furred.colour[1] = 0.4f;
-    furred.colour[2] = 0.2f;
-    furred.colour[3] = 0.6f;
-    FurFace bare = furred;
-    bare.corners[0] = &mesh.vertices[3];
-    bare.furred = false;
-    mesh.faces = {bare, furred};
+    for (FurFace& face : mesh.faces) {
+      face.texCoords[1][0] = 0.25f;
+      face.texCoords[2][1] = 0.5f;
+      face.colour[0] = 0.8f;
+      face.colour[1] = 0.4f;
+      face.colour[2] = 0.2f;
+      face.colour[3] = 0.6f;
+    }
+    mesh.faces[0].furred = false;
+    fillFurGeometry(geometry, mesh);
   }
 };
 
 TEST_F(TwoFaceMesh, SkinHasEveryFaceInHalfColourOpaque) {
-  FurGeometry geometry;
-  fillFurGeometry(geometry, mesh);
   ASSERT_EQ(geometry.skin.size(), 6u);
   const FurVertexRecord& r = geometry.skin[0];  // corner 0 of the unfurred face
   EXPECT_EQ(r.position[0], 3.0f);
@@ -50,8 +47,6 @@ TEST_F(TwoFaceMesh, SkinHasEveryFaceInHalfColourOpaque) {
 }
 
 TEST_F(TwoFaceMesh, ShellsCarryOnlyFurredFacesWithPackedHairDirection) {
-  FurGeometry geometry;
-  fillFurGeometry(geometry, mesh);
   ASSERT_EQ(geometry.shell.size(), 3u);
   const FurVertexRecord& second = geometry.shell[1];  // corner 1 of the furred face
   EXPECT_EQ(second.position[0], 1.0f);
@@ -66,8 +61,6 @@ TEST_F(TwoFaceMesh, ShellsCarryOnlyFurredFacesWithPackedHairDirection) {
 }
 
 TEST_F(TwoFaceMesh, RefillFollowsTheMeshAndKeepsCapacity) {
-  FurGeometry geometry;
-  fillFurGeometry(geometry, mesh);
   const auto* storage = geometry.shell.data();
   mesh.vertices[1].hairDir = Vec3{0, 1, 0};
   mesh.vertices[1].position.x = 9.0f;

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/random.h"
 #include "furmesh/furmesh.h"
+#include "furmesh/tests/mesh_fixtures.h"
 #include "render/furobject.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/png_image.h"
@@ -23,7 +25,7 @@ constexpr float kHalfWidth = 0.3f;   // x and y in [-0.3, 0.3]
 constexpr int kShellCount = 20;
 constexpr float kSpacing = 0.01f;
 
-Deliverable testDeliverable(bool fins) {
+Deliverable testDeliverable(bool fins, int strandDensity) {
   Deliverable d = furdogDeliverable;
   d.name = "passes-test";
   d.preset.shellSpacing = kSpacing;
@@ -31,7 +33,7 @@ Deliverable testDeliverable(bool fins) {
   d.preset.shellCount = kShellCount;
   d.preset.strandBend = 1;
   d.preset.strandLengthVariation = 1;  // every strand reaches the top layer
-  d.preset.strandDensity = 4;          // about one texel in four is a root
+  d.preset.strandDensity = strandDensity;  // about one texel in strandDensity is a root
   d.preset.withUndercoat = false;
   d.preset.useFins = fins;
   return d;
@@ -50,29 +52,26 @@ struct PassesFixture : ::testing::Test {
   // Two triangles of a square facing the eye. Normals and hair point along
   // +X, so the shells leave the square's silhouette within the picture plane
   // and the hair stays put at rest.
-  void build(bool furred, bool fins) {
-    const Vec3 corners[4] = {{-kHalfWidth, -kHalfWidth, -kDepth},
-                             {kHalfWidth, -kHalfWidth, -kDepth},
-                             {kHalfWidth, kHalfWidth, -kDepth},
-                             {-kHalfWidth, kHalfWidth, -kDepth}};
-    mesh.vertices.resize(4);
-    for (int i = 0; i < 4; ++i) {
-      mesh.vertices[i].position = corners[i];
-      mesh.vertices[i].prevPosition = corners[i];
-      mesh.vertices[i].normal = Vec3{1, 0, 0};
+  void build(bool furred, bool fins, int strandDensity = 4) {
+    furtest::makeMesh(mesh,
+                      {{-kHalfWidth, -kHalfWidth, -kDepth},
+                       {kHalfWidth, -kHalfWidth, -kDepth},
+                       {kHalfWidth, kHalfWidth, -kDepth},
+                       {-kHalfWidth, kHalfWidth, -kDepth}},
+                      {{0, 1, 2}, {0, 2, 3}});
+    for (FurVertex& vertex : mesh.vertices) {
+      vertex.prevPosition = vertex.position;
+      vertex.normal = Vec3{1, 0, 0};
     }
-    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    for (const auto& t : triangles) {
-      FurFace face;
-      for (int k = 0; k < 3; ++k) face.corners[k] = &mesh.vertices[t[k]];
-      face.furred = furred;
-      mesh.faces.push_back(face);
-    }
+    for (FurFace& face : mesh.faces) face.furred = furred;
     RandomSource random;
     computeFaceTexCoords(mesh, random);
     object.furMesh = &mesh;
     object.dynamic = true;
-    const Deliverable deliverable = testDeliverable(fins);
+    // Every test grows the same strands, whatever ran before it in this
+    // process: the volume draws from the shared sequence.
+    sharedRandom() = RandomSource{};
+    const Deliverable deliverable = testDeliverable(fins, strandDensity);
     ASSERT_FALSE(assembleFurObject(object, deliverable).has_value()) << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
@@ -112,7 +111,7 @@ double coverage(const RgbaPicture& picture, int from, int to) {
 
 TEST_F(PassesFixture, ShellsGrowOutsideTheSilhouetteUpToTheOutermostShell) {
   FUR_REQUIRE_GL();
-  build(true, false);
+  ASSERT_NO_FATAL_FAILURE(build(true, false));
   const RgbaPicture skinOnly = render(false);
   const RgbaPicture fur = render(true);
   save(skinOnly, "skin-only");
@@ -139,7 +138,7 @@ TEST_F(PassesFixture, ShellsGrowOutsideTheSilhouetteUpToTheOutermostShell) {
 
 TEST_F(PassesFixture, ShellsBlendOverTheSkin) {
   FUR_REQUIRE_GL();
-  build(true, false);
+  ASSERT_NO_FATAL_FAILURE(build(true, false, /*strandDensity=*/16));  // sparse enough to leave skin between the strands
   const RgbaPicture skinOnly = render(false);
   const RgbaPicture fur = render(true);
   // Over the square the shells change the colour without covering every
@@ -154,13 +153,13 @@ TEST_F(PassesFixture, ShellsBlendOverTheSkin) {
       (diff > 6 ? changed : kept) += 1;
     }
   }
-  EXPECT_GT(changed, 20);
-  EXPECT_GT(kept + changed, 0);
+  EXPECT_GT(changed, 20) << kept << " pixels kept the skin";
+  EXPECT_GT(kept, 0) << changed << " pixels changed";
 }
 
 TEST_F(PassesFixture, UnfurredFacesGrowNothing) {
   FUR_REQUIRE_GL();
-  build(false, false);
+  ASSERT_NO_FATAL_FAILURE(build(false, false));
   const RgbaPicture skinOnly = render(false);
   const RgbaPicture fur = render(true);
   EXPECT_EQ(skinOnly.pixels, fur.pixels);
@@ -168,7 +167,7 @@ TEST_F(PassesFixture, UnfurredFacesGrowNothing) {
 
 TEST_F(PassesFixture, FinsStandOnTheBoundaryEdges) {
   FUR_REQUIRE_GL();
-  build(true, true);
+  ASSERT_NO_FATAL_FAILURE(build(true, true));
   ASSERT_FALSE(mesh.finEdges.empty());
   for (const FinEdge& edge : mesh.finEdges) {
     EXPECT_FLOAT_EQ(edge.height, kShellCount * kSpacing);

@@ -7,19 +7,18 @@
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
 #include "app/error_notice.h"
 #include "testsupport/gl_context.h"
+#include "testsupport/xharness.h"
 
 namespace {
 
@@ -32,31 +31,10 @@ long msSince(Clock::time_point start) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// A viewable top-level window with that exact title, or 0.
-Window findViewable(Display* display, const char* title) {
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name != nullptr) {
-      XWindowAttributes attributes;
-      if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      }
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
-
 bool noticeWindowOpen() {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = openTestDisplay();
   if (display == nullptr) return false;
-  const bool open = findViewable(display, "Error") != 0;
+  const bool open = !windowsWithTitle(display, "Error").empty();
   XCloseDisplay(display);
   return open;
 }
@@ -120,34 +98,21 @@ enum class Answer { enter, space, clickOk };
 
 class ErrorNoticeAnswer : public ErrorNotice, public ::testing::WithParamInterface<Answer> {};
 
-// Waits for the notice window, gives it the focus (there is no window
-// manager to do so) and answers it with XTest.
+// Waits for the notice window and answers it with XTest (a key goes to the
+// window after giving it the focus: there is no window manager to do so).
 void answerNotice(Answer answer, const char* text, std::atomic<bool>* answered) {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = openTestDisplay();
   if (display == nullptr) return;
-  Window notice = 0;
-  for (int i = 0; i < 1000 && notice == 0; ++i) {
-    notice = findViewable(display, "Error");
-    if (notice == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const Window notice = findWindowByTitle(display, "Error", 10000);
   if (notice != 0) {
     if (answer == Answer::clickOk) {
       const NoticeLayout layout = layoutErrorNotice(text);
-      int rootX = 0, rootY = 0;
-      Window child = 0;
-      XTranslateCoordinates(display, notice, DefaultRootWindow(display), layout.buttonX + layout.buttonWidth / 2,
-                            layout.buttonY + layout.buttonHeight / 2, &rootX, &rootY, &child);
-      XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
-      XTestFakeButtonEvent(display, 1, True, CurrentTime);
-      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      const int x = layout.buttonX + layout.buttonWidth / 2;
+      const int y = layout.buttonY + layout.buttonHeight / 2;
+      dragMouse(display, notice, 1, x, y, x, y, 1, 0);  // a drag that stays on the button: a click
     } else {
-      XSetInputFocus(display, notice, RevertToParent, CurrentTime);
-      XSync(display, False);
-      const KeyCode key = XKeysymToKeycode(display, answer == Answer::enter ? XK_Return : XK_space);
-      XTestFakeKeyEvent(display, key, True, CurrentTime);
-      XTestFakeKeyEvent(display, key, False, CurrentTime);
+      sendKey(display, notice, answer == Answer::enter ? XK_Return : XK_space);
     }
-    XSync(display, False);
     answered->store(true);
   }
   XCloseDisplay(display);
@@ -156,7 +121,7 @@ void answerNotice(Answer answer, const char* text, std::atomic<bool>* answered) 
 TEST_P(ErrorNoticeAnswer, ReturnsWhenTheUserConfirms) {
   int event = 0, error = 0, major = 0, minor = 0;
   {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openTestDisplay();
     ASSERT_NE(display, nullptr);
     const bool hasXTest = XTestQueryExtension(display, &event, &error, &major, &minor);
     XCloseDisplay(display);

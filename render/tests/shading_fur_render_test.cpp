@@ -25,8 +25,7 @@ class FurRender : public ::testing::Test {
   }
   void TearDown() override {
     if (context == nullptr) return;
-    disableShadeProfile(ShadeProfile::glslVertex);
-    disableShadeProfile(ShadeProfile::glslFragment);
+    stopPrograms();
     destroyShadeContext(context);
     glDeleteTextures(1, &white);
   }
@@ -41,11 +40,7 @@ class FurRender : public ::testing::Test {
     ASSERT_NE(fragment, nullptr) << lastShadeErrorText();
     loadShadeProgram(vertex);
     loadShadeProgram(fragment);
-    setShadeParamMatrix(findShadeParam(vertex, "furModelViewProj"), ShadeMatrix::modelViewProjection);
-    setShadeParamMatrix(findShadeParam(vertex, "furModelViewInverse"), ShadeMatrix::modelViewInverse);
-    setShadeParam4f(findShadeParam(vertex, "light"), -1.0f, -1.0f, 2.0f, 0.0f);
-    setShadeParam1f(findShadeParam(vertex, "offset"), offset);
-    setShadeParam1f(findShadeParam(vertex, "shellNum"), shellNum);
+    setShellVertexParams(vertex, shellNum, offset);
     ShadeParam* shellParam = findShadeParam(fragment, "shellTexture");
     ShadeParam* skinParam = findShadeParam(fragment, "skinTexture");
     enableShadeParamTexture(skinParam);
@@ -135,8 +130,7 @@ TEST_F(FurRender, BentBladesTurnFurtherFromTheNormalTowardsTheTip) {
     double weight = n / (n + 24.0);
     weight *= weight;
     EXPECT_NEAR(angle, std::atan2(weight, 1.0 - weight), 0.03);
-    disableShadeProfile(ShadeProfile::glslVertex);
-    disableShadeProfile(ShadeProfile::glslFragment);
+    stopPrograms();
   }
 }
 
@@ -150,8 +144,7 @@ class FurColour : public FurRender {
     quad.hair[2] = 1.0f;  // towards the eye: the quad stays where it is
     drawPackedQuad(quad);
     const Coverage c = measureCoverage();
-    disableShadeProfile(ShadeProfile::glslVertex);
-    disableShadeProfile(ShadeProfile::glslFragment);
+    stopPrograms();
     resetFixedState();
     return c;
   }

@@ -3,18 +3,16 @@
 // messages, null handles, and how profiles and programs reach the pipeline.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "render/shading.h"
+#include "render/shading_matrix.h"
 #include "render/tests/shading_test_helpers.h"
 #include "testsupport/gl_context.h"
 
 namespace {
-
-using Floats16 = std::array<float, 16>;
 
 class ShadingLayer : public ::testing::Test {
  protected:
@@ -30,8 +28,7 @@ class ShadingLayer : public ::testing::Test {
   }
   void TearDown() override {
     if (context == nullptr) return;
-    disableShadeProfile(vertexProfile);
-    disableShadeProfile(fragmentProfile);
+    stopPrograms();
     destroyShadeContext(context);
   }
 
@@ -59,24 +56,40 @@ void loadTestMatrices() {
   glScalef(1.5f, 0.75f, 1.25f);
 }
 
-Floats16 glMatrix(GLenum which) {
-  Floats16 m{};
+Mat4 glMatrix(GLenum which) {
+  Mat4 m{};
   glGetFloatv(which, m.data());
   return m;
 }
 
-Floats16 product(const Floats16& a, const Floats16& b) {
-  Floats16 out{};
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r)
-      for (int k = 0; k < 4; ++k) out[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
-  return out;
-}
-
-Floats16 uniformMatrix(GLuint program, const char* name) {
-  Floats16 m{};
+Mat4 uniformMatrix(GLuint program, const char* name) {
+  Mat4 m{};
   glGetUniformfv(program, glGetUniformLocation(program, name), m.data());
   return m;
+}
+
+GLint integer(GLenum what) {
+  GLint v = -1;
+  glGetIntegerv(what, &v);
+  return v;
+}
+
+GLint activeUnit() { return integer(GL_ACTIVE_TEXTURE); }
+
+// The 2D texture bound on a unit; the active unit stays as it was.
+GLuint boundOn(int unit) {
+  const GLint active = activeUnit();
+  glActiveTexture(GL_TEXTURE0 + unit);
+  const GLint bound = integer(GL_TEXTURE_BINDING_2D);
+  glActiveTexture(static_cast<GLenum>(active));
+  return static_cast<GLuint>(bound);
+}
+
+// Test names from shader file names: "furVertex.cg" gives "furVertex".
+template <typename Case>
+std::string fileStem(const ::testing::TestParamInfo<Case>& info) {
+  const std::string name = info.param.file;
+  return name.substr(0, name.find('.'));
 }
 
 // ---- every program file, every parameter kind ---------------------------
@@ -109,12 +122,12 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
   ASSERT_NE(object, 0u);
 
   loadTestMatrices();
-  const Floats16 modelView = glMatrix(GL_MODELVIEW_MATRIX);
+  const Mat4 modelView = glMatrix(GL_MODELVIEW_MATRIX);
   // The expected product, formed by GL itself on its own matrix stack.
   glPushMatrix();
   glLoadMatrixf(glMatrix(GL_PROJECTION_MATRIX).data());
   glMultMatrixf(modelView.data());
-  const Floats16 expectedMvp = glMatrix(GL_MODELVIEW_MATRIX);
+  const Mat4 expectedMvp = glMatrix(GL_MODELVIEW_MATRIX);
   glPopMatrix();
 
   float value = 0.25f;
@@ -128,13 +141,13 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
     switch (kind) {
       case Kind::modelViewProj: {
         setShadeParamMatrix(param, ShadeMatrix::modelViewProjection);
-        const Floats16 got = uniformMatrix(object, name);
+        const Mat4 got = uniformMatrix(object, name);
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expectedMvp[i], 1e-5f) << i;
         break;
       }
       case Kind::modelViewInverse: {
         setShadeParamMatrix(param, ShadeMatrix::modelViewInverse);
-        const Floats16 identity = product(uniformMatrix(object, name), modelView);
+        const Mat4 identity = multiplyMat4(uniformMatrix(object, name), modelView);
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(identity[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
         break;
       }
@@ -164,11 +177,7 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
         textures.push_back(texture);
         setShadeParamTexture(param, texture);
         enableShadeParamTexture(param);
-        glActiveTexture(GL_TEXTURE0 + unit);
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glActiveTexture(GL_TEXTURE0);
-        EXPECT_EQ(static_cast<GLuint>(bound), texture);
+        EXPECT_EQ(boundOn(unit), texture);
         break;
       }
     }
@@ -186,10 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"furv.cg", ShadeStage::vertex, kVertexParams},
                       ProgramCase{"furFragment.cg", ShadeStage::fragment, kFragmentParams},
                       ProgramCase{"grassFragment.cg", ShadeStage::fragment, kFragmentParams}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) {
-      std::string name = info.param.file;
-      return name.substr(0, name.find('.'));
-    });
+    fileStem<ProgramCase>);
 
 // ---- samplers and texture units -----------------------------------------
 
@@ -210,20 +216,6 @@ TEST_F(ShadingLayer, SamplersGetOwnUnitsAndLeaveUnitZeroAlone) {
   const GLuint second = makeSolidTexture(50, 60, 70, 80);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, onUnitZero);
-
-  auto boundOn = [](int unit) {
-    GLint active = 0, bound = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glActiveTexture(static_cast<GLenum>(active));
-    return static_cast<GLuint>(bound);
-  };
-  auto activeUnit = [] {
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    return active;
-  };
 
   // Setting alone does not bind; enabling does; setting while enabled rebinds.
   setShadeParamTexture(shell, first);
@@ -318,10 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSource{"noMain.cg", ShadeStage::vertex,
                      "#version 410 compatibility\nuniform float shellNum;\nfloat f() { return shellNum; }\n",
                      ShadeError::linkFailed}),
-    [](const ::testing::TestParamInfo<BrokenSource>& info) {
-      std::string name = info.param.file;
-      return name.substr(0, name.find('.'));
-    });
+    fileStem<BrokenSource>);
 
 TEST_F(ShadingLayer, AbsentParameterIsNull) {
   ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
@@ -368,7 +357,7 @@ TEST_F(ShadingLayer, SingularModelviewLeavesInverseUnchanged) {
   glScalef(1.0f, 0.0f, 1.0f);
   setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse);
   EXPECT_EQ(lastShadeError(), ShadeError::singularMatrix);
-  const Floats16 got = uniformMatrix(shadeProgramObject(vertex), "furModelViewInverse");
+  const Mat4 got = uniformMatrix(shadeProgramObject(vertex), "furModelViewInverse");
   for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
   glLoadIdentity();
 }
@@ -432,12 +421,6 @@ TEST_F(ShadingLayer, DrawingGoesOnWithNothingBound) {
 
 // ---- profiles, programs and the pipeline ------------------------------------
 
-GLint integer(GLenum what) {
-  GLint v = -1;
-  glGetIntegerv(what, &v);
-  return v;
-}
-
 // The program of a stage in the bound pipeline; 0 when no pipeline is bound.
 GLuint pipelineStage(GLenum stage) {
   const GLint pipeline = integer(GL_PROGRAM_PIPELINE_BINDING);
@@ -470,8 +453,7 @@ TEST_F(ShadingLayer, ProfilesPutProgramsIntoOnePipeline) {
   enableShadeProfile(vertexProfile);  // the bound program comes back
   EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
 
-  disableShadeProfile(vertexProfile);
-  disableShadeProfile(fragmentProfile);
+  stopPrograms();
   EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
   EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
   EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
@@ -515,11 +497,7 @@ TEST_F(ShadingLayer, FragmentStageAloneKeepsFixedFunctionVertices) {
 
 TEST_F(ShadingLayer, VertexStageAloneKeepsFixedFunctionFragments) {
   ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
-  setShadeParamMatrix(findShadeParam(vertex, "furModelViewProj"), ShadeMatrix::modelViewProjection);
-  setShadeParamMatrix(findShadeParam(vertex, "furModelViewInverse"), ShadeMatrix::modelViewInverse);
-  setShadeParam4f(findShadeParam(vertex, "light"), -1, -1, 2, 0);
-  setShadeParam1f(findShadeParam(vertex, "shellNum"), 5.0f);
-  setShadeParam1f(findShadeParam(vertex, "offset"), 0.05f);
+  setShellVertexParams(vertex, 5.0f, 0.05f);
   enableShadeProfile(vertexProfile);
   bindShadeProgram(vertex);
   QuadSpec quad;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "shells/furtextureupload.h"
 #include "testsupport/gl_context.h"
 
 std::string shaderSource(const char* name) { return std::string(FUR_SOURCE_DIR) + "/shader/" + name; }
@@ -19,19 +20,26 @@ std::string writeTempShader(const char* name, const std::string& text) {
 }
 
 GLuint makeSolidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
-  std::vector<unsigned char> pixels;
+  std::vector<uint8_t> pixels;
   for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {r, g, b, a});
   GLuint texture = 0;
   glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  uploadFurTexture(texture, 4, GL_LINEAR, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
   return texture;
+}
+
+void setShellVertexParams(ShadeProgram* vertex, float shellNum, float offset) {
+  setShadeParamMatrix(findShadeParam(vertex, "furModelViewProj"), ShadeMatrix::modelViewProjection);
+  setShadeParamMatrix(findShadeParam(vertex, "furModelViewInverse"), ShadeMatrix::modelViewInverse);
+  setShadeParam4f(findShadeParam(vertex, "light"), -1.0f, -1.0f, 2.0f, 0.0f);
+  setShadeParam1f(findShadeParam(vertex, "shellNum"), shellNum);
+  setShadeParam1f(findShadeParam(vertex, "offset"), offset);
+}
+
+void stopPrograms() {
+  disableShadeProfile(ShadeProfile::glslVertex);
+  disableShadeProfile(ShadeProfile::glslFragment);
 }
 
 void resetFixedState() {

@@ -1,6 +1,6 @@
-// Shared pieces of the shading GL tests: shader paths, small textures,
-// quads sent the way the shell pass sends them, and reading back where the
-// drawing landed.
+// Shared pieces of the shading GL tests: shader paths, small textures, the
+// shell pass's vertex parameters, quads sent the way the shell pass sends
+// them, and reading back where the drawing landed.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -15,8 +15,16 @@ std::string shaderSource(const char* name);
 // Writes text to a fresh file in the test's temporary folder.
 std::string writeTempShader(const char* name, const std::string& text);
 
-// A 4 x 4 RGBA texture of one colour (bytes), repeat wrap, linear filter.
+// A 4 x 4 RGBA texture of one colour (bytes), uploaded as the fur textures
+// are (repeat wrap, linear filter), left unbound.
 GLuint makeSolidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+
+// The per-draw parameters of a fur vertex program, set the way the shell
+// pass sets them: the two matrices, the light, the shell index and spacing.
+void setShellVertexParams(ShadeProgram* vertex, float shellNum, float offset);
+
+// Takes both GLSL profiles out of the pipeline (back to fixed function).
+void stopPrograms();
 
 // Identity projection and modelview, full viewport, depth test and blending
 // off, black transparent clear.
