@@ -1,33 +1,13 @@
-// Entry point of every program: the window, start-up and GLUT's main loop.
+// Entry point of every program: start-up, then GLUT's main loop.
 // Which model and fur preset a program shows is fixed when it is built.
-#include <epoxy/gl.h>
 #include <GL/freeglut.h>
-#include <malloc.h>
 
 #include "app/application.h"
+#include "app/viewer_start.h"
 
 int main(int argc, char** argv) {
-  // The software rasteriser allocates and frees large scratch blocks every
-  // frame; without these, glibc hands them back to the kernel each time and
-  // the page faults can double the frame time.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowSize(1000, 500);
-  glutCreateWindow("Bachelorarbeit Tarnwick");
-  initApplication();
-  glutDisplayFunc(display);
-  glutReshapeFunc(reshape);
-  glutKeyboardFunc(keyboard);
-  glutIdleFunc(display);
-  glutMotionFunc(motion);
-  glutMouseFunc(mouse);
-  // A start-up notice pumps GLUT's events before the callbacks exist and can
-  // swallow the window's first reshape; set the projection for the current
-  // size here so the scene never starts without it.
-  reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  // The frame is drawn whenever the window asks and whenever GLUT is idle.
+  startViewer(&argc, argv, display, display);
   glutMainLoop();
   return 0;
 }

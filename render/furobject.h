@@ -61,6 +61,12 @@ void drawShells(int first, FurObject& object, int end);
 // benchmark's immediate-mode path); drawShells passes drawShellGeometry.
 using ShellGeometryDraw = void (*)(FurObject& object);
 void drawShellsWith(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry);
+// The programmed part of the frame, shared by the viewer and the benchmark:
+// with both programs present, the shells 1 to shellCount - 1 drawn by
+// drawGeometry, then the fins when the preset has them. Either way both
+// profiles are disabled afterwards, so the next fixed-function drawing runs
+// without the programs.
+void drawShellAndFinPasses(FurObject& object, ShellGeometryDraw drawGeometry);
 // The fixed-function state of the skin pass: no blending or lighting, the
 // skin texture bound (texturing off without one).
 void beginSkinPass(const FurObject& object);

@@ -97,22 +97,26 @@ void beginSkinPass(const FurObject& object) {
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
 }
 
+void drawShellAndFinPasses(FurObject& object, ShellGeometryDraw drawGeometry) {
+  const ShellSet& shells = *object.shellSet;
+  // Shells and fins carry the hair direction in position w and texture r, q;
+  // without the programs that unpack it they would be drawn as garbage, so a
+  // failed program set-up draws the skin alone.
+  if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
+    drawShellsWith(1, object, shells.shellCount, drawGeometry);
+    if (shells.preset->useFins) drawFins(object);
+  }
+  disableShadeProfile(object.vertexProfile);
+  disableShadeProfile(object.fragmentProfile);
+}
+
 void drawFur(FurObject& object) {
   if (object.dynamic) stepHair(*object.hairDynamics);
   // The same records serve the skin and every shell of this frame.
   fillFurGeometry(object.geometry, *object.furMesh);
   uploadFurGeometry(object.geometry);
 
-  const ShellSet& shells = *object.shellSet;
   beginSkinPass(object);
   drawSkin(object);
-  // Shells and fins carry the hair direction in position w and texture r, q;
-  // without the programs that unpack it they would be drawn as garbage, so a
-  // failed program set-up draws the skin alone.
-  if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
-    drawShells(1, object, shells.shellCount);
-    if (shells.preset->useFins) drawFins(object);
-  }
-  disableShadeProfile(object.vertexProfile);
-  disableShadeProfile(object.fragmentProfile);
+  drawShellAndFinPasses(object, drawShellGeometry);
 }

@@ -28,15 +28,15 @@ void mark(PhaseClock* clock, Phase phase) {
   clock->lastAllocs = allocs;
 }
 
-// drawFur after its hair step and upload: skin, shells, fins, profiles off.
-void drawStreamedPasses(FurObject& object, PhaseClock* clock) {
+using SkinGeometryDraw = void (*)(FurObject& object);
+
+// drawFur after its hair step and upload, with the skin and shell geometry
+// sent the given way: skin state and skin, then shells, fins, profiles off.
+void drawPasses(FurObject& object, SkinGeometryDraw skinGeometry, ShellGeometryDraw shellGeometry, PhaseClock* clock) {
   beginSkinPass(object);
-  drawSkin(object);
+  skinGeometry(object);
   mark(clock, kSkin);
-  drawShells(1, object, object.shellSet->shellCount);
-  if (object.shellSet->preset->useFins) drawFins(object);
-  disableShadeProfile(object.vertexProfile);
-  disableShadeProfile(object.fragmentProfile);
+  drawShellAndFinPasses(object, shellGeometry);
   mark(clock, kShells);
 }
 
@@ -48,24 +48,17 @@ void drawObject(FrameKind kind, FurObject& object, FurGeometry& resident, PhaseC
       fillFurGeometry(object.geometry, *object.furMesh);
       uploadFurGeometry(object.geometry);
       mark(clock, kSubmission);
-      drawStreamedPasses(object, clock);
+      drawPasses(object, drawSkin, drawShellGeometry, clock);
       break;
     case FrameKind::floor:
       std::swap(object.geometry, resident);
-      drawStreamedPasses(object, clock);
+      drawPasses(object, drawSkin, drawShellGeometry, clock);
       std::swap(object.geometry, resident);
       break;
     case FrameKind::literal:
       if (object.dynamic) stepHair(*object.hairDynamics);
       mark(clock, kHairStep);
-      beginSkinPass(object);
-      drawSkinLiteral(*object.furMesh);
-      mark(clock, kSkin);
-      drawShellsLiteral(1, object, object.shellSet->shellCount);
-      if (object.shellSet->preset->useFins) drawFins(object);
-      disableShadeProfile(object.vertexProfile);
-      disableShadeProfile(object.fragmentProfile);
-      mark(clock, kShells);
+      drawPasses(object, drawSkinLiteral, drawShellGeometryLiteral, clock);
       break;
   }
 }

@@ -7,9 +7,9 @@
 
 #include "render/furobject.h"
 
-void drawSkinLiteral(const FurMesh& mesh) {
+void drawSkinLiteral(FurObject& object) {
   glBegin(GL_TRIANGLES);
-  for (const FurFace& face : mesh.faces) {
+  for (const FurFace& face : object.furMesh->faces) {
     glColor4f(face.colour[0] * 0.5f, face.colour[1] * 0.5f, face.colour[2] * 0.5f, 1.0f);
     for (int corner = 0; corner < 3; ++corner) {
       const FurVertex& v = *face.corners[corner];
@@ -21,9 +21,9 @@ void drawSkinLiteral(const FurMesh& mesh) {
   glEnd();
 }
 
-void drawShellGeometryLiteral(const FurMesh& mesh) {
+void drawShellGeometryLiteral(FurObject& object) {
   glBegin(GL_TRIANGLES);
-  for (const FurFace& face : mesh.faces) {
+  for (const FurFace& face : object.furMesh->faces) {
     if (!face.furred) continue;
     glColor4f(face.colour[0], face.colour[1], face.colour[2], face.colour[3]);
     for (int corner = 0; corner < 3; ++corner) {
@@ -36,21 +36,9 @@ void drawShellGeometryLiteral(const FurMesh& mesh) {
   glEnd();
 }
 
-void drawShellsLiteral(int first, FurObject& object, int end) {
-  drawShellsWith(first, object, end, [](FurObject& o) { drawShellGeometryLiteral(*o.furMesh); });
-}
-
-void drawFurPassesLiteral(FurObject& object) {
-  const ShellSet& shells = *object.shellSet;
-  beginSkinPass(object);
-  drawSkinLiteral(*object.furMesh);
-  drawShellsLiteral(1, object, shells.shellCount);
-  if (shells.preset->useFins) drawFins(object);
-  disableShadeProfile(object.vertexProfile);
-  disableShadeProfile(object.fragmentProfile);
-}
-
 void drawFurLiteral(FurObject& object) {
   if (object.dynamic) stepHair(*object.hairDynamics);
-  drawFurPassesLiteral(object);
+  beginSkinPass(object);
+  drawSkinLiteral(object);
+  drawShellAndFinPasses(object, drawShellGeometryLiteral);
 }

@@ -4,17 +4,13 @@
 // speed and for the picture the streamed passes must reproduce.
 #pragma once
 
-struct FurMesh;
 struct FurObject;
 
 // Skin: every face, half colour, 2-component (s, t), 3-component position.
-void drawSkinLiteral(const FurMesh& mesh);
+void drawSkinLiteral(FurObject& object);
 // One shell: furred faces, hair direction packed into position w and r, q.
-void drawShellGeometryLiteral(const FurMesh& mesh);
-// The shell loop of drawShells with the literal geometry.
-void drawShellsLiteral(int first, FurObject& object, int end);
-// The skin state, skin, shells, fins and profile reset of drawFur, without the
-// hair step (the caller runs it).
-void drawFurPassesLiteral(FurObject& object);
-// drawFur with the literal geometry: hair step when dynamic, then the passes.
+// Fits drawShellAndFinPasses in place of the streamed drawShellGeometry.
+void drawShellGeometryLiteral(FurObject& object);
+// drawFur with the literal geometry: hair step when dynamic, the skin state
+// and skin, then the shells, fins and profile reset.
 void drawFurLiteral(FurObject& object);

@@ -7,7 +7,6 @@
 // Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
 #include <getopt.h>
 #include <limits.h>
-#include <malloc.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,17 +26,29 @@
 
 namespace {
 
+// "furdog, furdog2, ...": the deliverables' names in their order.
+std::string deliverableNames() {
+  std::string names;
+  for (int i = 0; i < kDeliverableCount; ++i) {
+    if (i > 0) names += ", ";
+    names += allDeliverables()[i]->name;
+  }
+  return names;
+}
+
 void usage() {
+  const std::string names = deliverableNames();
   std::printf(
       "usage: furbench [--preset NAME | --scale | --model PATH.obj] [--rounds N]\n"
       "                [--slices N] [--stacks N] [--runtime DIR]\n"
-      "  no case: furdog, furdog2, furgrass, fursp and --scale, one process each\n"
-      "  --preset NAME   one deliverable (furdog, furdog2, furgrass, fursp)\n"
-      "  --model PATH    any OBJ model with the furdog preset (or --preset's)\n"
+      "  no case: %s and --scale, one process each\n"
+      "  --preset NAME   one deliverable (%s)\n"
+      "  --model PATH    any OBJ model with the %s preset (or --preset's)\n"
       "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
       "  --rounds N      interleaved rounds per case (default 3)\n"
       "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
-      "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n");
+      "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n",
+      names.c_str(), names.c_str(), furdogDeliverable.name);
 }
 
 std::string selfPath() {
@@ -72,9 +84,6 @@ int runChild(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   const double mainStart = nowMs();
-  // As in the programs: keep the rasteriser's scratch memory in the heap.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
 
   std::string preset, model, runtime;
   bool scale = false;
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
     return failures == 0 ? 0 : 1;
   }
 
-  const Deliverable* base = findDeliverable(preset.empty() ? "furdog" : preset);
+  const Deliverable* base = preset.empty() ? &furdogDeliverable : findDeliverable(preset);
   if (base == nullptr) {
     std::fprintf(stderr, "furbench: unknown preset %s\n", preset.c_str());
     return 2;
@@ -157,9 +166,8 @@ int main(int argc, char** argv) {
   glutArgv.push_back(nullptr);
   const int status = runBenchmarkCase(glutArgc, glutArgv.data(), options);
   if (!scratch.empty()) {
-    unlink((scratch + "/ball.obj").c_str());
-    unlink((scratch + "/ball.mtl").c_str());
-    rmdir(scratch.c_str());
+    std::error_code ignored;  // a folder left in /tmp is no reason to fail the run
+    std::filesystem::remove_all(scratch, ignored);
   }
   return status;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/viewer_start.h"
 #include "presets/presets.h"
 #include "render/furobject.h"
 #include "tools/furbench/alloc_count.h"
@@ -78,6 +79,25 @@ size_t furredFaces(const FurMesh& mesh) {
   return static_cast<size_t>(std::count_if(mesh.faces.begin(), mesh.faces.end(), [](const FurFace& f) { return f.furred; }));
 }
 
+// A total over frames as a per-frame figure; 0 when no frame ran.
+double perFrame(double total, double frames) { return frames > 0 ? total / frames : 0; }
+
+double phaseMsPerFrame(const PhaseClock& clock, int phase) { return perFrame(clock.ms[phase], clock.frames); }
+
+// The measured frames' allocations, per frame.
+struct AllocRates {
+  double newCalls = 0;
+  double mainThread = 0;
+  double otherThreads = 0;
+};
+
+AllocRates allocsPerFrame(const CaseResult& result) {
+  const double n = static_cast<double>(result.frameMs.size());
+  return AllocRates{perFrame(static_cast<double>(result.allocs.newCalls), n),
+                    perFrame(static_cast<double>(result.allocs.mainThread), n),
+                    perFrame(static_cast<double>(result.allocs.otherThreads), n)};
+}
+
 void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount]) {
   const FurObject& object = *scene->objects[0];
   const FurMesh& mesh = *object.furMesh;
@@ -109,7 +129,7 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
     std::printf("%-8s", frameKindName(kKinds[c]));
     double total = 0;
     for (int p = 0; p < kPhaseCount; ++p) {
-      const double ms = clock.frames > 0 ? clock.ms[p] / clock.frames : 0;
+      const double ms = phaseMsPerFrame(clock, p);
       total += ms;
       std::printf(" %14.3f", ms);
     }
@@ -120,21 +140,20 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
     const PhaseClock& clock = results[c].phases;
     std::printf("%-8s", frameKindName(kKinds[c]));
     for (int p = 0; p < kPhaseCount; ++p) {
-      std::printf(" %14.2f", clock.frames > 0 ? clock.frameThreadAllocs[p] / clock.frames : 0.0);
+      std::printf(" %14.2f", perFrame(clock.frameThreadAllocs[p], clock.frames));
     }
     std::printf("\n");
   }
   std::printf("allocations per measured frame (new / malloc on the frame thread / malloc on driver threads):\n");
   for (int c = 0; c < kCaseCount; ++c) {
-    const double n = static_cast<double>(results[c].frameMs.size());
+    const AllocRates allocs = allocsPerFrame(results[c]);
     std::printf("%-8s %.2f / %.2f / %.2f   (worst frame: %llu on the frame thread)\n", frameKindName(kKinds[c]),
-                results[c].allocs.newCalls / n, results[c].allocs.mainThread / n, results[c].allocs.otherThreads / n,
+                allocs.newCalls, allocs.mainThread, allocs.otherThreads,
                 static_cast<unsigned long long>(results[c].worstMainAllocsInAFrame));
   }
   for (int c = 0; c < kCaseCount; ++c) {
-    const double n = static_cast<double>(results[c].frameMs.size());
-    const PhaseClock& clock = results[c].phases;
-    const auto phase = [&](int p) { return clock.frames > 0 ? clock.ms[p] / clock.frames : 0; };
+    const AllocRates allocs = allocsPerFrame(results[c]);
+    const auto phase = [&](int p) { return phaseMsPerFrame(results[c].phases, p); };
     std::printf(
         "RESULT preset=%s case=%s faces=%zu shells=%d frames=%zu fps=%.3f min_ms=%.3f median_ms=%.3f max_ms=%.3f "
         "own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
@@ -143,8 +162,8 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
         options.label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
         1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverFloor,
         literalOverOwn, firstFrame.sinceProcessStart, phase(kMotionNormals), phase(kHairStep), phase(kSubmission),
-        phase(kSkin), phase(kShells), phase(kOverlay), phase(kSwap), results[c].allocs.newCalls / n,
-        results[c].allocs.mainThread / n, results[c].allocs.otherThreads / n);
+        phase(kSkin), phase(kShells), phase(kOverlay), phase(kSwap), allocs.newCalls, allocs.mainThread,
+        allocs.otherThreads);
   }
   std::fflush(stdout);
 }
@@ -154,17 +173,9 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
 int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   firstFrame.mainStart = options.mainStartMs;
   markFrameThread();
-  // The programs' start-up, step for step.
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowSize(1000, 500);
-  glutCreateWindow("Bachelorarbeit Tarnwick");
-  initApplication();
-  glutDisplayFunc(firstDisplay);
-  glutReshapeFunc(reshape);
-  glutKeyboardFunc(keyboard);
-  glutMotionFunc(motion);
-  glutMouseFunc(mouse);
+  // The programs' start-up; the first display is timed, and no idle frames
+  // run between the measured ones.
+  startViewer(&argc, argv, firstDisplay, nullptr);
   // GLUT maps the window, reshapes and asks for the first display.
   const double waitStart = nowMs();
   while (!firstFrame.drawn && nowMs() - waitStart < 5000) glutMainLoopEvent();

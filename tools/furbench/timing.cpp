@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <numeric>
 
 double nowMs() {
   timespec t{};
@@ -50,6 +49,5 @@ Summary summarize(std::vector<double> samples) {
   s.max = samples.back();
   const size_t n = samples.size();
   s.median = n % 2 == 1 ? samples[n / 2] : 0.5 * (samples[n / 2 - 1] + samples[n / 2]);
-  s.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(n);
   return s;
 }

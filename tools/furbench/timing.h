@@ -12,7 +12,6 @@ struct Summary {
   double min = 0;
   double median = 0;
   double max = 0;
-  double mean = 0;
 };
 
 Summary summarize(std::vector<double> samples);

@@ -34,7 +34,8 @@ Deliverable smallDeliverable(bool skinTexture) {
   return d;
 }
 
-struct PictureFixture : ::testing::Test {
+// The parameter: whether the preset has a skin texture.
+struct PictureFixture : ::testing::TestWithParam<bool> {
   FurMesh mesh;
   FurObject object;
 
@@ -122,16 +123,15 @@ struct PictureFixture : ::testing::Test {
   }
 };
 
-TEST_F(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
+TEST_P(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
   FUR_REQUIRE_GL();
-  build(false);
+  build(GetParam());
   expectSamePicture();
 }
 
-TEST_F(PictureFixture, StreamedPassesDrawTheLiteralPictureWithASkinTexture) {
-  FUR_REQUIRE_GL();
-  build(true);
-  expectSamePicture();
-}
+INSTANTIATE_TEST_SUITE_P(SkinTexture, PictureFixture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithASkinTexture" : "WithoutASkinTexture";
+                         });
 
 }  // namespace

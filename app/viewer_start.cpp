@@ -1,0 +1,32 @@
+// Start-up of a program's process and window, before GLUT's main loop.
+#include "app/viewer_start.h"
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+#include <malloc.h>
+
+#include "app/application.h"
+
+void startViewer(int* argc, char** argv, GlutCallback displayCallback, GlutCallback idleCallback) {
+  // The software rasteriser allocates and frees large scratch blocks every
+  // frame; without these, glibc hands them back to the kernel each time and
+  // the page faults can double the frame time.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+
+  glutInit(argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowSize(1000, 500);
+  glutCreateWindow("Bachelorarbeit Tarnwick");
+  initApplication();
+  glutDisplayFunc(displayCallback);
+  glutReshapeFunc(reshape);
+  glutKeyboardFunc(keyboard);
+  glutIdleFunc(idleCallback);
+  glutMotionFunc(motion);
+  glutMouseFunc(mouse);
+  // A start-up notice pumps GLUT's events before the callbacks exist and can
+  // swallow the window's first reshape; set the projection for the current
+  // size here so the scene never starts without it.
+  reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
