@@ -1,39 +1,16 @@
 // Driving a real program through the X server: start it with a working
 // folder, find its window by title, send keys and mouse drags (XTest),
-// capture the window (XGetImage) and wait for its exit with its output.
+// capture the window (XGetImage) and wait for its exit with its output
+// (the process part lives in program_run.h).
 #pragma once
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 #include "testsupport/png_image.h"
-
-struct ProgramRun {
-  pid_t pid = -1;
-  int outFd = -1;
-  int errFd = -1;
-  std::string out;  // standard output gathered so far
-  std::string err;  // standard error gathered so far
-  bool exited = false;
-  int exitStatus = -1;  // exit code, or 128 + signal when killed by one
-};
-
-// Starts exe with args in workdir, output piped. Extra env entries are
-// "NAME=value" strings added to the inherited environment.
-bool startProgram(ProgramRun& run, const std::string& exe, const std::vector<std::string>& args,
-                  const std::string& workdir, const std::vector<std::string>& extraEnv = {});
-
-// Reads whatever output is pending and notes an exit; returns run.exited.
-bool pollProgram(ProgramRun& run);
-
-// Waits up to timeoutMs for the exit, gathering output; returns whether it exited.
-bool waitForExit(ProgramRun& run, int timeoutMs);
-
-// Ends the program (SIGTERM, then SIGKILL) and reaps it.
-void killProgram(ProgramRun& run);
+#include "testsupport/program_run.h"
 
 // Opens the display named by DISPLAY (null when there is none).
 Display* openTestDisplay();
@@ -67,6 +44,3 @@ void dragMouse(Display* display, Window window, int button, int x0, int y0, int 
 
 // The window's current contents, top row first.
 RgbaPicture captureWindow(Display* display, Window window);
-
-// Sleeps while keeping the program's pipes drained.
-void waitWhileRunning(ProgramRun& run, int ms);

@@ -50,7 +50,7 @@ def sixteen_bit_file(path, top_down):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    lines = []
+    names = []
     for mode in ("RGB", "RGBA"):
         for rle in (False, True):
             for top in (False, True):
@@ -59,13 +59,13 @@ def main():
                 if rle:
                     options["compression"] = "tga_rle"
                 picture(mode).save(os.path.join(out, name + ".tga"), format="TGA", **options)
-                lines.append((name, top))
+                names.append(name)
     for top in (False, True):
         name = "rgb16_raw_%s" % ("top" if top else "bottom")
         sixteen_bit_file(os.path.join(out, name + ".tga"), top)
-        lines.append((name, top))
+        names.append(name)
     with open(os.path.join(out, "manifest.txt"), "w") as manifest:
-        for name, _ in lines:
+        for name in names:
             with open(os.path.join(out, name + ".tga"), "rb") as f:
                 top = bool(f.read(18)[17] & 0x20)  # the row order the file declares
             with Image.open(os.path.join(out, name + ".tga")) as im:

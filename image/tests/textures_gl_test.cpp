@@ -11,24 +11,15 @@
 #include <vector>
 
 #include "image/tests/tga_bytes.h"
+#include "image/tests/unable_to_load.h"
 #include "image/textures.h"
 #include "testsupport/gl_context.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kUntouched = 0xDEADBEEF;
-
-// Stored pixels (RGB(A), file order) -> file bytes (BGR(A)) of an uncompressed TGA.
-Bytes uncompressedTga(int bpp, uint16_t w, uint16_t h, const Bytes& rgb) {
-  TgaFile f;
-  f.depth = static_cast<uint8_t>(bpp * 8);
-  f.width = w;
-  f.height = h;
-  f.data = rgb;
-  for (size_t i = 0; i + 2 < f.data.size(); i += bpp) std::swap(f.data[i], f.data[i + 2]);
-  return tgaBytes(f);
-}
 
 Bytes uniformRows(int w, const std::vector<Bytes>& rowColours) {
   Bytes out;
@@ -41,19 +32,9 @@ class GlTextureTest : public testing::Test {
  protected:
   void SetUp() override {
     FUR_REQUIRE_GL();
-    dir_ = makeScratchDir("gl");
-    ASSERT_FALSE(dir_.empty());
     for (uint32_t& name : table_) name = kUntouched;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string put(const std::string& name, const Bytes& bytes) {
-    const auto path = dir_ / name;
-    writeBytes(path, bytes);
-    return path.string();
-  }
-  std::filesystem::path dir_;
+  TempFolder folder_{"image-gl"};
   uint32_t table_[kTextureTableSize];
 };
 
@@ -96,12 +77,8 @@ std::vector<UploadCase> uploadCases() {
   add("rgba_2x3_height_rescaled", 4, 2, 3, uniformRows(2, {{5, 6, 7, 8}, {5, 6, 7, 8}, {5, 6, 7, 8}}),
       Compare::oneColour, 2, 4);
   // 16-bit files decode to RGB.
-  TgaFile sixteen;
-  sixteen.depth = 16;
-  sixteen.width = 2;
-  sixteen.height = 1;
-  sixteen.data = {0x00, 0x7C, 0x1F, 0x00};
-  cases.push_back({"rgb16_2x1", 3, 2, 1, {248, 0, 0, 0, 0, 248}, tgaBytes(sixteen), Compare::exact, 2, 1});
+  const Bytes sixteen = tgaBytes(tgaFile(2, 16, 2, 1, {0x00, 0x7C, 0x1F, 0x00}));
+  cases.push_back({"rgb16_2x1", 3, 2, 1, {248, 0, 0, 0, 0, 248}, sixteen, Compare::exact, 2, 1});
   return cases;
 }
 
@@ -109,7 +86,7 @@ class UploadTest : public GlTextureTest, public testing::WithParamInterface<Uplo
 
 TEST_P(UploadTest, LevelZeroHoldsTheImage) {
   const UploadCase& c = GetParam();
-  const std::string path = put(c.name + ".tga", c.file);
+  const std::string path = folder_.write(c.name + ".tga", c.file);
   ASSERT_FALSE(loadTextureSlot(path.c_str(), table_, 5).has_value());
   ASSERT_NE(table_[5], kUntouched);
   ASSERT_TRUE(glIsTexture(table_[5]));
@@ -168,8 +145,8 @@ class AlignmentTest : public GlTextureTest, public testing::WithParamInterface<i
 
 // Both a power-of-two image and one that is rescaled (which packs too).
 TEST_P(AlignmentTest, PackAndUnpackAlignmentAreRestored) {
-  const std::string pow2 = put("rgb_2x4.tga", uncompressedTga(3, 2, 4, Bytes(24, 77)));
-  const std::string npot = put("rgb_3x4.tga", uncompressedTga(3, 3, 4, Bytes(36, 77)));
+  const std::string pow2 = folder_.write("rgb_2x4.tga", uncompressedTga(3, 2, 4, Bytes(24, 77)));
+  const std::string npot = folder_.write("rgb_3x4.tga", uncompressedTga(3, 3, 4, Bytes(36, 77)));
   for (const std::string& path : {pow2, npot}) {
     SCOPED_TRACE(path);
     glPixelStorei(GL_UNPACK_ALIGNMENT, GetParam());
@@ -197,26 +174,12 @@ TEST_F(GlTextureTest, NullPathDoesNothing) {
 }
 
 TEST_F(GlTextureTest, UnreadableImageIsAFailureAndCreatesNothing) {
-  const std::string missing = (dir_ / "missing.tga").string();
-  const std::string grey = put("grey_8_bit.tga", [] {
-    TgaFile f;
-    f.imageType = 3;
-    f.depth = 8;
-    f.width = 1;
-    f.height = 1;
-    f.data = {9};
-    return tgaBytes(f);
-  }());
+  const std::string missing = (folder_.path / "missing.tga").string();
+  const std::string grey = folder_.write("grey_8_bit.tga", tgaBytes(tgaFile(3, 8, 1, 1, {9})));
   for (const std::string& path : {missing, grey}) {
     SCOPED_TRACE(path);
     glBindTexture(GL_TEXTURE_2D, 0);
-    const std::optional<Failure> failure = loadTextureSlot(path.c_str(), table_, 3);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->exitStatus, 1);
-    ASSERT_EQ(failure->messages.size(), 2u);
-    EXPECT_EQ(failure->messages[0].text, "\nUnable to load TGA File!\n");
-    EXPECT_EQ(failure->messages[1].stream, Stream::err);
-    EXPECT_EQ(failure->messages[1].text.rfind(path + ": ", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(loadTextureSlot(path.c_str(), table_, 3), path + ": "));
     EXPECT_EQ(table_[3], kUntouched);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -225,7 +188,7 @@ TEST_F(GlTextureTest, UnreadableImageIsAFailureAndCreatesNothing) {
 }
 
 TEST_F(GlTextureTest, SlotOutsideTheTableIsAFailure) {
-  const std::string path = put("one.tga", uncompressedTga(3, 1, 1, {1, 2, 3}));
+  const std::string path = folder_.write("one.tga", uncompressedTga(3, 1, 1, {1, 2, 3}));
   for (int slot : {-1, kTextureTableSize}) {
     const std::optional<Failure> failure = loadTextureSlot(path.c_str(), table_, slot);
     ASSERT_TRUE(failure.has_value()) << slot;
@@ -241,10 +204,10 @@ class TextureTableTest : public GlTextureTest {
     GlTextureTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     for (int i = 0; i < kNamedTextureCount; ++i) {
-      put(kNamedTexturePaths[i], uncompressedTga(3, 2, 2, colourFile(i)));
+      folder_.write(kNamedTexturePaths[i], uncompressedTga(3, 2, 2, colourFile(i)));
     }
     oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(folder_.path);
   }
   void TearDown() override {
     if (!oldDir_.empty()) std::filesystem::current_path(oldDir_);
@@ -274,12 +237,7 @@ TEST_F(TextureTableTest, ElevenNamedTexturesFillSlots1To11InOrder) {
 
 TEST_F(TextureTableTest, MissingNamedTextureStopsTheTableWithItsName) {
   std::filesystem::remove("textures/fur/zebra.tga");
-  const std::optional<Failure> failure = loadTextureTable(table_);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->exitStatus, 1);
-  EXPECT_EQ(failure->messages.front().text, "\nUnable to load TGA File!\n");
-  EXPECT_EQ(failure->messages.back().text.rfind("textures/fur/zebra.tga: cannot open file", 0), 0u)
-      << failure->messages.back().text;
+  ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(loadTextureTable(table_), "textures/fur/zebra.tga: cannot open file"));
   for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(table_[slot], kUntouched) << slot;
   EXPECT_EQ(table_[10], kUntouched);
   EXPECT_EQ(table_[11], kUntouched);

@@ -1,30 +1,25 @@
 // Mean colour of a TGA file: the file's mean, or the failure reading it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "image/tests/tga_bytes.h"
+#include "image/tests/unable_to_load.h"
 #include "image/textures.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
 class MeanOfFileTest : public testing::Test {
  protected:
-  void SetUp() override { dir_ = makeScratchDir("mean"); ASSERT_FALSE(dir_.empty()); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  TempFolder folder_{"image-mean"};
 };
 
 TEST_F(MeanOfFileTest, RunLengthFileAveragesItsPixels) {
-  TgaFile f;
-  f.imageType = 10;
-  f.depth = 32;
-  f.width = 2;
-  f.height = 1;
-  f.data = {0x01, 30, 20, 10, 255, 60, 40, 21, 0};  // BGRA: (10,20,30) and (21,40,60)
-  const auto path = dir_ / "gras.tga";
-  writeBytes(path, tgaBytes(f));
-  const MeanColourResult result = averageTgaColourOfFile(path.string().c_str());
+  // BGRA: (10,20,30) and (21,40,60)
+  const std::string path =
+      folder_.write("gras.tga", tgaBytes(tgaFile(10, 32, 2, 1, {0x01, 30, 20, 10, 255, 60, 40, 21, 0})));
+  const MeanColourResult result = averageTgaColourOfFile(path.c_str());
   ASSERT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.colour.r, 15);
   EXPECT_EQ(result.colour.g, 30);
@@ -32,19 +27,12 @@ TEST_F(MeanOfFileTest, RunLengthFileAveragesItsPixels) {
 }
 
 TEST_F(MeanOfFileTest, UnreadableFileIsAFailureWithStatus1) {
-  const std::string missing = (dir_ / "gras.tga").string();
-  const MeanColourResult result = averageTgaColourOfFile(missing.c_str());
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
-  EXPECT_EQ(result.failure->messages.front().text, "\nUnable to load TGA File!\n");
-  EXPECT_EQ(result.failure->messages.back().text.rfind(missing + ": cannot open file", 0), 0u);
+  const std::string missing = (folder_.path / "gras.tga").string();
+  expectUnableToLoad(averageTgaColourOfFile(missing.c_str()).failure, missing + ": cannot open file");
 }
 
 TEST_F(MeanOfFileTest, NullPathIsAFailure) {
-  const MeanColourResult result = averageTgaColourOfFile(nullptr);
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
-  EXPECT_EQ(result.failure->messages.back().stream, Stream::err);
+  expectUnableToLoad(averageTgaColourOfFile(nullptr).failure, "");
 }
 
 }  // namespace

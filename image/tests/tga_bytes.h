@@ -1,14 +1,8 @@
-// Test helper: builds tiny TGA files byte by byte and writes them to a
-// scratch folder.
+// Test helper: builds tiny TGA files byte by byte.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <utility>
 #include <vector>
 
 struct TgaFile {
@@ -51,20 +45,24 @@ inline std::vector<uint8_t> tgaBytes(const TgaFile& f) {
   return out;
 }
 
-// A fresh folder below the system's temporary folder, removed by the caller.
-inline std::filesystem::path makeScratchDir(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("fur-image-" + tag + "-XXXXXX")).string();
-  char* made = mkdtemp(pattern.data());
-  return made ? std::filesystem::path(made) : std::filesystem::path();
+// A file of the given type (2 uncompressed, 10 run-length, ...), depth and
+// size with data as its pixel bytes or packets; bottom-left origin.
+inline TgaFile tgaFile(uint8_t type, uint8_t depth, uint16_t width, uint16_t height, std::vector<uint8_t> data) {
+  TgaFile f;
+  f.imageType = type;
+  f.depth = depth;
+  f.width = width;
+  f.height = height;
+  f.data = std::move(data);
+  return f;
 }
 
-inline void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The bytes of an uncompressed file whose pixels read back as rgb: pixels
+// of bytesPerPixel (3 or 4) bytes in RGB(A) order and file row order, stored
+// as the file's BGR(A).
+inline std::vector<uint8_t> uncompressedTga(int bytesPerPixel, uint16_t width, uint16_t height,
+                                            const std::vector<uint8_t>& rgb) {
+  TgaFile f = tgaFile(2, static_cast<uint8_t>(bytesPerPixel * 8), width, height, rgb);
+  for (size_t i = 0; i + 2 < f.data.size(); i += bytesPerPixel) std::swap(f.data[i], f.data[i + 2]);
+  return tgaBytes(f);
 }

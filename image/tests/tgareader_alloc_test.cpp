@@ -44,13 +44,7 @@ class HugeDimensionsTest : public testing::TestWithParam<HugeCase> {};
 
 TEST_P(HugeDimensionsTest, RefusedWithoutALargeAllocation) {
   const HugeCase& c = GetParam();
-  TgaFile file;
-  file.imageType = c.imageType;
-  file.depth = c.depth;
-  file.width = 65535;
-  file.height = 65535;
-  file.data = c.data;
-  const std::vector<uint8_t> bytes = tgaBytes(file);
+  const std::vector<uint8_t> bytes = tgaBytes(tgaFile(c.imageType, c.depth, 65535, 65535, c.data));
   largestRequest = 0;
   watching = true;
   const TgaReadResult result = decodeTgaImage(bytes.data(), bytes.size(), c.name);
@@ -72,13 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, HugeDimensionsTest,
 // The watch itself sees an allocation of the image's size when the file does
 // hold the pixels.
 TEST(HugeDimensionsWatch, SeesThePixelAllocationOfAValidImage) {
-  TgaFile file;
-  file.imageType = 2;
-  file.depth = 24;
-  file.width = 256;
-  file.height = 256;
-  file.data.assign(256 * 256 * 3, 1);
-  const std::vector<uint8_t> bytes = tgaBytes(file);
+  const std::vector<uint8_t> bytes = tgaBytes(tgaFile(2, 24, 256, 256, std::vector<uint8_t>(256 * 256 * 3, 1)));
   largestRequest = 0;
   watching = true;
   const TgaReadResult result = decodeTgaImage(bytes.data(), bytes.size(), "valid");

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "image/tests/tga_bytes.h"
 #include "image/tgaimage.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -22,28 +21,25 @@ struct PillowFile {
 class PillowTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = makeScratchDir("pillow");
-    ASSERT_FALSE(dir_.empty());
     const std::string script = std::string(FUR_SOURCE_DIR) + "/image/tests/pillow_tga.py";
     // The distribution's interpreter first: that is where python3-pil lives.
     for (const char* python : {"/usr/bin/python3", "python3"}) {
-      const std::string command = std::string(python) + " " + script + " " + dir_.string() + " 2>/dev/null";
+      const std::string command = std::string(python) + " " + script + " " + folder_.path.string() + " 2>/dev/null";
       const int status = std::system(command.c_str());
       if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
     }
     skipped_ = true;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::vector<PillowFile> manifest() const {
     std::vector<PillowFile> files;
-    std::ifstream in(dir_ / "manifest.txt");
+    std::ifstream in(folder_.path / "manifest.txt");
     PillowFile f;
     while (in >> f.name >> f.mode >> f.width >> f.height >> f.origin) files.push_back(f);
     return files;
   }
 
-  std::filesystem::path dir_;
+  TempFolder folder_{"image-pillow"};
   bool skipped_ = false;
 };
 
@@ -53,7 +49,7 @@ TEST_F(PillowTest, EveryKindDecodesToPillowsPixels) {
   ASSERT_EQ(files.size(), 10u) << "the script writes ten files";
   for (const PillowFile& f : files) {
     SCOPED_TRACE(f.name);
-    const TgaReadResult result = readTgaImage((dir_ / (f.name + ".tga")).string());
+    const TgaReadResult result = readTgaImage((folder_.path / (f.name + ".tga")).string());
     ASSERT_TRUE(result.image.has_value()) << result.failure->messages.back().text;
     const TgaImage& image = *result.image;
     const int bpp = f.mode == "RGBA" ? 4 : 3;
@@ -62,7 +58,7 @@ TEST_F(PillowTest, EveryKindDecodesToPillowsPixels) {
     EXPECT_EQ(image.height, f.height);
 
     // Pillow reports the top row first; the reader keeps the file's order.
-    const std::vector<uint8_t> pillow = readBytes(dir_ / (f.name + ".pixels"));
+    const std::vector<uint8_t> pillow = readBytes(folder_.path / (f.name + ".pixels"));
     ASSERT_EQ(pillow.size(), size_t(f.width) * f.height * bpp);
     const size_t rowBytes = size_t(f.width) * bpp;
     std::vector<uint8_t> expected;

@@ -2,12 +2,13 @@
 // files that must be refused.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "image/tests/tga_bytes.h"
+#include "image/tests/unable_to_load.h"
 #include "image/tgaimage.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
-}
-
-TgaFile make(uint8_t type, uint8_t depth, uint16_t w, uint16_t h, Bytes data) {
-  TgaFile f;
-  f.imageType = type;
-  f.depth = depth;
-  f.width = w;
-  f.height = h;
-  f.data = std::move(data);
-  return f;
 }
 
 struct DecodeCase {
@@ -68,52 +59,52 @@ const Bytes kRows3x2Rgb = {3, 2, 1, 6, 5, 4, 9, 8, 7, 13, 12, 11, 16, 15, 14, 19
 
 std::vector<DecodeCase> decodeCases() {
   return {
-      {"uncompressed_24_swaps_blue_and_red", make(2, 24, 1, 1, {10, 20, 30}), 3, {30, 20, 10}, "uncompressed-24"},
-      {"uncompressed_24_odd_size_3x2", make(2, 24, 3, 2, kRows3x2Bgr), 3, kRows3x2Rgb, "uncompressed-24"},
-      {"uncompressed_24_bottom_left_origin_keeps_file_rows", withDescriptor(make(2, 24, 3, 2, kRows3x2Bgr), 0x00),
+      {"uncompressed_24_swaps_blue_and_red", tgaFile(2, 24, 1, 1, {10, 20, 30}), 3, {30, 20, 10}, "uncompressed-24"},
+      {"uncompressed_24_odd_size_3x2", tgaFile(2, 24, 3, 2, kRows3x2Bgr), 3, kRows3x2Rgb, "uncompressed-24"},
+      {"uncompressed_24_bottom_left_origin_keeps_file_rows", withDescriptor(tgaFile(2, 24, 3, 2, kRows3x2Bgr), 0x00),
        3, kRows3x2Rgb, "uncompressed-24"},
-      {"uncompressed_24_top_left_origin_keeps_file_rows", withDescriptor(make(2, 24, 3, 2, kRows3x2Bgr), 0x20), 3,
+      {"uncompressed_24_top_left_origin_keeps_file_rows", withDescriptor(tgaFile(2, 24, 3, 2, kRows3x2Bgr), 0x20), 3,
        kRows3x2Rgb, "uncompressed-24"},
-      {"type_3_depth_24_reads_like_type_2", make(3, 24, 3, 2, kRows3x2Bgr), 3, kRows3x2Rgb, "uncompressed-24"},
-      {"uncompressed_32_keeps_alpha_in_place", make(2, 32, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}), 4,
+      {"type_3_depth_24_reads_like_type_2", tgaFile(3, 24, 3, 2, kRows3x2Bgr), 3, kRows3x2Rgb, "uncompressed-24"},
+      {"uncompressed_32_keeps_alpha_in_place", tgaFile(2, 32, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}), 4,
        {3, 2, 1, 4, 7, 6, 5, 8}, "uncompressed-32"},
       {"uncompressed_32_top_left_origin_3x3",
-       withDescriptor(make(2, 32, 3, 3, repeat({9, 8, 7, 200}, 9)), 0x28), 4, repeat({7, 8, 9, 200}, 9),
+       withDescriptor(tgaFile(2, 32, 3, 3, repeat({9, 8, 7, 200}, 9)), 0x28), 4, repeat({7, 8, 9, 200}, 9),
        "uncompressed-32"},
       {"uncompressed_16_widens_five_bits_with_low_bits_zero",
-       make(2, 16, 6, 1, {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x21, 0x04}), 3,
+       tgaFile(2, 16, 6, 1, {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x21, 0x04}), 3,
        {248, 248, 248, 0, 0, 0, 248, 0, 0, 0, 248, 0, 0, 0, 248, 8, 8, 8}, "uncompressed-16"},
       {"uncompressed_16_odd_size_1x3_top_left_origin",
-       withDescriptor(make(2, 16, 1, 3, {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}), 0x20), 3,
+       withDescriptor(tgaFile(2, 16, 1, 3, {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}), 0x20), 3,
        {0, 0, 248, 0, 248, 0, 248, 0, 0}, "uncompressed-16"},
-      {"rle_24_run_packet_repeats_one_pixel", make(10, 24, 3, 1, {0x82, 10, 20, 30}), 3,
+      {"rle_24_run_packet_repeats_one_pixel", tgaFile(10, 24, 3, 1, {0x82, 10, 20, 30}), 3,
        {30, 20, 10, 30, 20, 10, 30, 20, 10}, "rle-24"},
-      {"rle_24_raw_packet_reads_each_pixel", make(10, 24, 3, 1, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 3,
+      {"rle_24_raw_packet_reads_each_pixel", tgaFile(10, 24, 3, 1, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 3,
        {3, 2, 1, 6, 5, 4, 9, 8, 7}, "rle-24"},
       {"rle_24_packets_cross_rows_top_left_origin",
-       withDescriptor(make(10, 24, 3, 2, {0x01, 1, 2, 3, 4, 5, 6, 0x83, 7, 8, 9}), 0x20), 3,
+       withDescriptor(tgaFile(10, 24, 3, 2, {0x01, 1, 2, 3, 4, 5, 6, 0x83, 7, 8, 9}), 0x20), 3,
        {3, 2, 1, 6, 5, 4, 9, 8, 7, 9, 8, 7, 9, 8, 7, 9, 8, 7}, "rle-24"},
-      {"rle_32_mixed_packets_keep_alpha", make(10, 32, 3, 1, {0x00, 1, 2, 3, 4, 0x81, 5, 6, 7, 8}), 4,
+      {"rle_32_mixed_packets_keep_alpha", tgaFile(10, 32, 3, 1, {0x00, 1, 2, 3, 4, 0x81, 5, 6, 7, 8}), 4,
        {3, 2, 1, 4, 7, 6, 5, 8, 7, 6, 5, 8}, "rle-32"},
       {"rle_32_longest_run_and_raw_packets_128_pixels",
-       make(10, 32, 16, 16, concat({{0xFF, 1, 2, 3, 4}, {0x7F}, repeat({5, 6, 7, 8}, 128)})), 4,
+       tgaFile(10, 32, 16, 16, concat({{0xFF, 1, 2, 3, 4}, {0x7F}, repeat({5, 6, 7, 8}, 128)})), 4,
        concat({repeat({3, 2, 1, 4}, 128), repeat({7, 6, 5, 8}, 128)}), "rle-32"},
-      {"rle_run_past_last_pixel_is_dropped", make(10, 24, 2, 1, {0x83, 10, 20, 30}), 3, {30, 20, 10, 30, 20, 10},
+      {"rle_run_past_last_pixel_is_dropped", tgaFile(10, 24, 2, 1, {0x83, 10, 20, 30}), 3, {30, 20, 10, 30, 20, 10},
        "rle-24"},
-      {"rle_raw_packet_past_last_pixel_is_dropped", make(10, 24, 2, 1, {0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
-       3, {3, 2, 1, 6, 5, 4}, "rle-24"},
-      {"rle_raw_packet_past_last_pixel_needs_no_excess_bytes", make(10, 32, 1, 1, {0x05, 1, 2, 3, 4}), 4,
+      {"rle_raw_packet_past_last_pixel_is_dropped",
+       tgaFile(10, 24, 2, 1, {0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 3, {3, 2, 1, 6, 5, 4}, "rle-24"},
+      {"rle_raw_packet_past_last_pixel_needs_no_excess_bytes", tgaFile(10, 32, 1, 1, {0x05, 1, 2, 3, 4}), 4,
        {3, 2, 1, 4}, "rle-32"},
-      {"image_id_is_skipped", withId(make(2, 24, 1, 1, {10, 20, 30}), {'h', 'e', 'l', 'l', 'o'}), 3, {30, 20, 10},
+      {"image_id_is_skipped", withId(tgaFile(2, 24, 1, 1, {10, 20, 30}), {'h', 'e', 'l', 'l', 'o'}), 3, {30, 20, 10},
        "uncompressed-24"},
       {"colour_map_of_24_bit_entries_is_skipped",
-       withColourMap(withId(make(2, 24, 1, 1, {10, 20, 30}), {'x'}), 5, 3, 24), 3, {30, 20, 10}, "uncompressed-24"},
-      {"colour_map_of_15_bit_entries_is_skipped", withColourMap(make(10, 24, 2, 1, {0x81, 10, 20, 30}), 0, 4, 15), 3,
+       withColourMap(withId(tgaFile(2, 24, 1, 1, {10, 20, 30}), {'x'}), 5, 3, 24), 3, {30, 20, 10}, "uncompressed-24"},
+      {"colour_map_of_15_bit_entries_is_skipped", withColourMap(tgaFile(10, 24, 2, 1, {0x81, 10, 20, 30}), 0, 4, 15), 3,
        {30, 20, 10, 30, 20, 10}, "rle-24"},
-      {"trailing_footer_bytes_are_ignored", make(2, 24, 1, 1, concat({{10, 20, 30}, Bytes(26, 0x55)})), 3,
+      {"trailing_footer_bytes_are_ignored", tgaFile(2, 24, 1, 1, concat({{10, 20, 30}, Bytes(26, 0x55)})), 3,
        {30, 20, 10}, "uncompressed-24"},
-      {"height_zero_has_no_pixels", make(2, 24, 4, 0, {}), 3, {}, "uncompressed-24"},
-      {"rle_width_zero_has_no_pixels", make(10, 32, 0, 7, {}), 4, {}, "rle-32"},
+      {"height_zero_has_no_pixels", tgaFile(2, 24, 4, 0, {}), 3, {}, "uncompressed-24"},
+      {"rle_width_zero_has_no_pixels", tgaFile(10, 32, 0, 7, {}), 4, {}, "rle-32"},
   };
 }
 
@@ -143,46 +134,48 @@ struct RejectCase {
 
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
-Bytes headerOnly(uint8_t type, uint8_t depth, uint16_t w, uint16_t h) { return tgaBytes(make(type, depth, w, h, {})); }
+Bytes headerOnly(uint8_t type, uint8_t depth, uint16_t w, uint16_t h) {
+  return tgaBytes(tgaFile(type, depth, w, h, {}));
+}
 
 std::vector<RejectCase> rejectCases() {
-  TgaFile idPastEnd = make(2, 24, 1, 1, {});
+  TgaFile idPastEnd = tgaFile(2, 24, 1, 1, {});
   idPastEnd.imageId.assign(10, 'x');
   Bytes idPastEndBytes = tgaBytes(idPastEnd);
   idPastEndBytes.resize(22);  // only four of the ten ID bytes
   Bytes cutHeader = headerOnly(2, 24, 1, 1);
   cutHeader.resize(17);
-  TgaFile mapPastEnd = make(2, 24, 1, 1, {10, 20, 30});
+  TgaFile mapPastEnd = tgaFile(2, 24, 1, 1, {10, 20, 30});
   mapPastEnd.colourMapType = 1;
   mapPastEnd.colourMapLength = 1000;
   mapPastEnd.colourMapEntryBits = 24;
   return {
       {"empty_file", {}, "header truncated (0 of 18 bytes)"},
       {"header_cut_at_17_bytes", cutHeader, "header truncated (17 of 18 bytes)"},
-      {"uncompressed_24_pixels_truncated", tgaBytes(make(2, 24, 2, 2, Bytes(11, 7))),
+      {"uncompressed_24_pixels_truncated", tgaBytes(tgaFile(2, 24, 2, 2, Bytes(11, 7))),
        "pixel data truncated (11 of 12 bytes"},
       {"uncompressed_32_pixels_missing", headerOnly(2, 32, 1, 1), "pixel data truncated (0 of 4 bytes"},
-      {"uncompressed_16_pixels_truncated", tgaBytes(make(2, 16, 3, 1, {1, 2, 3, 4, 5})),
+      {"uncompressed_16_pixels_truncated", tgaBytes(tgaFile(2, 16, 3, 1, {1, 2, 3, 4, 5})),
        "pixel data truncated (5 of 6 bytes"},
-      {"rle_pixel_cut_inside_raw_packet", tgaBytes(make(10, 24, 3, 1, {0x02, 1, 2, 3, 4, 5, 6, 7})),
+      {"rle_pixel_cut_inside_raw_packet", tgaBytes(tgaFile(10, 24, 3, 1, {0x02, 1, 2, 3, 4, 5, 6, 7})),
        "run-length data truncated at pixel 0 of 3"},
       {"rle_packets_end_before_last_pixel",
-       tgaBytes(make(10, 24, 300, 1, {0x80, 1, 2, 3, 0x80, 1, 2, 3, 0x80, 1, 2, 3})),
+       tgaBytes(tgaFile(10, 24, 300, 1, {0x80, 1, 2, 3, 0x80, 1, 2, 3, 0x80, 1, 2, 3})),
        "run-length data truncated at pixel 3 of 300"},
       {"rle_without_packets", headerOnly(10, 32, 1, 1), "run-length data truncated"},
-      {"rle_depth_16_is_not_accepted", tgaBytes(make(10, 16, 1, 1, {0x80, 1, 2})),
+      {"rle_depth_16_is_not_accepted", tgaBytes(tgaFile(10, 16, 1, 1, {0x80, 1, 2})),
        "run-length encoded image of 16 bits per pixel is not supported"},
-      {"rle_depth_8_is_not_accepted", tgaBytes(make(10, 8, 1, 1, {0x80, 1})),
+      {"rle_depth_8_is_not_accepted", tgaBytes(tgaFile(10, 8, 1, 1, {0x80, 1})),
        "run-length encoded image of 8 bits per pixel is not supported"},
-      {"colour_mapped_8_bit_is_not_accepted", tgaBytes(withColourMap(make(1, 8, 1, 1, {0}), 0, 2, 24)),
+      {"colour_mapped_8_bit_is_not_accepted", tgaBytes(withColourMap(tgaFile(1, 8, 1, 1, {0}), 0, 2, 24)),
        "image type 1 with 8 bits per pixel is not supported"},
-      {"grey_8_bit_is_not_accepted", tgaBytes(make(3, 8, 1, 1, {0})),
+      {"grey_8_bit_is_not_accepted", tgaBytes(tgaFile(3, 8, 1, 1, {0})),
        "image type 3 with 8 bits per pixel is not supported"},
-      {"depth_15_is_not_accepted", tgaBytes(make(2, 15, 1, 1, {0, 0})),
+      {"depth_15_is_not_accepted", tgaBytes(tgaFile(2, 15, 1, 1, {0, 0})),
        "image type 2 with 15 bits per pixel is not supported"},
-      {"huge_uncompressed_dimensions_in_a_few_bytes", tgaBytes(make(2, 24, 65535, 65535, {1, 2, 3})),
+      {"huge_uncompressed_dimensions_in_a_few_bytes", tgaBytes(tgaFile(2, 24, 65535, 65535, {1, 2, 3})),
        "pixel data truncated (3 of 12884508675 bytes"},
-      {"huge_rle_dimensions_in_a_few_bytes", tgaBytes(make(10, 32, 65535, 65535, {0xFF, 1, 2, 3, 4})),
+      {"huge_rle_dimensions_in_a_few_bytes", tgaBytes(tgaFile(10, 32, 65535, 65535, {0xFF, 1, 2, 3, 4})),
        "run-length data truncated"},
       {"image_id_past_end", idPastEndBytes, "image ID or colour map truncated (22 of 28 bytes)"},
       {"colour_map_past_end", tgaBytes(mapPastEnd), "image ID or colour map truncated (21 of 3018 bytes)"},
@@ -196,16 +189,9 @@ TEST_P(RejectTest, IsAFailureWithBothMessagesAndStatus1) {
   const std::string name = "fixtures/" + c.name + ".tga";
   const TgaReadResult result = decodeTgaImage(c.bytes.data(), c.bytes.size(), name);
   EXPECT_FALSE(result.image.has_value());
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
-  ASSERT_EQ(result.failure->messages.size(), 2u);
-  EXPECT_EQ(result.failure->messages[0].stream, Stream::out);
-  EXPECT_EQ(result.failure->messages[0].text, "\nUnable to load TGA File!\n");
-  EXPECT_EQ(result.failure->messages[1].stream, Stream::err);
+  ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(result.failure, name + ": "));
   const std::string& line = result.failure->messages[1].text;
-  EXPECT_EQ(line.rfind(name + ": ", 0), 0u) << line;
   EXPECT_NE(line.find(c.problem), std::string::npos) << line;
-  EXPECT_EQ(line.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, RejectTest, testing::ValuesIn(rejectCases()),
@@ -214,22 +200,17 @@ INSTANTIATE_TEST_SUITE_P(Refused, RejectTest, testing::ValuesIn(rejectCases()),
 TEST(DecodeTgaImage, NullDataIsAFailure) {
   const TgaReadResult result = decodeTgaImage(nullptr, 100, "nothing");
   EXPECT_FALSE(result.image.has_value());
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
+  expectUnableToLoad(result.failure, "nothing: ");
 }
 
 class ReadTgaImageTest : public testing::Test {
  protected:
-  void SetUp() override { dir_ = makeScratchDir("read"); ASSERT_FALSE(dir_.empty()); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  TempFolder folder_{"image-read"};
 };
 
 TEST_F(ReadTgaImageTest, ReadsAFileLikeTheSameBytesInMemory) {
-  const Bytes bytes = tgaBytes(make(10, 32, 3, 1, {0x00, 1, 2, 3, 4, 0x81, 5, 6, 7, 8}));
-  const auto path = dir_ / "rle_32.tga";
-  writeBytes(path, bytes);
-  const TgaReadResult fromFile = readTgaImage(path.string());
+  const Bytes bytes = tgaBytes(tgaFile(10, 32, 3, 1, {0x00, 1, 2, 3, 4, 0x81, 5, 6, 7, 8}));
+  const TgaReadResult fromFile = readTgaImage(folder_.write("rle_32.tga", bytes));
   const TgaReadResult fromMemory = decodeTgaImage(bytes.data(), bytes.size(), "memory");
   ASSERT_TRUE(fromFile.image.has_value());
   ASSERT_TRUE(fromMemory.image.has_value());
@@ -240,34 +221,26 @@ TEST_F(ReadTgaImageTest, ReadsAFileLikeTheSameBytesInMemory) {
 }
 
 TEST_F(ReadTgaImageTest, MissingFileNamesTheFileWithStatus1) {
-  const std::string path = (dir_ / "textures" / "fur" / "zebra.tga").string();
+  const std::string path = (folder_.path / "textures" / "fur" / "zebra.tga").string();
   const TgaReadResult result = readTgaImage(path);
   EXPECT_FALSE(result.image.has_value());
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
-  ASSERT_EQ(result.failure->messages.size(), 2u);
-  EXPECT_EQ(result.failure->messages[0].text, "\nUnable to load TGA File!\n");
-  EXPECT_EQ(result.failure->messages[0].stream, Stream::out);
-  EXPECT_EQ(result.failure->messages[1].stream, Stream::err);
+  ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(result.failure, path + ": "));
   EXPECT_EQ(result.failure->messages[1].text, path + ": cannot open file (No such file or directory)\n");
 }
 
 TEST_F(ReadTgaImageTest, DirectoryIsAFailure) {
-  const TgaReadResult result = readTgaImage(dir_.string());
+  const TgaReadResult result = readTgaImage(folder_.path.string());
   EXPECT_FALSE(result.image.has_value());
-  ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->exitStatus, 1);
-  EXPECT_NE(result.failure->messages.back().text.find(dir_.string() + ": cannot "), std::string::npos);
+  expectUnableToLoad(result.failure, folder_.path.string() + ": cannot ");
 }
 
 TEST_F(ReadTgaImageTest, TruncatedFileIsRefused) {
-  Bytes bytes = tgaBytes(make(2, 24, 4, 4, Bytes(48, 9)));
+  Bytes bytes = tgaBytes(tgaFile(2, 24, 4, 4, Bytes(48, 9)));
   bytes.resize(bytes.size() - 1);
-  const auto path = dir_ / "cut.tga";
-  writeBytes(path, bytes);
-  const TgaReadResult result = readTgaImage(path.string());
+  const std::string path = folder_.write("cut.tga", bytes);
+  const TgaReadResult result = readTgaImage(path);
   EXPECT_FALSE(result.image.has_value());
-  ASSERT_TRUE(result.failure.has_value());
+  ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(result.failure, path + ": "));
   EXPECT_NE(result.failure->messages.back().text.find("pixel data truncated (47 of 48 bytes"), std::string::npos);
 }
 

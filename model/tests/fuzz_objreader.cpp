@@ -7,34 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "common/vec3.h"
 #include "model/objmodel.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
-const std::string& folder() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-objreader-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  static const bool cleanedAtExit = [] {
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    });
-    return true;
-  }();
-  (void)cleanedAtExit;
-  return path;
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// One folder for every input, removed when the fuzzer exits.
+const TempFolder& folder() {
+  static const TempFolder made("fuzz-objreader");
+  return made;
 }
 
 void check(bool condition, const char* what) {
@@ -75,10 +59,7 @@ void checkModel(ObjModel& model) {
   check(filed == model.triangleCount, "every triangle filed once");
 
   bool finite = true;
-  for (uint32_t i = 1; i <= model.vertexCount; ++i) {
-    const Vec3& v = model.vertices[i];
-    finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  }
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) finite = finite && isFinite(model.vertices[i]);
   glmCentreAndScale(model);
   glmTriangleNormals(model);
   check(model.facetNormals.size() == model.triangleCount + size_t{1}, "facet normal array size");
@@ -103,9 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view obj = input.substr(0, split);
   const std::string_view mtl = split == std::string_view::npos ? std::string_view() : input.substr(split + 6);
 
-  const std::string objPath = folder() + "/model.obj";
-  writeFile(objPath, obj);
-  writeFile(folder() + "/m.mtl", mtl);
+  const std::string objPath = folder().write("model.obj", obj);
+  folder().write("m.mtl", mtl);
 
   ObjReadResult result = glmReadOBJ(objPath);
   if (result.failure) {

@@ -2,11 +2,9 @@
 // counts on a large exporter-style model checked against a plain count of the
 // file's statements.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,33 +13,12 @@
 #include <vector>
 
 #include "model/tests/model_test_files.h"
+#include "testsupport/program_run.h"
 
 namespace {
-struct ProcessRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-ProcessRun furinspect(const TempFolder& folder, const std::vector<std::string>& args) {
-  std::string command = std::string("'") + FURINSPECT_PATH + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  const std::string out = folder.path() + "/stdout.txt";
-  const std::string err = folder.path() + "/stderr.txt";
-  command += " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  ProcessRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = slurp(out);
-  run.err = slurp(err);
-  return run;
+// furinspect with args, run in folder.
+ProgramRun furinspect(const TempFolder& folder, const std::vector<std::string>& args) {
+  return runToExit(FURINSPECT_PATH, args, folder.path.string());
 }
 
 TEST(InspectModel, ReportsCountsGroupsBoundsAndScale) {
@@ -53,8 +30,8 @@ TEST(InspectModel, ReportsCountsGroupsBoundsAndScale) {
                                        "vt 0 0\nvn 0 0 1\nvn 0 1 0\n"
                                        "g body\nusemtl coat\nf 1 2 3 4\n"
                                        "g head\nusemtl skin\nf 1 2 3\n");
-  const ProcessRun run = furinspect(folder, {"model", obj});
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run = furinspect(folder, {"model", obj});
+  EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "vertices: 4\n"
@@ -74,8 +51,8 @@ TEST(InspectModel, WithoutLibraryEveryGroupIsFurredAndUnknownMaterialsAreNoted) 
   TempFolder folder;
   const std::string obj =
       folder.write("plain.obj", "v 1 0 0\nv 3 1 1\nv 1 1 0\nusemtl none\nf 1 2 3\n");
-  const ProcessRun run = furinspect(folder, {"model", obj});
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run = furinspect(folder, {"model", obj});
+  EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out,
             "glmFindMaterial():  can't find material \"none\".\n"
             "vertices: 3\n"
@@ -91,8 +68,8 @@ TEST(InspectModel, WithoutLibraryEveryGroupIsFurredAndUnknownMaterialsAreNoted) 
 
 TEST(InspectModel, AModelWithoutPositionsHasNoBoundsAndScale1) {
   TempFolder folder;
-  const ProcessRun run = furinspect(folder, {"model", folder.write("empty.obj", "# nothing\n")});
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run = furinspect(folder, {"model", folder.write("empty.obj", "# nothing\n")});
+  EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.out.find("vertices: 0\n"), std::string::npos);
   EXPECT_NE(run.out.find("bounds: none\nscale: 1\n"), std::string::npos);
 }
@@ -111,16 +88,11 @@ class InspectFailures : public testing::TestWithParam<InspectFailureCase> {};
 TEST_P(InspectFailures, PrintTheReadersMessagesAndExitWithItsStatus) {
   const InspectFailureCase& c = GetParam();
   TempFolder folder;
-  const std::string path = c.obj ? folder.write("m.obj", c.obj) : folder.path() + "/m.obj";
-  const ProcessRun run = furinspect(folder, {"model", path});
-  auto expand = [&path](std::string text) {
-    const size_t at = text.find('@');
-    if (at != std::string::npos) text.replace(at, 1, path);
-    return text;
-  };
-  EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.out, expand(c.out));
-  EXPECT_EQ(run.err, expand(c.err));
+  const std::string path = c.obj ? folder.write("m.obj", c.obj) : (folder.path / "m.obj").string();
+  const ProgramRun run = furinspect(folder, {"model", path});
+  EXPECT_EQ(run.exitStatus, c.status);
+  EXPECT_EQ(run.out, expandAt(c.out, path));
+  EXPECT_EQ(run.err, expandAt(c.err, path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InspectModel, WithoutAFileItPrintsUsage) {
   TempFolder folder;
-  const ProcessRun run = furinspect(folder, {"model"});
-  EXPECT_EQ(run.status, 2);
+  const ProgramRun run = furinspect(folder, {"model"});
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.err.find("furinspect model FILE.obj"), std::string::npos);
 }
 
@@ -265,8 +237,8 @@ TEST(InspectModel, LargeExporterStyleModelMatchesAPlainStatementCount) {
   const StatementCount expected = countStatements(obj, mtl);
   ASSERT_GE(expected.triangles, 100000u);
 
-  const ProcessRun run = furinspect(folder, {"model", path});
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ProgramRun run = furinspect(folder, {"model", path});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string out = "\n" + run.out;
   EXPECT_EQ(valueOf(out, "vertices"), expected.vertices);

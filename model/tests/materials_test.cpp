@@ -12,20 +12,6 @@
 #include "model/tests/model_test_files.h"
 
 namespace {
-constexpr const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-
-struct Read {
-  std::unique_ptr<ObjModel> model;
-  std::vector<Message> notes;
-};
-
-Read readWithLibrary(const TempFolder& folder, const std::string& obj, const std::string& mtl) {
-  folder.write("lib.mtl", mtl);
-  ObjReadResult result = glmReadOBJ(folder.write("model.obj", obj));
-  EXPECT_FALSE(result.failure.has_value());
-  return Read{std::move(result.model), result.notes};
-}
-
 void expectColour(const float* actual, float r, float g, float b, float a) {
   EXPECT_FLOAT_EQ(actual[0], r);
   EXPECT_FLOAT_EQ(actual[1], g);
@@ -35,9 +21,9 @@ void expectColour(const float* actual, float r, float g, float b, float a) {
 
 TEST(MaterialLibrary, DefaultComesFirstThenTheLibraryInOrder) {
   TempFolder folder;
-  Read r = readWithLibrary(folder, "mtllib lib.mtl\n",
-                           "# colours\nnewmtl coat\nKd 0.1 0.2 0.3\nKa 0.4 0.5 0.6\nKs 0.7 0.8 0.9\nF\n"
-                           "newmtl skin\nKd 1 0.5 0.25\n");
+  ReadModel r = readModel(folder, "mtllib lib.mtl\n",
+                          "# colours\nnewmtl coat\nKd 0.1 0.2 0.3\nKa 0.4 0.5 0.6\nKs 0.7 0.8 0.9\nF\n"
+                          "newmtl skin\nKd 1 0.5 0.25\n");
   ASSERT_TRUE(r.model);
   const ObjModel& m = *r.model;
   EXPECT_EQ(m.materialLibrary, std::optional<std::string>("lib.mtl"));
@@ -77,7 +63,7 @@ class MtlStatements : public testing::TestWithParam<MtlStatementCase> {};
 TEST_P(MtlStatements, ChangeTheCurrentMaterial) {
   const MtlStatementCase& c = GetParam();
   TempFolder folder;
-  Read r = readWithLibrary(folder, "mtllib lib.mtl\n", std::string("newmtl m\n") + c.mtl);
+  ReadModel r = readModel(folder, "mtllib lib.mtl\n", std::string("newmtl m\n") + c.mtl);
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, c.materialCount);
   const ObjMaterial& m = r.model->materials[1];
@@ -113,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MaterialLibrary, ANewMaterialAfterValuesOnTheSameLineIsFilled) {
   TempFolder folder;
-  Read r = readWithLibrary(folder, "mtllib lib.mtl\n", "newmtl a\nKd 1 0 0 newmtl b\nKd 0 1 0 F\n");
+  ReadModel r = readModel(folder, "mtllib lib.mtl\n", "newmtl a\nKd 1 0 0 newmtl b\nKd 0 1 0 F\n");
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, 3u);
   EXPECT_EQ(r.model->materials[2].name, "b");
@@ -125,7 +111,7 @@ TEST(MaterialLibrary, ANewMaterialAfterValuesOnTheSameLineIsFilled) {
 
 TEST(MaterialLibrary, WithoutNewMaterialStatementsOnlyDefaultExistsAndIsChanged) {
   TempFolder folder;
-  Read r = readWithLibrary(folder, "mtllib lib.mtl\n", "Kd 0.5 0.25 0.125\nF\n");
+  ReadModel r = readModel(folder, "mtllib lib.mtl\n", "Kd 0.5 0.25 0.125\nF\n");
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, 1u);
   EXPECT_EQ(r.model->materials[0].name, "default");
@@ -135,7 +121,7 @@ TEST(MaterialLibrary, WithoutNewMaterialStatementsOnlyDefaultExistsAndIsChanged)
 
 TEST(MaterialLibrary, WithoutLibraryThereAreNoMaterials) {
   TempFolder folder;
-  ObjReadResult result = glmReadOBJ(folder.write("model.obj", std::string(kTriangle) + "f 1 2 3\n"));
+  ReadModel result = readModel(folder, kTriangleVertices + "f 1 2 3\n");
   ASSERT_TRUE(result.model);
   EXPECT_FALSE(result.model->materialLibrary.has_value());
   EXPECT_EQ(result.model->materialCount, 0u);
@@ -157,9 +143,9 @@ TEST_P(NameRule, AppliesToMaterialsMaterialUseAndLibraries) {
   const NameCase& c = GetParam();
   TempFolder folder;
   folder.write(c.expected, "newmtl " + std::string(c.rest) + "\nKd 0 0 1\n");
-  ObjReadResult result = glmReadOBJ(folder.write(
-      "model.obj", std::string("mtllib ") + c.rest + "\n" + kTriangle + "g g\nusemtl " + c.rest + "\nf 1 2 3\n"));
-  ASSERT_TRUE(result.model) << (result.failure ? result.failure->messages[0].text : "");
+  ReadModel result = readModel(
+      folder, std::string("mtllib ") + c.rest + "\n" + kTriangleVertices + "g g\nusemtl " + c.rest + "\nf 1 2 3\n");
+  ASSERT_TRUE(result.model);
   const ObjModel& m = *result.model;
   EXPECT_EQ(m.materialLibrary, std::optional<std::string>(c.expected));
   ASSERT_EQ(m.materialCount, 2u);
@@ -177,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Mtl, NameRule,
 
 TEST(MaterialUse, BindsTheMaterialToTheCurrentGroup) {
   TempFolder folder;
-  Read r = readWithLibrary(folder,
-                           std::string("mtllib lib.mtl\n") + kTriangle +
-                               "g a\nusemtl coat\nf 1 2 3\n"
-                               "g b\nf 1 2 3\nusemtl skin\n"
-                               "g c\nf 1 2 3\n",
-                           "newmtl coat\nnewmtl skin\n");
+  ReadModel r = readModel(folder,
+                          "mtllib lib.mtl\n" + kTriangleVertices +
+                              "g a\nusemtl coat\nf 1 2 3\n"
+                              "g b\nf 1 2 3\nusemtl skin\n"
+                              "g c\nf 1 2 3\n",
+                          "newmtl coat\nnewmtl skin\n");
   ASSERT_TRUE(r.model);
   ObjModel& m = *r.model;
   EXPECT_EQ(glmGroupByName(m, " a")->material, 1u);
@@ -193,10 +179,10 @@ TEST(MaterialUse, BindsTheMaterialToTheCurrentGroup) {
 
 TEST(MaterialUse, AGroupStatementGivesTheMaterialInEffectEvenIfTheGroupHadAnother) {
   TempFolder folder;
-  Read r = readWithLibrary(folder,
-                           std::string("mtllib lib.mtl\n") + kTriangle +
-                               "g a\nusemtl coat\nf 1 2 3\ng b\nusemtl skin\nf 1 2 3\ng a\nf 3 2 1\n",
-                           "newmtl coat\nnewmtl skin\n");
+  ReadModel r = readModel(folder,
+                          "mtllib lib.mtl\n" + kTriangleVertices +
+                              "g a\nusemtl coat\nf 1 2 3\ng b\nusemtl skin\nf 1 2 3\ng a\nf 3 2 1\n",
+                          "newmtl coat\nnewmtl skin\n");
   ASSERT_TRUE(r.model);
   EXPECT_EQ(glmGroupByName(*r.model, " a")->material, 2u);
   EXPECT_EQ(glmGroupByName(*r.model, " b")->material, 2u);
@@ -204,9 +190,9 @@ TEST(MaterialUse, AGroupStatementGivesTheMaterialInEffectEvenIfTheGroupHadAnothe
 
 TEST(MaterialUse, UnknownMaterialIsANoteAndBindsDefault) {
   TempFolder folder;
-  Read r = readWithLibrary(folder,
-                           std::string("mtllib lib.mtl\n") + kTriangle + "g a\nusemtl coat\nusemtl fog\nf 1 2 3\n",
-                           "newmtl coat\n");
+  ReadModel r = readModel(folder,
+                          "mtllib lib.mtl\n" + kTriangleVertices + "g a\nusemtl coat\nusemtl fog\nf 1 2 3\n",
+                          "newmtl coat\n");
   ASSERT_TRUE(r.model);
   EXPECT_EQ(glmGroupByName(*r.model, " a")->material, 0u);
   ASSERT_EQ(r.notes.size(), 1u);
@@ -217,8 +203,7 @@ TEST(MaterialUse, UnknownMaterialIsANoteAndBindsDefault) {
 
 TEST(MaterialUse, WithoutLibraryEveryMaterialUseIsANote) {
   TempFolder folder;
-  ObjReadResult result =
-      glmReadOBJ(folder.write("model.obj", std::string(kTriangle) + "usemtl coat\nf 1 2 3\nusemtl Coat\n"));
+  ReadModel result = readModel(folder, kTriangleVertices + "usemtl coat\nf 1 2 3\nusemtl Coat\n");
   ASSERT_TRUE(result.model);
   ASSERT_EQ(result.notes.size(), 2u);
   EXPECT_EQ(result.notes[0].text, "glmFindMaterial():  can't find material \"coat\".\n");
@@ -248,8 +233,8 @@ TEST(MaterialLibrary, ALaterLibraryReplacesTheWholeTable) {
   TempFolder folder;
   folder.write("first.mtl", "newmtl a\nnewmtl b\nnewmtl c\n");
   folder.write("second.mtl", "newmtl z\n");
-  ObjReadResult result = glmReadOBJ(folder.write(
-      "model.obj", std::string("mtllib first.mtl\n") + kTriangle + "g g\nusemtl b\nf 1 2 3\nmtllib second.mtl\n"));
+  ReadModel result =
+      readModel(folder, "mtllib first.mtl\n" + kTriangleVertices + "g g\nusemtl b\nf 1 2 3\nmtllib second.mtl\n");
   ASSERT_TRUE(result.model);
   const ObjModel& m = *result.model;
   EXPECT_EQ(m.materialLibrary, std::optional<std::string>("second.mtl"));
@@ -263,7 +248,7 @@ TEST(MaterialLibrary, ALaterLibraryReplacesTheWholeTable) {
 TEST(MaterialLibrary, AnyStatementStartingWithMReadsALibrary) {
   TempFolder folder;
   folder.write("maps.mtl", "newmtl fromMaplib\n");
-  ObjReadResult result = glmReadOBJ(folder.write("model.obj", "maplib maps.mtl\n"));
+  ReadModel result = readModel(folder, "maplib maps.mtl\n");
   ASSERT_TRUE(result.model);
   ASSERT_EQ(result.model->materialCount, 2u);
   EXPECT_EQ(result.model->materials[1].name, "fromMaplib");
@@ -283,7 +268,7 @@ TEST(MaterialLibrary, AModelPathWithoutSlashUsesTheBareName) {
   folder.write("lib.mtl", "newmtl here\n");
   folder.write("model.obj", "mtllib lib.mtl\n");
   const std::string before = std::filesystem::current_path().string();
-  std::filesystem::current_path(folder.path());
+  std::filesystem::current_path(folder.path);
   ObjReadResult result = glmReadOBJ("model.obj");
   ObjReadResult missing = glmReadOBJ("none.obj");
   folder.write("other.obj", "mtllib absent.mtl\n");

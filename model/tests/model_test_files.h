@@ -1,36 +1,42 @@
-// Test helpers: a private temporary folder for fixture files, written from
-// inline text, removed again at the end of the test.
+// Shared pieces of the model tests: a triangle's positions to put before
+// faces, "@" in expected messages standing for a run-time path, and reading
+// a model written from inline text into a temporary folder.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
+#include <vector>
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "furmodel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#include "model/objmodel.h"
+#include "testsupport/temp_folder.h"
+
+// Three positions: enough for the faces "f 1 2 3" and "f 3 2 1".
+inline const std::string kTriangleVertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+
+// text with every "@" replaced by path.
+inline std::string expandAt(std::string text, const std::string& path) {
+  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size())) {
+    text.replace(at, 1, path);
   }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  return text;
+}
 
-  const std::string& path() const { return path_; }
-
-  // Writes text (byte for byte) to name inside the folder; returns its path.
-  std::string write(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = std::filesystem::path(path_) / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    return file.string();
-  }
-
- private:
-  std::string path_;
+struct ReadModel {
+  std::unique_ptr<ObjModel> model;
+  std::vector<Message> notes;
 };
+
+// Writes obj as model.obj (and mtl, when not empty, as lib.mtl) in folder and
+// reads it; a failure to read fails the test with the reader's messages.
+inline ReadModel readModel(const TempFolder& folder, const std::string& obj, const std::string& mtl = "") {
+  if (!mtl.empty()) folder.write("lib.mtl", mtl);
+  ObjReadResult result = glmReadOBJ(folder.write("model.obj", obj));
+  if (result.failure) {
+    std::string all;
+    for (const Message& m : result.failure->messages) all += m.text;
+    ADD_FAILURE() << "unexpected failure: " << all;
+  }
+  return ReadModel{std::move(result.model), result.notes};
+}

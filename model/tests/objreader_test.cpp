@@ -11,18 +11,6 @@
 #include "model/tests/model_test_files.h"
 
 namespace {
-std::unique_ptr<ObjModel> readText(const TempFolder& folder, const std::string& text,
-                                   std::vector<Message>* notes = nullptr) {
-  ObjReadResult result = glmReadOBJ(folder.write("model.obj", text));
-  if (result.failure) {
-    std::string all;
-    for (const Message& m : result.failure->messages) all += m.text;
-    ADD_FAILURE() << "unexpected failure: " << all;
-    return nullptr;
-  }
-  if (notes != nullptr) *notes = result.notes;
-  return std::move(result.model);
-}
 
 // ---- statement kinds ------------------------------------------------------
 
@@ -48,7 +36,7 @@ class StatementKinds : public testing::TestWithParam<StatementCase> {};
 TEST_P(StatementKinds, CountsWhatTheStatementsSay) {
   const StatementCase& c = GetParam();
   TempFolder folder;
-  auto model = readText(folder, c.text);
+  auto model = readModel(folder, c.text).model;
   ASSERT_TRUE(model);
   expectCounts(*model, c);
   // Arrays hold count + 1 elements (vertices always, the others when used).
@@ -80,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ObjValues, PositionsNormalsAndTexCoordsAreStoredAsRead) {
   TempFolder folder;
-  auto model = readText(folder, "v 1 2 3\nvn 0 0 2\nvt 0.25 0.75\nv -1.5 2.5e1 0 1\nvt 0.5 0.5 0.9\n");
+  auto model = readModel(folder, "v 1 2 3\nvn 0 0 2\nvt 0.25 0.75\nv -1.5 2.5e1 0 1\nvt 0.5 0.5 0.9\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
   EXPECT_EQ(model->vertices[2], (Vec3{-1.5f, 25.0f, 0}));
@@ -94,7 +82,7 @@ TEST(ObjValues, PositionsNormalsAndTexCoordsAreStoredAsRead) {
 TEST(ObjValues, NumbersContinueAcrossALineBreak) {
   TempFolder folder;
   // The third number stands on the next line; that line is then skipped.
-  auto model = readText(folder, "v 1 2\n3 4 5\nv 6 7 8\n");
+  auto model = readModel(folder, "v 1 2\n3 4 5\nv 6 7 8\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 2u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
@@ -103,7 +91,7 @@ TEST(ObjValues, NumbersContinueAcrossALineBreak) {
 
 TEST(ObjValues, AShortVertexLineDoesNotSwallowTheNextStatement) {
   TempFolder folder;
-  auto model = readText(folder, "v 1 2\nv 0 0 0\nv 1 0 0\nf 1 2 3\n");
+  auto model = readModel(folder, "v 1 2\nv 0 0 0\nv 1 0 0\nf 1 2 3\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 3u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 0}));  // the missing z stays 0
@@ -134,7 +122,7 @@ class FaceForms : public testing::TestWithParam<FaceCase> {};
 TEST_P(FaceForms, StoreTheFanOfEachFace) {
   const FaceCase& c = GetParam();
   TempFolder folder;
-  auto model = readText(folder, std::string(kElements) + c.faces);
+  auto model = readModel(folder, std::string(kElements) + c.faces).model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->triangleCount, c.vertex.size());
   for (size_t i = 0; i < c.vertex.size(); ++i) {
@@ -181,9 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RelativeIndices, CountFromTheElementsReadBeforeTheFace) {
   TempFolder folder;
-  auto model = readText(folder,
-                        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n"
-                        "v 0 0 1\nv 1 0 1\nf -3 -2 -1\n");
+  auto model = readModel(folder,
+                         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n"
+                         "v 0 0 1\nv 1 0 1\nf -3 -2 -1\n")
+                   .model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->triangleCount, 2u);
   EXPECT_EQ(model->triangles[0].vertexIndices[0], 1);
@@ -195,8 +184,6 @@ TEST(RelativeIndices, CountFromTheElementsReadBeforeTheFace) {
 
 // ---- groups ---------------------------------------------------------------
 
-constexpr const char* kTriangleVerts = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-
 std::vector<std::string> groupNames(const ObjModel& model) {
   std::vector<std::string> names;
   for (const ObjGroup& g : model.groups) names.push_back(g.name);
@@ -205,7 +192,7 @@ std::vector<std::string> groupNames(const ObjModel& model) {
 
 TEST(Groups, WithoutGroupStatementsEveryTriangleIsInDefault) {
   TempFolder folder;
-  auto model = readText(folder, std::string(kTriangleVerts) + "f 1 2 3\nf 3 2 1\n");
+  auto model = readModel(folder, kTriangleVertices + "f 1 2 3\nf 3 2 1\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->groupCount, 1u);
   EXPECT_EQ(groupNames(*model), std::vector<std::string>{"default"});
@@ -215,8 +202,9 @@ TEST(Groups, WithoutGroupStatementsEveryTriangleIsInDefault) {
 
 TEST(Groups, NewestFirstWithDefaultLastAndNamesKeepTheirLeadingBlanks) {
   TempFolder folder;
-  auto model = readText(folder, std::string(kTriangleVerts) +
-                                    "f 1 2 3\ng body\nf 1 2 3\ng  two words\nf 1 2 3\ng body\nf 3 2 1\n");
+  auto model = readModel(folder, kTriangleVertices +
+                                     "f 1 2 3\ng body\nf 1 2 3\ng  two words\nf 1 2 3\ng body\nf 3 2 1\n")
+                   .model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->groupCount, 3u);
   EXPECT_EQ(groupNames(*model), (std::vector<std::string>{"  two words", " body", "default"}));
@@ -232,7 +220,7 @@ TEST(Groups, NewestFirstWithDefaultLastAndNamesKeepTheirLeadingBlanks) {
 
 TEST(Groups, NamingDefaultCreatesADistinctGroup) {
   TempFolder folder;
-  auto model = readText(folder, std::string(kTriangleVerts) + "g default\nf 1 2 3\n");
+  auto model = readModel(folder, kTriangleVertices + "g default\nf 1 2 3\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(groupNames(*model), (std::vector<std::string>{" default", "default"}));
   EXPECT_EQ(glmGroupByName(*model, " default")->triangleCount, 1u);
@@ -241,7 +229,7 @@ TEST(Groups, NamingDefaultCreatesADistinctGroup) {
 
 TEST(Groups, LastLineWithoutNewlineKeepsTheWholeName) {
   TempFolder folder;
-  auto model = readText(folder, "g tail");
+  auto model = readModel(folder, "g tail").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(groupNames(*model), (std::vector<std::string>{" tail", "default"}));
 }
@@ -252,7 +240,7 @@ TEST(LongLines, TheTailOfASkippedCommentIsReadAsTokens) {
   TempFolder folder;
   // After the token "#", 127 characters are skipped; "v 9 8 7" beyond them
   // is read as a statement.
-  auto model = readText(folder, "# " + std::string(125, 'x') + " v 9 8 7\n");
+  auto model = readModel(folder, "# " + std::string(125, 'x') + " v 9 8 7\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 1u);
   EXPECT_EQ(model->vertices[1], (Vec3{9, 8, 7}));
@@ -262,7 +250,7 @@ TEST(LongLines, ALongVertexLineCountsOnce) {
   TempFolder folder;
   std::string line = "v 1 2 3";
   for (int i = 0; i < 80; ++i) line += " 4";
-  auto model = readText(folder, line + "\n");
+  auto model = readModel(folder, line + "\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 1u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
@@ -271,7 +259,7 @@ TEST(LongLines, ALongVertexLineCountsOnce) {
 TEST(LongLines, AGroupNameIsCutAfter127Characters) {
   TempFolder folder;
   const std::string name = " " + std::string(150, 'n');
-  auto model = readText(folder, "g" + name + "\n");
+  auto model = readModel(folder, "g" + name + "\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->groupCount, 2u);
   EXPECT_EQ(model->groups.front().name, name.substr(0, 127));
@@ -279,7 +267,7 @@ TEST(LongLines, AGroupNameIsCutAfter127Characters) {
 
 TEST(LongLines, A127CharacterTokenIsAccepted) {
   TempFolder folder;
-  auto model = readText(folder, "x" + std::string(126, 'y') + " more words\nv 1 1 1\n");
+  auto model = readModel(folder, "x" + std::string(126, 'y') + " more words\nv 1 1 1\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->vertexCount, 1u);
 }
@@ -296,7 +284,7 @@ class KeywordsAfterValues : public testing::TestWithParam<SameLineCase> {};
 TEST_P(KeywordsAfterValues, AreCountedAndStoredAlike) {
   const SameLineCase& c = GetParam();
   TempFolder folder;
-  auto model = readText(folder, std::string(kTriangleVerts) + c.text);
+  auto model = readModel(folder, kTriangleVertices + c.text).model;
   ASSERT_TRUE(model);
   expectCounts(*model, c);
   uint32_t filed = 0;
@@ -319,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeywordsAfterValues, AFaceAfterThePositionIsStoredInItsGroup) {
   TempFolder folder;
-  auto model = readText(folder, std::string(kTriangleVerts) + "g side\nv 1 1 1 f 1 2 4\n");
+  auto model = readModel(folder, kTriangleVertices + "g side\nv 1 1 1 f 1 2 4\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->triangleCount, 1u);
   EXPECT_EQ(model->triangles[0].vertexIndices[2], 4);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CentreAndScale, WorksOnAModelAsRead) {
   TempFolder folder;
-  ObjReadResult result = glmReadOBJ(folder.write("m.obj", "v -1 -1 -1\nv 3 1 1\nvn 5 5 5\nf 1 2 1\n"));
+  ReadModel result = readModel(folder, "v -1 -1 -1\nv 3 1 1\nvn 5 5 5\nf 1 2 1\n");
   ASSERT_TRUE(result.model);
   EXPECT_FLOAT_EQ(glmCentreAndScale(*result.model), 0.5f);
   expectNear(result.model->vertices[2], {1, 0.5f, 0.5f});

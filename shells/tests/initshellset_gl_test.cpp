@@ -2,19 +2,19 @@
 // scratch working directory: slots, generator choice, fin colour, failures.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "image/tests/tga_bytes.h"
 #include "image/textures.h"
 #include "shell_fixture.h"
 #include "shells/finimage.h"
 #include "shells/growth.h"
 #include "testsupport/gl_context.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -22,10 +22,9 @@ namespace fs = std::filesystem;
 
 // An uncompressed 24-bit TGA of 2 x 2 pixels, all of one colour.
 void writeTga(const fs::path& path, RgbColour colour) {
-  fs::create_directories(path.parent_path());
-  std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
-  for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), {colour.b, colour.g, colour.r});
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < 4; ++i) rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
+  writeBytes(path, uncompressedTga(3, 2, 2, rgb));
 }
 
 const RgbColour kSkin{10, 20, 30};
@@ -36,17 +35,11 @@ class ShellSetFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    dir_ = fs::path(::testing::TempDir()) / ("shellset-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    fs::current_path(folder_.path);
     for (const char* path : kNamedTexturePaths) writeTga(path, RgbColour{200, 100, 50});
     writeTga(kSkinPath, kSkin);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
 
   static FurPreset preset(bool skin, bool undercoat, bool fins) {
     FurPreset p = smallPreset();
@@ -61,7 +54,8 @@ class ShellSetFiles : public ::testing::Test {
     return p;
   }
 
-  fs::path previous_, dir_;
+  TempFolder folder_{"shellset"};
+  fs::path previous_;
 };
 
 GLint minFilterOf(uint32_t texture) {

@@ -1,7 +1,6 @@
 // furinspect shells: per-layer texel counts and the height table of a
 // deliverable, compared with the library run on the same draws.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -11,26 +10,13 @@
 #include "shell_fixture.h"
 #include "shells/growth.h"
 #include "shells/shellheights.h"
+#include "testsupport/program_run.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
+using Args = std::vector<std::string>;
 
-ProgramRun furinspect(const std::string& args) {
-  const std::string command = std::string(FUR_BINARY_DIR "/tools/furinspect ") + args + " 2>/dev/null";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+ProgramRun furinspect(const Args& args) { return runToExit(FURINSPECT_PATH, args); }
 
 std::string expectedOutput(const Deliverable& d, int skip) {
   TestShellSet set(d.preset);
@@ -62,8 +48,10 @@ TEST_P(InspectShells, PrintsLayerCountsThenHeights) {
   const InspectCase& c = GetParam();
   const Deliverable* d = findDeliverable(c.preset);
   ASSERT_NE(d, nullptr);
-  const ProgramRun run = furinspect("shells " + std::string(c.preset) + (c.skip ? " --skip " + std::to_string(c.skip) : ""));
-  EXPECT_EQ(run.status, 0);
+  Args args{"shells", c.preset};
+  if (c.skip) args.insert(args.end(), {"--skip", std::to_string(c.skip)});
+  const ProgramRun run = furinspect(args);
+  EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, expectedOutput(*d, c.skip));
 }
 
@@ -72,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, InspectShells,
                                            InspectCase{"furgrass", 3}, InspectCase{"fursp", 0}));
 
 TEST(InspectShells, FurdogFirstLinesHaveTheDocumentedShape) {
-  const ProgramRun run = furinspect("shells furdog");
-  ASSERT_EQ(run.status, 0);
+  const ProgramRun run = furinspect({"shells", "furdog"});
+  ASSERT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out.rfind("layer 0: ", 0), 0u);
   EXPECT_NE(run.out.find("\nlayer 29: "), std::string::npos);
   EXPECT_EQ(run.out.find("\nlayer 30: "), std::string::npos);
@@ -82,34 +70,31 @@ TEST(InspectShells, FurdogFirstLinesHaveTheDocumentedShape) {
 }
 
 TEST(InspectShells, SkippingDrawsChangesTheVolume) {
-  const ProgramRun plain = furinspect("shells furdog");
-  const ProgramRun skipped = furinspect("shells furdog --skip 1");
-  ASSERT_EQ(plain.status, 0);
-  ASSERT_EQ(skipped.status, 0);
+  const ProgramRun plain = furinspect({"shells", "furdog"});
+  const ProgramRun skipped = furinspect({"shells", "furdog", "--skip", "1"});
+  ASSERT_EQ(plain.exitStatus, 0);
+  ASSERT_EQ(skipped.exitStatus, 0);
   EXPECT_NE(plain.out, skipped.out);
 }
 
-class InspectShellsRejects : public ::testing::TestWithParam<const char*> {};
+class InspectShellsRejects : public ::testing::TestWithParam<Args> {};
 
 TEST_P(InspectShellsRejects, WithStatusTwoAndNothingOnStandardOutput) {
   const ProgramRun run = furinspect(GetParam());
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BadArguments, InspectShellsRejects,
-                         ::testing::Values("shells", "shells furcat", "shells furdog --skip",
-                                           "shells furdog --skip -4", "shells furdog --skip x1",
-                                           "shells furdog --jump 3", "shells furdog extra"));
+                         ::testing::Values(Args{"shells"}, Args{"shells", "furcat"},
+                                           Args{"shells", "furdog", "--skip"},
+                                           Args{"shells", "furdog", "--skip", "-4"},
+                                           Args{"shells", "furdog", "--skip", "x1"},
+                                           Args{"shells", "furdog", "--jump", "3"},
+                                           Args{"shells", "furdog", "extra"}));
 
 TEST(InspectShellsRejects, UnknownPresetIsNamedOnStandardError) {
-  const std::string command = std::string(FUR_BINARY_DIR "/tools/furinspect shells furcat 2>&1 >/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[512] = {};
-  const size_t got = fread(buffer, 1, sizeof buffer - 1, pipe);
-  pclose(pipe);
-  EXPECT_NE(std::string(buffer, got).find("furcat"), std::string::npos);
+  EXPECT_NE(furinspect({"shells", "furcat"}).err.find("furcat"), std::string::npos);
 }
 
 }  // namespace

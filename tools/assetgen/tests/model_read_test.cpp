@@ -10,9 +10,9 @@
 #include <set>
 
 #include "model/objmodel.h"
+#include "testsupport/temp_folder.h"
 #include "tools/assetgen/asset_set.h"
 #include "tools/assetgen/models.h"
-#include "tools/assetgen/tests/temp_folder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "image/tgaimage.h"
+#include "testsupport/temp_folder.h"
 #include "tools/assetgen/asset_set.h"
-#include "tools/assetgen/tests/temp_folder.h"
 #include "tools/assetgen/textures.h"
 
 TEST(TextureRoundTrip, ReaderReturnsThePaintedPixels) {
