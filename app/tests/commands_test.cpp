@@ -2,28 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
-#include "app/application.h"
 #include "app/commands.h"
-#include "render/furobject.h"
+#include "keypush_cases.h"
+#include "scene_fixture.h"
 
 namespace {
 
-struct SceneFixture : ::testing::Test {
-  FurMesh mesh;
-  HairDynamics dynamics;
-  FurObject object;
-  Scene scene;
-
-  void SetUpMesh(int vertexCount) {
-    mesh.vertices.assign(vertexCount, FurVertex{});
-    dynamics.mesh = &mesh;
-    object.furMesh = &mesh;
-    object.hairDynamics = &dynamics;
-    scene.objects[0] = &object;
-    scene.objectCount = 1;
-  }
-  void SetUp() override { SetUpMesh(60); }
+struct SceneFixture : OneObjectScene {
+  void SetUp() override { mesh.vertices.assign(60, FurVertex{}); }
 };
 
 std::set<int> pushedPositions(const FurMesh& mesh) {
@@ -34,38 +22,26 @@ std::set<int> pushedPositions(const FurMesh& mesh) {
   return pushed;
 }
 
-std::set<int> range(int first, int last) {
-  std::set<int> out;
-  for (int i = first; i <= last; ++i) out.insert(i);
-  return out;
+class KeyPushCommand : public SceneFixture, public ::testing::WithParamInterface<KeyPushCase> {};
+
+TEST_P(KeyPushCommand, PushesExactlyItsVerticesAndPushesAddUp) {
+  const KeyPushCase& c = GetParam();
+  EXPECT_EQ(applyKey(scene, c.key), KeyOutcome::none);
+  EXPECT_EQ(pushedPositions(mesh), c.positions);
+  for (int i : c.positions) EXPECT_EQ(mesh.vertices[i].force, c.force) << "position " << i;
+  applyKey(scene, c.key);  // pushes add up until the dynamics consume them
+  for (int i : c.positions) EXPECT_EQ(mesh.vertices[i].force, c.force + c.force) << "position " << i;
 }
 
-TEST_F(SceneFixture, KPushesExactlyItsFifteenVertices) {
-  EXPECT_EQ(applyKey(scene, 'k'), KeyOutcome::none);
-  std::set<int> expected = range(24, 35);
-  expected.insert({9, 10, 11});
-  EXPECT_EQ(pushedPositions(mesh), expected);
-  EXPECT_EQ(mesh.vertices[9].force, (Vec3{-3.0f, 1.0f, 0.0f}));
-  applyKey(scene, 'k');  // pushes add up until the dynamics consume them
-  EXPECT_EQ(mesh.vertices[30].force, (Vec3{-6.0f, 2.0f, 0.0f}));
+TEST_P(KeyPushCommand, SkipsPositionsBeyondASmallMesh) {
+  const KeyPushCase& c = GetParam();
+  mesh.vertices.assign(20, FurVertex{});
+  applyKey(scene, c.key);
+  EXPECT_EQ(pushedPositions(mesh), positionsBelow(c, 20));
 }
 
-TEST_F(SceneFixture, LPushesExactlyItsNineteenVertices) {
-  applyKey(scene, 'l');
-  std::set<int> expected = range(17, 23);
-  const std::set<int> upper = range(36, 47);
-  expected.insert(upper.begin(), upper.end());
-  EXPECT_EQ(pushedPositions(mesh), expected);
-  EXPECT_EQ(mesh.vertices[40].force, (Vec3{5.0f, 0.0f, 0.0f}));
-}
-
-TEST_F(SceneFixture, PushesSkipPositionsBeyondASmallMesh) {
-  SetUpMesh(20);
-  applyKey(scene, 'k');
-  applyKey(scene, 'l');
-  std::set<int> expected = {9, 10, 11, 17, 18, 19};
-  EXPECT_EQ(pushedPositions(mesh), expected);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPushCommand, ::testing::ValuesIn(kKeyPushCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
   unsigned char key;

@@ -39,6 +39,13 @@ TEST_P(EveryProgram, OpensTheSameWindowWithHintsAndAFrameRate) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::Values("furdog", "furdog2", "furgrass", "fursp"));
 
+// The picture waitMs after pressing key presses times.
+RgbaPicture afterKey(RunningViewer& viewer, char key, int presses = 1, int waitMs = 500) {
+  for (int i = 0; i < presses; ++i) viewer.key(static_cast<unsigned char>(key));
+  viewer.wait(waitMs);
+  return viewer.capture();
+}
+
 // One furdog run through every command. The first frame carries the model
 // three units away from the eye, which swings every hair towards the viewer;
 // each step below starts once the fur has come to rest again.
@@ -71,25 +78,17 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
   const RgbaPicture settled = waitUntilStill(viewer);
   {
     SCOPED_TRACE("r hides the fur object and brings it back");
-    viewer.key('r');
-    viewer.wait(500);
-    const RgbaPicture hidden = viewer.capture();
+    const RgbaPicture hidden = afterKey(viewer, 'r');
     EXPECT_EQ(modelBox(hidden).x1, -1) << "nothing of the fur object is drawn";
     EXPECT_GT(whitePixels(hidden, kHintRegion), 150) << "the overlay still is";
-    viewer.key('r');
-    viewer.wait(500);
-    EXPECT_LT(differingPixels(settled, viewer.capture()), 150) << "the hair where it was";
+    EXPECT_LT(differingPixels(settled, afterKey(viewer, 'r')), 150) << "the hair where it was";
   }
   for (const char key : {'n', 'p', 'w'}) {
     SCOPED_TRACE(std::string("key ") + key + " shows its drawing and hides it again");
-    viewer.key(static_cast<unsigned char>(key));
-    viewer.wait(500);
-    const RgbaPicture shown = viewer.capture();
+    const RgbaPicture shown = afterKey(viewer, key);
     savePicture(shown, std::string("furdog-key-") + key);
     EXPECT_GT(differingPixels(settled, shown), 300);
-    viewer.key(static_cast<unsigned char>(key));
-    viewer.wait(500);
-    EXPECT_LT(differingPixels(settled, viewer.capture()), 150);
+    EXPECT_LT(differingPixels(settled, afterKey(viewer, key)), 150);
   }
   {
     // 'k' pushes the tail tip (behind, on the left of the picture), 'l' the
@@ -101,9 +100,7 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
     // Each push is compared with a picture of the fur fully at rest (to the
     // same tolerance), so what moves is what the key pushed.
     const RgbaPicture calm = waitUntilStill(viewer, 40000, 12, 4);
-    for (int i = 0; i < 3; ++i) viewer.key('k');
-    viewer.wait(300);
-    const RgbaPicture pushedTail = viewer.capture();
+    const RgbaPicture pushedTail = afterKey(viewer, 'k', 3, 300);
     savePicture(pushedTail, "furdog-key-k");
     const int tailMoved = differingPixels(calm, pushedTail, tailSide, 12);
     const int headMoved = differingPixels(calm, pushedTail, headSide, 12);
@@ -111,9 +108,7 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
     // The pushed hair swings back to exactly where it was.
     const RgbaPicture calmAgain = waitUntilLike(viewer, calm, 40000, 12, 8);
     EXPECT_LT(differingPixels(calm, calmAgain, kSceneRegion, 12), 8) << "the tail hair came back to rest";
-    for (int i = 0; i < 3; ++i) viewer.key('l');
-    viewer.wait(300);
-    const RgbaPicture pushedEar = viewer.capture();
+    const RgbaPicture pushedEar = afterKey(viewer, 'l', 3, 300);
     savePicture(pushedEar, "furdog-key-l");
     const int earMoved = differingPixels(calm, pushedEar, headSide, 12);
     const int tailStill = differingPixels(calm, pushedEar, tailSide, 12);
@@ -126,7 +121,7 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
 // downwards, which narrows it.
 int widestRow(const RgbaPicture& picture) {
   int widest = 0;
-  for (int y = 0; y < 295; ++y) {
+  for (int y = 0; y < kHorizonRow; ++y) {
     int count = 0;
     for (int x = 0; x < picture.width; ++x) {
       if (!inRegion(kOverlayRegion, x, y) && !isSky(picture.at(x, y))) ++count;
@@ -140,9 +135,7 @@ TEST(FurspGravity, XBendsTheFurDownAndBack) {
   RunningViewer viewer(FUR_RUNTIME_DIR, "fursp");
   ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
   const RgbaPicture upright = waitUntilStill(viewer);
-  viewer.key('X');  // with Shift: ignored
-  viewer.wait(1500);
-  const RgbaPicture afterShiftX = viewer.capture();
+  const RgbaPicture afterShiftX = afterKey(viewer, 'X', 1, 1500);  // with Shift: ignored
   viewer.key('x');
   const RgbaPicture bent = waitUntilStill(viewer);
   savePicture(bent, "fursp-gravity");

@@ -2,8 +2,11 @@
 // starting a program and finding its window, and comparing pictures.
 #pragma once
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,22 +91,28 @@ inline int differingPixels(const RgbaPicture& a, const RgbaPicture& b, Region re
   return count;
 }
 
-inline bool isSky(const uint8_t* p) {
-  return std::abs(p[0] - 128) <= 3 && std::abs(p[1] - 179) <= 3 && std::abs(p[2] - 230) <= 3;
+// The clear colour (0.5, 0.7, 0.9), each channel within tolerance.
+inline bool isSky(const uint8_t* p, int tolerance = 3) {
+  return std::abs(p[0] - 128) <= tolerance && std::abs(p[1] - 179) <= tolerance && std::abs(p[2] - 230) <= tolerance;
 }
 
 inline bool isWhite(const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
 
-// Bounding box of the non-sky pixels above the horizon (row 300), outside
-// the overlay: where the model is.
+// Rows above this one show only sky and the model. The far edge of the
+// ground quad lies on row 302 of every program's 1000 x 500 window (the eye
+// never moves, only the model), so row 295 keeps a few rows clear of it.
+inline constexpr int kHorizonRow = 295;
+
+// Bounding box of the non-sky pixels above the horizon, outside the overlay:
+// where the model is.
 struct Box {
   int x0 = 100000, y0 = 100000, x1 = -1, y1 = -1;
   int width() const { return x1 - x0 + 1; }
   int centreX() const { return (x0 + x1) / 2; }
 };
-inline Box modelBox(const RgbaPicture& picture, int horizon = 295) {
+inline Box modelBox(const RgbaPicture& picture) {
   Box box;
-  for (int y = 0; y < horizon; ++y) {
+  for (int y = 0; y < kHorizonRow; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       if (inRegion(kOverlayRegion, x, y) || isSky(picture.at(x, y))) continue;
       box.x0 = std::min(box.x0, x);

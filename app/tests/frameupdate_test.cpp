@@ -3,19 +3,13 @@
 // dynamics where they are. (No GL call is made on this path.)
 #include <gtest/gtest.h>
 
-#include "app/application.h"
-#include "render/furobject.h"
+#include "scene_fixture.h"
 #include "solver/springbuilder.h"
 #include "solver/springsolver.h"
 
 namespace {
 
-struct SolverFrame : ::testing::Test {
-  FurMesh mesh;
-  HairDynamics dynamics;
-  FurObject object;
-  Scene scene;
-
+struct SolverFrame : OneObjectScene {
   void SetUp() override {
     // One triangle, hair along +Z.
     mesh.vertices.resize(3);
@@ -28,11 +22,6 @@ struct SolverFrame : ::testing::Test {
       face.corners[k] = &mesh.vertices[k];
     }
     mesh.faces.push_back(face);
-    dynamics.mesh = &mesh;
-    object.furMesh = &mesh;
-    object.hairDynamics = &dynamics;
-    scene.objects[0] = &object;
-    scene.objectCount = 1;
     scene.renderFur = false;
   }
 };

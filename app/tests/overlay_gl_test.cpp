@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "testsupport/gl_context.h"
+#include "testsupport/png_image.h"
 
 namespace {
 
@@ -44,14 +45,13 @@ TEST(Overlay, RestoresTheViewAndLeavesLightingAndTexturingOff) {
 
   // Hint lines sit 30 to 40 overlay units down: rows 38 to 51 of 256 (plus
   // the glyph height above the baseline); nothing in the lower half.
-  const std::vector<uint8_t> pixels = readBackBuffer();
+  const RgbaPicture picture = pictureFromGlRows(readBackBuffer(), kTestWindowWidth, kTestWindowHeight);
   int whiteTop = 0, whiteBottom = 0;
-  for (int y = 0; y < kTestWindowHeight; ++y) {
-    for (int x = 0; x < kTestWindowWidth; ++x) {
-      const uint8_t* p = &pixels[(static_cast<size_t>(y) * kTestWindowWidth + x) * 4];
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.at(x, y);
       if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
-      const int rowFromTop = kTestWindowHeight - 1 - y;
-      (rowFromTop < 60 ? whiteTop : whiteBottom) += 1;
+      (y < 60 ? whiteTop : whiteBottom) += 1;
     }
   }
   EXPECT_GT(whiteTop, 100);

@@ -8,35 +8,16 @@
 #include "common/random.h"
 #include "furmesh/furmesh.h"
 #include "furmesh/tests/model_builder.h"
+#include "keypush_cases.h"
 
 using namespace furtest;
 
 namespace {
 
-std::set<int> range(int first, int last) {
-  std::set<int> out;
-  for (int i = first; i <= last; ++i) out.insert(i);
-  return out;
-}
-
-std::set<int> join(std::set<int> a, const std::set<int>& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
-
-struct PushCase {
-  const char* name;
-  void (*push)(FurMesh&);
-  Vec3 force;
-  std::set<int> positions;
-};
-
-void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
-
-class KeyPush : public ::testing::TestWithParam<PushCase> {};
+class KeyPush : public ::testing::TestWithParam<KeyPushCase> {};
 
 TEST_P(KeyPush, ChangesExactlyTheListedPositionsOnce) {
-  const PushCase& c = GetParam();
+  const KeyPushCase& c = GetParam();
   FurMesh mesh;
   mesh.vertices.assign(60, FurVertex{});
   for (FurVertex& v : mesh.vertices) v.force = Vec3{0.5f, 0.25f, -1.0f};  // earlier, unconsumed pushes
@@ -48,7 +29,7 @@ TEST_P(KeyPush, ChangesExactlyTheListedPositionsOnce) {
 }
 
 TEST_P(KeyPush, SkipsPositionsPastTheEndOfASmallMesh) {
-  const PushCase& c = GetParam();
+  const KeyPushCase& c = GetParam();
   FurMesh mesh;
   mesh.vertices.assign(20, FurVertex{});
   c.push(mesh);
@@ -57,11 +38,8 @@ TEST_P(KeyPush, SkipsPositionsPastTheEndOfASmallMesh) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keyboard, KeyPush,
-    ::testing::Values(PushCase{"k", pushVerticesK, {-3, 1, 0}, join(range(9, 11), range(24, 35))},
-                      PushCase{"l", pushVerticesL, {5, 0, 0}, join(range(17, 23), range(36, 47))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keyboard, KeyPush, ::testing::ValuesIn(kKeyPushCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A model of 20 triangles over 60 distinct vertices.
 ObjModel manyTriangles() {
@@ -76,8 +54,8 @@ ObjModel manyTriangles() {
 TEST(KeyPushLanding, SharedBuildPushesOneBasedObjVertices) {
   ObjModel model = manyTriangles();
   const std::pair<void (*)(FurMesh&), std::set<int>> cases[] = {
-      {pushVerticesK, join(range(10, 12), range(25, 36))},
-      {pushVerticesL, join(range(18, 24), range(37, 48))},
+      {pushVerticesK, joined(inclusiveRange(10, 12), inclusiveRange(25, 36))},
+      {pushVerticesL, joined(inclusiveRange(18, 24), inclusiveRange(37, 48))},
   };
   for (const auto& [push, objVertices] : cases) {
     RandomSource random;
@@ -104,10 +82,10 @@ TEST(KeyPushLanding, PerTriangleBuildPushesCornersOfTriangles) {
     }
     return out;
   };
-  Corners lCorners = allCorners(join({6, 7}, range(12, 15)));
+  Corners lCorners = allCorners(joined({6, 7}, inclusiveRange(12, 15)));
   lCorners.insert({5, 2});
   const std::pair<void (*)(FurMesh&), Corners> cases[] = {
-      {pushVerticesK, allCorners(join({3}, range(8, 11)))},
+      {pushVerticesK, allCorners(joined({3}, inclusiveRange(8, 11)))},
       {pushVerticesL, lCorners},
   };
   for (const auto& [push, expected] : cases) {

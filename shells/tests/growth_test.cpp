@@ -20,6 +20,24 @@
 
 namespace {
 
+// A copy of preset with change made: most cases below differ from a base
+// preset in a field or two.
+FurPreset changed(FurPreset preset, void (*change)(FurPreset&)) {
+  change(preset);
+  return preset;
+}
+
+// Only the main coat.
+const FurPreset kSinglePopulation = changed(smallPreset(), [](FurPreset& p) { p.withUndercoat = false; });
+
+// A generator that has given draws numbers already, as the fur mesh's build
+// leaves it before growth.
+RandomSource randomAfter(int draws) {
+  RandomSource random;
+  for (int i = 0; i < draws; ++i) nextRandom(random);
+  return random;
+}
+
 // ---- lean -------------------------------------------------------------------
 
 struct LeanCase {
@@ -89,12 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- single strands ---------------------------------------------------------
 
-FurPreset strandPreset() {
-  FurPreset p = smallPreset();
+// Room for a strand to lean 14 texels.
+const FurPreset kStrandPreset = changed(smallPreset(), [](FurPreset& p) {
   p.textureSize = 32;
   p.shellCount = 30;
-  return p;
-}
+});
 
 // Texels set on a layer, as (row, column).
 std::vector<std::pair<int, int>> texelsOf(const ShellSet& set, int layer) {
@@ -115,7 +132,7 @@ struct BorderCase {
 class BorderRoot : public ::testing::TestWithParam<BorderCase> {};
 
 TEST_P(BorderRoot, LeaningOutwardGrowsStraightUp) {
-  TestShellSet set(strandPreset());
+  TestShellSet set(kStrandPreset);
   clearVolume(*set);
   const BorderCase& c = GetParam();
   Strand strand{c.row, c.column, c.direction, 1.0f, 29};
@@ -132,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, BorderRoot,
                          [](const ::testing::TestParamInfo<BorderCase>& info) { return info.param.name; });
 
 TEST(GrowStrand, BendsAlongParabolaAndFallsBackNearBorder) {
-  TestShellSet set(strandPreset());
+  TestShellSet set(kStrandPreset);
   clearVolume(*set);
   // Root 4 texels from the lower border, leaning down with factor 1, E = 60:
   // leans 0 (l < 8), 1 (l 8..10), 2 (11..13), 3 (14..15), 4 (16..17) stay
@@ -146,7 +163,7 @@ TEST(GrowStrand, BendsAlongParabolaAndFallsBackNearBorder) {
 }
 
 TEST(GrowStrand, TopLayerZeroSetsOnlyTheRoot) {
-  TestShellSet set(strandPreset());
+  TestShellSet set(kStrandPreset);
   clearVolume(*set);
   growStrand(*set, Strand{10, 10, 3, 1.0f, 0}, 60);
   EXPECT_EQ(texelsOf(*set, 0), (std::vector<std::pair<int, int>>{{10, 10}}));
@@ -154,9 +171,7 @@ TEST(GrowStrand, TopLayerZeroSetsOnlyTheRoot) {
 }
 
 TEST(GrowStrand, TopLayerBeyondShellsRunsThroughAllLayersAndNoFurther) {
-  FurPreset p = strandPreset();
-  p.shellCount = 5;
-  TestShellSet set(p);
+  TestShellSet set(changed(kStrandPreset, [](FurPreset& p) { p.shellCount = 5; }));
   clearVolume(*set);
   set->volume[5][10][10] = 77;  // first layer beyond the set
   growStrand(*set, Strand{10, 10, 1, 0.0f, 40}, 8);
@@ -271,21 +286,12 @@ struct VolumeCase {
 
 void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
 
-FurPreset withChanges(FurPreset p, int textureSize, int shellCount, int density, int bend) {
-  p.textureSize = textureSize;
-  p.shellCount = shellCount;
-  p.strandDensity = density;
-  p.strandBend = bend;
-  return p;
-}
-
 class GrowVolume : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(GrowVolume, MatchesTheDocumentedDrawOrderAndCount) {
   const VolumeCase& c = GetParam();
   TestShellSet set(c.preset);
-  RandomSource random;
-  for (int i = 0; i < c.skip; ++i) nextRandom(random);
+  RandomSource random = randomAfter(c.skip);
   const ExpectedGrowth expected = expectedGrowth(random, c.preset, c.withUndercoat);
   const uint64_t before = random.drawCount;
 
@@ -298,8 +304,7 @@ TEST_P(GrowVolume, MatchesTheDocumentedDrawOrderAndCount) {
 TEST_P(GrowVolume, LayerZeroHoldsExactlyTheRoots) {
   const VolumeCase& c = GetParam();
   TestShellSet set(c.preset);
-  RandomSource random;
-  for (int i = 0; i < c.skip; ++i) nextRandom(random);
+  RandomSource random = randomAfter(c.skip);
   const ExpectedGrowth expected = expectedGrowth(random, c.preset, c.withUndercoat);
   ASSERT_FALSE(growShellVolume(*set, random, c.withUndercoat).has_value());
 
@@ -314,11 +319,7 @@ TEST_P(GrowVolume, SameDrawsGiveTheSameVolumeBitForBit) {
   const VolumeCase& c = GetParam();
   TestShellSet first(c.preset), second(c.preset);
   std::memset(second->volume, 0x5A, sizeof second->volume);  // different history, same result
-  RandomSource a, b;
-  for (int i = 0; i < c.skip; ++i) {
-    nextRandom(a);
-    nextRandom(b);
-  }
+  RandomSource a = randomAfter(c.skip), b = randomAfter(c.skip);
   ASSERT_FALSE(growShellVolume(*first, a, c.withUndercoat).has_value());
   ASSERT_FALSE(growShellVolume(*second, b, c.withUndercoat).has_value());
   EXPECT_TRUE(sameUsedRegion(*first, *second));
@@ -346,26 +347,39 @@ TEST_P(GrowVolume, TouchesOnlyTheUsedRegion) {
   EXPECT_EQ(insideNotBinary, 0u);
 }
 
-FurPreset singlePopulation(FurPreset p) {
-  p.withUndercoat = false;
-  return p;
-}
-
-FurPreset highUndercoat(FurPreset p) {
+// Each set at a limit of the volume, or with the undercoat taller than the shells.
+const FurPreset kUndercoatAboveShells = changed(smallPreset(), [](FurPreset& p) {
   p.undercoatHeight = 20;  // above shellCount: undercoat strands run through every layer
   p.undercoatBend = 40;
-  return p;
-}
+});
+const FurPreset kOneTexelOneShell = changed(smallPreset(), [](FurPreset& p) {
+  p.textureSize = 1;
+  p.shellCount = 1;
+  p.strandDensity = 1;
+  p.strandBend = 1;
+});
+const FurPreset kFullShellCount = changed(smallPreset(), [](FurPreset& p) {
+  p.textureSize = 8;
+  p.shellCount = 128;
+  p.strandDensity = 6;
+  p.strandBend = 200;
+});
+const FurPreset kFullTextureSize = changed(smallPreset(), [](FurPreset& p) {
+  p.textureSize = 256;
+  p.shellCount = 2;
+  p.strandDensity = 15;
+  p.strandBend = 1;
+});
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, GrowVolume,
     ::testing::Values(VolumeCase{"two_populations", smallPreset(), true, 0},
                       VolumeCase{"two_populations_after_mesh_draws", smallPreset(), true, 1234},
-                      VolumeCase{"single_population", singlePopulation(smallPreset()), false, 7},
-                      VolumeCase{"undercoat_above_shells", highUndercoat(smallPreset()), true, 0},
-                      VolumeCase{"one_texel_one_shell", withChanges(smallPreset(), 1, 1, 1, 1), true, 0},
-                      VolumeCase{"full_shell_count", withChanges(smallPreset(), 8, 128, 6, 200), true, 0},
-                      VolumeCase{"full_texture_size", withChanges(smallPreset(), 256, 2, 15, 1), true, 0}),
+                      VolumeCase{"single_population", kSinglePopulation, false, 7},
+                      VolumeCase{"undercoat_above_shells", kUndercoatAboveShells, true, 0},
+                      VolumeCase{"one_texel_one_shell", kOneTexelOneShell, true, 0},
+                      VolumeCase{"full_shell_count", kFullShellCount, true, 0},
+                      VolumeCase{"full_texture_size", kFullTextureSize, true, 0}),
     [](const ::testing::TestParamInfo<VolumeCase>& info) { return info.param.name; });
 
 // ---- densities and populations ------------------------------------------------
@@ -373,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LowDensity : public ::testing::TestWithParam<int> {};
 
 TEST_P(LowDensity, GrowsNoMainCoatAndDrawsOncePerTexel) {
-  FurPreset p = singlePopulation(smallPreset());
+  FurPreset p = kSinglePopulation;
   p.strandDensity = GetParam();
   TestShellSet set(p);
   RandomSource random;
@@ -385,7 +399,7 @@ TEST_P(LowDensity, GrowsNoMainCoatAndDrawsOncePerTexel) {
 INSTANTIATE_TEST_SUITE_P(OneToThree, LowDensity, ::testing::Values(1, 2, 3));
 
 TEST(GrowVolume, DensityFourMakesARootOfEveryDrawWithRemainderThree) {
-  FurPreset p = singlePopulation(smallPreset());
+  FurPreset p = kSinglePopulation;
   p.strandDensity = 4;
   TestShellSet set(p);
   RandomSource random;
@@ -415,7 +429,7 @@ TEST(GrowVolume, UndercoatOnlyAddsToTheMainCoat) {
 
 TEST(GrowVolume, MainCoatFactorsDifferBetweenGenerators) {
   // Same draws, same preset: the two-population main coat leans further.
-  FurPreset p = singlePopulation(smallPreset());
+  FurPreset p = kSinglePopulation;
   p.shellCount = 40;
   p.textureSize = 64;
   p.strandBend = 30;  // E = 53: leans up to 14 texels at the top
@@ -439,11 +453,6 @@ struct RefusedCase {
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
-
-FurPreset changed(FurPreset p, void (*change)(FurPreset&)) {
-  change(p);
-  return p;
-}
 
 class RefusedPreset : public ::testing::TestWithParam<RefusedCase> {};
 

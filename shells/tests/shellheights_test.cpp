@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "presets/presets.h"
 
@@ -35,24 +37,36 @@ TEST(ShellHeights, SingleShellIsOne) { EXPECT_EQ(buildShellHeights(1, 1.5f), std
 
 TEST(ShellHeights, NoShellsGiveNoTable) { EXPECT_TRUE(buildShellHeights(0, 0.5f).empty()); }
 
-TEST(ShellHeights, FurdogRisesQuicklyNearTheSkin) {
-  const std::vector<float> h = buildShellHeights(furdogDeliverable.preset.shellCount, furdogDeliverable.shellHeightExponent);
-  ASSERT_EQ(h.size(), 30u);
-  EXPECT_NEAR(h[0], 0.1826f, 5e-5f);
-  EXPECT_NEAR(h[1], 0.2582f, 5e-5f);
-  EXPECT_NEAR(h[28], 0.9832f, 5e-5f);
-  EXPECT_EQ(h[29], 1.0f);
+// The first two and the last but one entries of a deliverable's table.
+struct DeliverableCase {
+  const char* name;
+  const Deliverable* deliverable;
+  size_t shellCount;
+  float first, second, lastButOne;
+};
+
+void PrintTo(const DeliverableCase& c, std::ostream* os) { *os << c.name; }
+
+class DeliverableHeights : public ::testing::TestWithParam<DeliverableCase> {};
+
+TEST_P(DeliverableHeights, FollowTheExponentFromTheSkinToOne) {
+  const DeliverableCase& c = GetParam();
+  const std::vector<float> h =
+      buildShellHeights(c.deliverable->preset.shellCount, c.deliverable->shellHeightExponent);
+  ASSERT_EQ(h.size(), c.shellCount);
+  EXPECT_NEAR(h[0], c.first, 5e-5f);
+  EXPECT_NEAR(h[1], c.second, 5e-5f);
+  EXPECT_NEAR(h[c.shellCount - 2], c.lastButOne, 5e-5f);
+  EXPECT_EQ(h[c.shellCount - 1], 1.0f);
 }
 
-TEST(ShellHeights, Furdog2StaysLowNearTheSkin) {
-  const std::vector<float> h =
-      buildShellHeights(furdog2Deliverable.preset.shellCount, furdog2Deliverable.shellHeightExponent);
-  ASSERT_EQ(h.size(), 40u);
-  EXPECT_NEAR(h[0], 0.0040f, 5e-5f);
-  EXPECT_NEAR(h[1], 0.0112f, 5e-5f);
-  EXPECT_NEAR(h[38], 0.9627f, 5e-5f);
-  EXPECT_EQ(h[39], 1.0f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DeliverableHeights,
+    ::testing::Values(DeliverableCase{"furdog_rises_quickly_near_the_skin", &furdogDeliverable, 30, 0.1826f,
+                                      0.2582f, 0.9832f},
+                      DeliverableCase{"furdog2_stays_low_near_the_skin", &furdog2Deliverable, 40, 0.0040f,
+                                      0.0112f, 0.9627f}),
+    [](const ::testing::TestParamInfo<DeliverableCase>& info) { return info.param.name; });
 
 TEST(ShellHeights, PowerIsTakenOfTheSingleRoundedHeight) {
   // 2/5 rounds to the float 0.4f; the table raises that float, not the exact

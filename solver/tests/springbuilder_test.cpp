@@ -13,6 +13,7 @@
 
 #include "solver/springbuilder.h"
 #include "solver/springsolver.h"
+#include "solver/tests/finite_system.h"
 #include "solver/tests/gridmesh.h"
 
 namespace {
@@ -186,10 +187,7 @@ TEST(SpringBuilder, HairWithoutDirectionGivesAZeroLengthSpringThatStaysFinite) {
   built.system->nodes[9]->velocity = {0.3, -0.2, 0.1};
   auto solver = makeSpringSolver(std::move(built.system));
   for (int step = 0; step < 300; ++step) runSolverSteps(*solver);
-  for (int i = 0; i < solver->system->nodeCount; ++i) {
-    EXPECT_TRUE(isFinite(solver->system->nodes[i]->position)) << i;
-    EXPECT_TRUE(isFinite(solver->system->nodes[i]->velocity)) << i;
-  }
+  EXPECT_TRUE(allFinite(*solver->system));
 }
 
 // How far the system is from its rest lengths, and how fast it still moves.
@@ -252,10 +250,9 @@ TEST(SpringBuilder, DisturbedSystemSettlesBackToRestWithoutBlowingUp) {
       double widest = 0.0;
       for (int step = 0; step < 6000; ++step) {
         runSolverSteps(*solver);
-        for (int i = 1; i < s.nodeCount; i += 2) {
-          ASSERT_TRUE(isFinite(s.nodes[i]->position)) << "step " << step;
+        ASSERT_TRUE(allFinite(s)) << "step " << step;
+        for (int i = 1; i < s.nodeCount; i += 2)
           widest = std::max(widest, lengthOf(s.nodes[i]->position - restTips[i / 2]));
-        }
       }
       EXPECT_LT(widest, settings.hairLength);  // tips stay near their places
       EXPECT_LT(fastest(s), 1e-6);             // and come to rest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/springsolver.h"
+#include "solver/tests/finite_system.h"
 
 namespace {
 
@@ -26,25 +27,6 @@ void expectVecEq(Vec3d actual, Vec3d expected) {
   EXPECT_DOUBLE_EQ(actual.x, expected.x);
   EXPECT_DOUBLE_EQ(actual.y, expected.y);
   EXPECT_DOUBLE_EQ(actual.z, expected.z);
-}
-
-bool allFinite(SpringSystem& system) {
-  for (int i = 0; i < system.nodeCount; ++i) {
-    const SpringNode& n = *system.nodes[i];
-    if (!isFinite(n.position) || !isFinite(n.velocity) || !isFinite(n.force) ||
-        !isFinite(n.rhs) || !isFinite(n.deltaV))
-      return false;
-    for (const Mat3* m : {n.stiffness, n.systemMatrix, n.inverseDiagonal})
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-          if (!std::isfinite(m->m[r][c])) return false;
-  }
-  for (int i = 0; i < system.springCount; ++i) {
-    const Spring& s = *system.springs[i];
-    if (!isFinite(s.force) || !std::isfinite(s.gain) || !isFinite(diagonalOf(*s.jacobian)))
-      return false;
-  }
-  return true;
 }
 
 struct RestCase {
