@@ -1,0 +1,197 @@
+// initCgPrograms on a real GL context: the success path with the project's
+// shaders and every way it stops early (no programmable profile, a missing
+// vertex file, a fragment file that does not compile, a static object's own
+// vertex program), each checked for its result, its one notice and the
+// handles it leaves. Runs in the runtime folder, which holds shader/.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <epoxy/glx.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "presets/presets.h"
+#include "render/furobject.h"
+#include "testsupport/gl_context.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+// ErrorNotice is a plain function pointer, so the capture lives here.
+struct NoticeLog {
+  int calls = 0;
+  std::string caption;
+  std::string text;
+};
+NoticeLog notices;
+
+void captureNotice(const char* caption, const char* text) {
+  ++notices.calls;
+  notices.caption = caption;
+  notices.text = text;
+}
+
+// The compiler names the undeclared identifier in its log; the name occurs
+// nowhere else in what the notice could say.
+constexpr const char* kUndeclared = "furUndeclaredTerm";
+const std::string kBrokenFragment = std::string("#version 410 compatibility\n"
+                                                "uniform float shadow;\n"
+                                                "void main() { gl_FragColor = vec4(") +
+                                    kUndeclared + " * shadow); }\n";
+
+constexpr float kSpacing = 0.0137f;  // recognisable in the "offset" read-back
+
+enum class File { preset, absent, broken };
+
+struct ProgramsCase {
+  const char* name;
+  File vertex;
+  File fragment;
+  bool dynamic;
+  bool withoutContext;  // no GL context current during the call
+  bool outsideRuntime;  // working folder without shader/
+  bool succeeds;
+  bool vertexMade;
+  bool fragmentMade;
+  // Pieces of the notice text; "$vertex" and "$fragment" stand for the
+  // paths the preset was given.
+  std::vector<std::string> noticeHas;
+};
+
+void PrintTo(const ProgramsCase& c, std::ostream* out) { *out << c.name; }
+
+// Releases the current GLX context for its lifetime and makes it current
+// again afterwards, so the layer meets a thread without GL.
+struct NoCurrentContext {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable drawable = glXGetCurrentDrawable();
+  GLXContext context = glXGetCurrentContext();
+  NoCurrentContext() { glXMakeCurrent(display, None, nullptr); }
+  ~NoCurrentContext() { glXMakeCurrent(display, drawable, context); }
+};
+
+// Changes the working folder for its lifetime.
+struct WorkingFolder {
+  std::filesystem::path previous = std::filesystem::current_path();
+  explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+  ~WorkingFolder() { std::filesystem::current_path(previous); }
+};
+
+class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
+ protected:
+  void SetUp() override {
+    FUR_REQUIRE_GL();
+    // With its context current the driver offers both stages, so only the
+    // case that releases the context meets a missing profile.
+    ASSERT_EQ(latestShadeProfile(ShadeStage::vertex), ShadeProfile::glslVertex);
+    ASSERT_EQ(latestShadeProfile(ShadeStage::fragment), ShadeProfile::glslFragment);
+    clearShadeError();
+    notices = NoticeLog{};
+    preset = furdogDeliverable.preset;
+    preset.shellSpacing = kSpacing;
+    vertexPath = pathFor(GetParam().vertex, preset.vertexProgramPath);
+    fragmentPath = pathFor(GetParam().fragment, preset.fragmentProgramPath);
+    preset.vertexProgramPath = vertexPath.c_str();
+    preset.fragmentProgramPath = fragmentPath.c_str();
+    shells = std::make_unique<ShellSet>();
+    attachPreset(*shells, &preset);
+    object.shellSet = shells.get();
+    object.dynamic = GetParam().dynamic;
+  }
+  void TearDown() override { destroyShadeContext(object.cgContext); }
+
+  std::string pathFor(File file, const char* presetPath) const {
+    switch (file) {
+      case File::preset: return presetPath;
+      case File::absent: return (folder.path / "absent.cg").string();
+      case File::broken: return folder.write("broken.cg", kBrokenFragment);
+    }
+    return {};
+  }
+
+  std::string expand(std::string piece) const {
+    for (const auto& [name, value] : {std::pair{"$vertex", vertexPath}, std::pair{"$fragment", fragmentPath}}) {
+      const std::string key = name;
+      if (const size_t at = piece.find(key); at != std::string::npos) piece.replace(at, key.size(), value);
+    }
+    return piece;
+  }
+
+  bool call() {
+    const ProgramsCase& c = GetParam();
+    std::unique_ptr<WorkingFolder> moved;
+    if (c.outsideRuntime) moved = std::make_unique<WorkingFolder>(folder.path);
+    std::unique_ptr<NoCurrentContext> released;
+    if (c.withoutContext) released = std::make_unique<NoCurrentContext>();
+    return initCgPrograms(object, captureNotice);
+  }
+
+  TempFolder folder{"programs"};
+  FurPreset preset;
+  std::string vertexPath;
+  std::string fragmentPath;
+  std::unique_ptr<ShellSet> shells;
+  FurObject object;
+};
+
+TEST_P(InitPrograms, ResultNoticeAndHandles) {
+  const ProgramsCase& c = GetParam();
+  EXPECT_EQ(call(), c.succeeds);
+
+  EXPECT_EQ(object.vertexProgram != nullptr, c.vertexMade);
+  EXPECT_EQ(object.fragmentProgram != nullptr, c.fragmentMade);
+  EXPECT_EQ(object.vertexProfile, c.withoutContext ? ShadeProfile::unknown : ShadeProfile::glslVertex);
+
+  // A failure shows exactly one notice; success shows none.
+  EXPECT_EQ(notices.calls, c.succeeds ? 0 : 1) << notices.text;
+  if (!c.succeeds) {
+    EXPECT_EQ(notices.caption, "Error");
+  }
+  for (const std::string& piece : c.noticeHas) {
+    EXPECT_NE(notices.text.find(expand(piece)), std::string::npos)
+        << "notice \"" << notices.text << "\" lacks \"" << expand(piece) << '"';
+  }
+
+  // The parameters are looked up only once both programs are loaded.
+  const std::pair<const char*, ShadeParam*> params[] = {
+      {"furModelViewProj", object.modelViewProjParam}, {"furModelViewInverse", object.modelViewInverseParam},
+      {"skinTexture", object.skinTextureParam},         {"shellTexture", object.shellTextureParam},
+      {"light", object.lightParam},                     {"shadow", object.shadowParam},
+      {"shellNum", object.shellNumParam},               {"offset", object.offsetParam}};
+  for (const auto& [name, param] : params) EXPECT_EQ(param != nullptr, c.succeeds) << name;
+
+  if (c.succeeds) {
+    const GLuint program = shadeProgramObject(object.vertexProgram);
+    const GLint location = glGetUniformLocation(program, "offset");
+    ASSERT_GE(location, 0);
+    float offset = 0.0f;
+    glGetUniformfv(program, location, &offset);
+    EXPECT_EQ(offset, kSpacing);
+    EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitPrograms,
+    ::testing::Values(
+        ProgramsCase{"ProjectShaders", File::preset, File::preset, true, false, false, true, true, true, {}},
+        // The driver's own lack of a profile (GL below 2.0, GLSL below 4.10,
+        // no separable programs) is out of reach on a GL 4.5 driver; a
+        // thread without a current context meets the same check.
+        ProgramsCase{"NoProgrammableProfile", File::preset, File::preset, true, true, false, false, false, false,
+                     {"Invalid profile type"}},
+        ProgramsCase{"MissingVertexFile", File::absent, File::preset, true, false, false, false, false, false,
+                     {"cannot open shader file \"$vertex\""}},
+        ProgramsCase{"BrokenFragmentFile", File::preset, File::broken, true, false, false, false, true, false,
+                     {"cannot compile shader file \"$fragment\" as a fragment program", kUndeclared}},
+        // A static object reads shader/furv.cg, whatever the preset names.
+        ProgramsCase{"StaticObjectIgnoresThePresetVertexFile", File::absent, File::preset, false, false, false,
+                     true, true, true, {}},
+        ProgramsCase{"StaticObjectReadsFurvFromTheWorkingFolder", File::preset, File::preset, false, false, true,
+                     false, false, false, {"cannot open shader file \"shader/furv.cg\""}}),
+    [](const ::testing::TestParamInfo<ProgramsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
