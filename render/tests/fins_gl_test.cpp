@@ -20,6 +20,7 @@
 #include "furmesh/furmesh.h"
 #include "furmesh/tests/mesh_fixtures.h"
 #include "render/furobject.h"
+#include "render/tests/square_scene.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/png_image.h"
 
@@ -34,11 +35,7 @@ constexpr float kSpacing = 0.04f;
 constexpr float kFinHeight = kShellCount * kSpacing;  // fins reach z = -1.2
 constexpr int kInner = 4;  // the inner vertex; 0 to 3 are the corners
 
-// Pixels from the picture's centre of a point off the view axis by offset at
-// depth z, with the 60 degree square view.
-float pixelsFromCentre(float offset, float depth) {
-  return offset / (depth * std::tan(30.0f * static_cast<float>(M_PI) / 180.0f)) * 0.5f * kSize;
-}
+using furtest::pixelsFromCentre;
 const int kEdge = static_cast<int>(std::lround(pixelsFromCentre(kHalfWidth, kDepth)));
 const int kFinTop = static_cast<int>(std::lround(pixelsFromCentre(kHalfWidth, kDepth - kFinHeight)));
 
@@ -72,13 +69,11 @@ Region beyond(Side side, int from, int to) {
 // The skin's inside, 2 pixels in from its silhouette.
 Region insideTheSkin() { return {kCentre - kEdge + 2, kCentre + kEdge - 2, kCentre - kEdge + 2, kCentre + kEdge - 2}; }
 
-bool isBackground(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
-
 double coverage(const RgbaPicture& picture, Region r) {
   int covered = 0, total = 0;
   for (int y = std::max(r.y0, 0); y < std::min(r.y1, kSize); ++y) {
     for (int x = std::max(r.x0, 0); x < std::min(r.x1, kSize); ++x) {
-      covered += isBackground(picture.at(x, y)) ? 0 : 1;
+      covered += furtest::isBackground(picture.at(x, y)) ? 0 : 1;
       ++total;
     }
   }
@@ -93,19 +88,7 @@ int differingPixels(const RgbaPicture& a, const RgbaPicture& b, Region r) {
   return count;
 }
 
-Deliverable finDeliverable() {
-  Deliverable d = furdogDeliverable;
-  d.name = "fins-test";
-  d.preset.shellSpacing = kSpacing;
-  d.preset.textureSize = 64;
-  d.preset.shellCount = kShellCount;
-  d.preset.strandBend = 1;
-  d.preset.strandLengthVariation = 1;
-  d.preset.strandDensity = 4;
-  d.preset.withUndercoat = false;
-  d.preset.useFins = true;
-  return d;
-}
+Deliverable finDeliverable() { return furtest::smallFurDeliverable("fins-test", kSpacing, kShellCount, 4, true); }
 
 std::pair<int, int> unordered(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
 

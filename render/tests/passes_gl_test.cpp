@@ -14,6 +14,7 @@
 #include "furmesh/furmesh.h"
 #include "furmesh/tests/mesh_fixtures.h"
 #include "render/furobject.h"
+#include "render/tests/square_scene.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/png_image.h"
 
@@ -25,25 +26,8 @@ constexpr float kHalfWidth = 0.3f;   // x and y in [-0.3, 0.3]
 constexpr int kShellCount = 20;
 constexpr float kSpacing = 0.01f;
 
-Deliverable testDeliverable(bool fins, int strandDensity) {
-  Deliverable d = furdogDeliverable;
-  d.name = "passes-test";
-  d.preset.shellSpacing = kSpacing;
-  d.preset.textureSize = 64;
-  d.preset.shellCount = kShellCount;
-  d.preset.strandBend = 1;
-  d.preset.strandLengthVariation = 1;  // every strand reaches the top layer
-  d.preset.strandDensity = strandDensity;  // about one texel in strandDensity is a root
-  d.preset.withUndercoat = false;
-  d.preset.useFins = fins;
-  return d;
-}
-
-// Pixel column of x on the plane z = -kDepth, with a 60 degree square view.
-float columnOf(float x) {
-  const float half = kDepth * std::tan(30.0f * static_cast<float>(M_PI) / 180.0f);
-  return (x / half * 0.5f + 0.5f) * kSize;
-}
+// Pixel column of x on the plane z = -kDepth.
+float columnOf(float x) { return kSize / 2 + furtest::pixelsFromCentre(x, kDepth); }
 
 struct PassesFixture : ::testing::Test {
   FurMesh mesh;
@@ -71,7 +55,8 @@ struct PassesFixture : ::testing::Test {
     // Every test grows the same strands, whatever ran before it in this
     // process: the volume draws from the shared sequence.
     sharedRandom() = RandomSource{};
-    const Deliverable deliverable = testDeliverable(fins, strandDensity);
+    const Deliverable deliverable =
+        furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
     ASSERT_FALSE(assembleFurObject(object, deliverable).has_value()) << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
@@ -95,14 +80,12 @@ struct PassesFixture : ::testing::Test {
   }
 };
 
-bool isBackground(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
-
 // Share of non-background pixels in columns [from, to) of the middle rows.
 double coverage(const RgbaPicture& picture, int from, int to) {
   int covered = 0, total = 0;
   for (int y = kSize / 2 - 20; y < kSize / 2 + 20; ++y) {
     for (int x = std::max(from, 0); x < std::min(to, kSize); ++x) {
-      covered += isBackground(picture.at(x, y)) ? 0 : 1;
+      covered += furtest::isBackground(picture.at(x, y)) ? 0 : 1;
       ++total;
     }
   }
