@@ -1,0 +1,135 @@
+// Start-up on a real context, run in the runtime folder that holds furdog's
+// model and shaders: the fixed GL state initApplication sets, the scene,
+// drag and overlay state it leaves, and the sky display() clears to.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/application.h"
+#include "presets/presets.h"
+#include "testsupport/gl_context.h"
+#include "testsupport/png_image.h"
+
+namespace {
+
+// One fixed GL setting of start-up: set to some other value first (for most
+// of them start-up's value is GL's default), read back after start-up.
+struct FixedSetting {
+  const char* name;
+  void (*spoil)();
+  double (*read)();
+  double expected;
+};
+void PrintTo(const FixedSetting& setting, std::ostream* out) { *out << setting.name; }
+
+double integerState(GLenum which) {
+  GLint value = 0;
+  glGetIntegerv(which, &value);
+  return value;
+}
+
+double floatState(GLenum which) {
+  GLfloat value = 0;
+  glGetFloatv(which, &value);
+  return value;
+}
+
+const FixedSetting kFixedSettings[] = {
+    {"SmoothShading", [] { glShadeModel(GL_FLAT); }, [] { return integerState(GL_SHADE_MODEL); }, GL_SMOOTH},
+    {"ClearDepthOne", [] { glClearDepth(0.5); }, [] { return floatState(GL_DEPTH_CLEAR_VALUE); }, 1.0},
+    {"DepthTestOn", [] { glDisable(GL_DEPTH_TEST); }, [] { return double(glIsEnabled(GL_DEPTH_TEST)); }, GL_TRUE},
+    {"DepthFuncLequal", [] { glDepthFunc(GL_ALWAYS); }, [] { return integerState(GL_DEPTH_FUNC); }, GL_LEQUAL},
+};
+
+// What start-up left, read right after it: the other tests of the process
+// change the GL state, and display() the drag and overlay state.
+struct StartupRecord {
+  std::string missing;  // a runtime file start-up would fail on
+  std::map<std::string, double> settings;
+  Scene scene;
+  DragState drag;
+  OverlayState overlay;
+};
+
+// Runs initApplication once per process. A missing runtime file is reported
+// instead: start-up would end the process on it.
+const StartupRecord& startOnce() {
+  static const StartupRecord record = [] {
+    StartupRecord r;
+    const FurPreset& preset = builtDeliverable().preset;
+    for (const char* path : {builtDeliverable().modelPath, preset.vertexProgramPath, preset.fragmentProgramPath}) {
+      if (!std::filesystem::exists(path)) r.missing = path;
+    }
+    if (!r.missing.empty()) return r;
+    for (const FixedSetting& setting : kFixedSettings) setting.spoil();
+    drag.dragPanZ = 0;
+    drag.dragRotX = 1;
+    drag.mouseButtons[0] = kButtonDown;
+    overlay.fpsTimeBase = 99;
+    overlay.hudFont = nullptr;
+    initApplication();
+    for (const FixedSetting& setting : kFixedSettings) r.settings[setting.name] = setting.read();
+    r.scene = *scene;
+    r.drag = drag;
+    r.overlay = overlay;
+    return r;
+  }();
+  return record;
+}
+
+#define FUR_REQUIRE_STARTED()                                                               \
+  FUR_REQUIRE_GL();                                                                         \
+  ASSERT_EQ(startOnce().missing, "") << "not in the runtime folder, or its assets are not built"
+
+class FixedStateTest : public ::testing::TestWithParam<FixedSetting> {};
+
+TEST_P(FixedStateTest, SetByStartup) {
+  FUR_REQUIRE_STARTED();
+  const FixedSetting setting = GetParam();
+  EXPECT_EQ(startOnce().settings.at(setting.name), setting.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FixedStateTest, ::testing::ValuesIn(kFixedSettings),
+                         [](const ::testing::TestParamInfo<FixedSetting>& info) { return info.param.name; });
+
+TEST(Startup, OneFurObjectFurOnDragAndOverlayReset) {
+  FUR_REQUIRE_STARTED();
+  const StartupRecord& r = startOnce();
+  EXPECT_EQ(r.scene.objectCount, 1);
+  EXPECT_NE(r.scene.objects[0], nullptr);
+  EXPECT_NE(r.scene.model, nullptr);
+  EXPECT_TRUE(r.scene.renderFur);
+  EXPECT_FALSE(r.scene.showHairDirections);
+  EXPECT_FALSE(r.scene.showWireframe);
+  EXPECT_FALSE(r.scene.showNormals);
+  const DragState fresh;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.drag.mouseButtons[i], kButtonUp) << "button " << i;
+  EXPECT_EQ(r.drag.dragRotX, fresh.dragRotX);
+  EXPECT_EQ(r.drag.dragPanZ, fresh.dragPanZ);
+  EXPECT_EQ(r.overlay.fpsTimeBase, 0);
+  EXPECT_EQ(r.overlay.hudFont, GLUT_BITMAP_9_BY_15);
+}
+
+TEST(Display, ClearsToTheSky) {
+  FUR_REQUIRE_STARTED();
+  // The viewer's aspect (1000 x 500) in the test window.
+  const int width = kTestWindowWidth, height = kTestWindowWidth / 2;
+  reshape(width, height);
+  display();
+  // llvmpipe swaps by copying the back buffer to the window and leaves the
+  // frame in it; the front buffer of the never shown test window reads black.
+  const RgbaPicture picture = pictureFromGlRows(readBackBuffer(width, height), width, height);
+  // Top right: above the horizon, right of the overlay text, beside the dog.
+  const uint8_t* sky = picture.at(width - 4, 3);
+  const double expected[3] = {0.5, 0.7, 0.9};
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(sky[c], expected[c] * 255, 1.0) << "channel " << c;
+}
+
+}  // namespace
