@@ -59,3 +59,12 @@ function(fur_fuzzer)
   endif()
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz)
 endfunction()
+
+# fur_fuzz_coverage(target): in clang sanitizer builds the library carries
+# coverage counters, so a fuzzer that links it is guided by the library's own
+# branches and not only by the fuzz entry point.
+function(fur_fuzz_coverage target)
+  if(FUR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
