@@ -7,6 +7,15 @@ const Deliverable* const* allDeliverables() {
   return all;
 }
 
+std::string deliverableNames(std::string_view lastSeparator) {
+  std::string names;
+  for (int i = 0; i < kDeliverableCount; ++i) {
+    if (i > 0) names += i + 1 == kDeliverableCount ? lastSeparator : ", ";
+    names += allDeliverables()[i]->name;
+  }
+  return names;
+}
+
 const Deliverable* findDeliverable(std::string_view name) {
   for (int i = 0; i < kDeliverableCount; ++i) {
     if (name == allDeliverables()[i]->name) return allDeliverables()[i];

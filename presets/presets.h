@@ -4,6 +4,7 @@
 // may look any of them up by name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "furmesh/furmesh.h"
@@ -25,6 +26,10 @@ extern const Deliverable furspDeliverable;
 // The four, in the order furdog, furdog2, furgrass, fursp.
 inline constexpr int kDeliverableCount = 4;
 const Deliverable* const* allDeliverables();
+
+// The four names in order, joined by ", " and by lastSeparator before the
+// last one (for usage lines: "furdog, furdog2, furgrass or fursp").
+std::string deliverableNames(std::string_view lastSeparator = ", ");
 
 // The deliverable of the given program name, or null.
 const Deliverable* findDeliverable(std::string_view name);

@@ -78,6 +78,8 @@ TEST(DeliverableLookup, ListsTheFourInOrderAndKnowsNoOtherName) {
   EXPECT_EQ(findDeliverable("furcat"), nullptr);
   EXPECT_EQ(findDeliverable("furdog "), nullptr);
   EXPECT_EQ(findDeliverable(""), nullptr);
+  EXPECT_EQ(deliverableNames(), "furdog, furdog2, furgrass, fursp");
+  EXPECT_EQ(deliverableNames(" or "), "furdog, furdog2, furgrass or fursp");
 }
 
 }  // namespace

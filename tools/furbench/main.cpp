@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,16 +24,6 @@
 #include "tools/furbench/timing.h"
 
 namespace {
-
-// "furdog, furdog2, ...": the deliverables' names in their order.
-std::string deliverableNames() {
-  std::string names;
-  for (int i = 0; i < kDeliverableCount; ++i) {
-    if (i > 0) names += ", ";
-    names += allDeliverables()[i]->name;
-  }
-  return names;
-}
 
 void usage() {
   const std::string names = deliverableNames();

@@ -26,16 +26,6 @@ bool parseCount(const std::string& text, unsigned long long* value) {
   return true;
 }
 
-// "furdog, furdog2, furgrass or fursp".
-std::string presetNames() {
-  std::string names;
-  for (int i = 0; i < kDeliverableCount; ++i) {
-    if (i > 0) names += i + 1 == kDeliverableCount ? " or " : ", ";
-    names += allDeliverables()[i]->name;
-  }
-  return names;
-}
-
 int runShells(const std::vector<std::string>& args) {
   unsigned long long skip = 0;
   if (args.size() == 3 && args[1] == "--skip") {
@@ -49,7 +39,7 @@ int runShells(const std::vector<std::string>& args) {
   const Deliverable* deliverable = findDeliverable(args[0]);
   if (deliverable == nullptr) {
     std::fprintf(stderr, "furinspect shells: unknown preset \"%s\" (%s)\n", args[0].c_str(),
-                 presetNames().c_str());
+                 deliverableNames(" or ").c_str());
     return 2;
   }
 
