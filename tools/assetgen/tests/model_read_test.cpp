@@ -1,7 +1,8 @@
 // The written models read back through the viewer's OBJ/MTL reader: counts,
 // groups, materials and fur flags as built, faces in file order with their
 // normals, and the dog's key-pushed vertices and first triangles on the
-// tail and the left ear.
+// tail and the left ear. The files the build put in the runtime tree are the
+// ones the inspector is run on, so what ships is checked too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "model/objmodel.h"
+#include "testsupport/program_run.h"
 #include "testsupport/temp_folder.h"
 #include "tools/assetgen/asset_set.h"
 #include "tools/assetgen/models.h"
@@ -121,6 +123,22 @@ TEST_P(WrittenModel, FacetNormalsAgreeWithVertexNormalsAfterScaling) {
     reach = std::max({reach, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
   }
   EXPECT_NEAR(reach, 1.0f, 1e-3f);  // the files are centred, so scaling fills the unit cube
+}
+
+TEST_P(WrittenModel, InspectorCountsTheShippedFileAsBuilt) {
+  const ModelCase& c = GetParam();
+  const Mesh mesh = c.build();
+  const std::string file = std::string(FUR_RUNTIME_DIR) + "/objects/" + c.name + ".obj";
+  const ProgramRun run = runToExit(FURINSPECT_PATH, {"model", file});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string expected = "vertices: " + std::to_string(mesh.positions.size()) +
+                               "\nnormals: " + std::to_string(mesh.normals.size()) +
+                               "\ntexcoords: " + std::to_string(mesh.texCoords.size()) +
+                               "\ntriangles: " + std::to_string(triangleCount(mesh)) +
+                               "\ngroups: " + std::to_string(mesh.groups.size() + 1) +
+                               "\nmaterials: " + std::to_string(mesh.materials.size() + 1) + "\n";
+  EXPECT_EQ(run.out.substr(0, expected.size()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, WrittenModel,
