@@ -56,11 +56,11 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice = nullptr);
 // One frame of the object: a hair step when dynamic, then the skin, the
 // shells 1 to shellCount - 1 and, with fins, the fin pass.
 void drawFur(FurObject& object);
-void drawShells(int first, FurObject& object, int end);
-// The shell loop with another way of sending the geometry of one shell (the
-// benchmark's immediate-mode path); drawShells passes drawShellGeometry.
+// How the geometry of one shell is sent: the viewer's drawShellGeometry, or
+// the benchmark's immediate-mode path.
 using ShellGeometryDraw = void (*)(FurObject& object);
-void drawShellsWith(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry);
+// The shells first to end - 1, each sent by drawGeometry.
+void drawShells(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry);
 // The programmed part of the frame, shared by the viewer and the benchmark:
 // with both programs present, the shells 1 to shellCount - 1 drawn by
 // drawGeometry, then the fins when the preset has them. Either way both

@@ -18,9 +18,7 @@ void drawShellGeometry(FurObject& object) {
   drawFurRecords(object.geometry, true, 0, object.geometry.shell.size());
 }
 
-void drawShells(int first, FurObject& object, int end) { drawShellsWith(first, object, end, drawShellGeometry); }
-
-void drawShellsWith(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry) {
+void drawShells(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry) {
   const ShellSet& shells = *object.shellSet;
   const GLuint skin = skinTextureName(shells);
   glEnable(GL_BLEND);
@@ -103,7 +101,7 @@ void drawShellAndFinPasses(FurObject& object, ShellGeometryDraw drawGeometry) {
   // without the programs that unpack it they would be drawn as garbage, so a
   // failed program set-up draws the skin alone.
   if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
-    drawShellsWith(1, object, shells.shellCount, drawGeometry);
+    drawShells(1, object, shells.shellCount, drawGeometry);
     if (shells.preset->useFins) drawFins(object);
   }
   disableShadeProfile(object.vertexProfile);
