@@ -80,6 +80,7 @@ std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjR
   const std::string path = libraryPath(model.path, name);
   std::unique_ptr<ObjInput> input = context.openLibrary(name, path);
   if (!input) return objFailure("glmReadMTL() failed: can't open material file \"" + path + "\".\n");
+  if (input->readError()) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
   std::FILE* file = input->file();
 
   uint32_t counted = 0;

@@ -1,6 +1,6 @@
 // Model import: the Wavefront OBJ model with its MTL materials as read, and
-// the operations that read it (two passes over one open file or over text in
-// memory), centre and scale it into the unit cube and give its triangles facet
+// the operations that read it (two passes over the text of a file or over text
+// given in memory), centre and scale it into the unit cube and give its triangles facet
 // normals. No OpenGL here: the reader is plain parsing, testable without a
 // window, and it prints nothing: progress goes to an optional callback.
 #pragma once

@@ -69,6 +69,10 @@ namespace {
 ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpener openLibrary,
                        const ObjReadOptions& options) {
   ObjReadResult result;
+  if (input.readError()) {
+    result.failure = readErrorFailure(path);
+    return result;
+  }
   std::FILE* file = input.file();
   auto model = std::make_unique<ObjModel>();
   model->path = path;
@@ -80,8 +84,6 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
     result.failure = std::move(failure);
     return result;
   }
-  // A path that opens but cannot be read (a directory, an I/O error) is not
-  // an empty model.
   if (std::ferror(file)) {
     result.failure = readErrorFailure(path);
     return result;

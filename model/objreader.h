@@ -16,26 +16,30 @@
 #include "common/report.h"
 #include "model/objmodel.h"
 
-// An open stream over a file or over text in memory, closed with its owner.
-// The text a memory stream reads lives as long as the stream.
+// An open stream over text in memory (a file's text read whole, or text given
+// by the caller), closed with its owner.
 class ObjInput {
  public:
   ~ObjInput();
   ObjInput(const ObjInput&) = delete;
   ObjInput& operator=(const ObjInput&) = delete;
 
-  static std::unique_ptr<ObjInput> openFile(const std::string& path);  // null when it cannot be opened
+  // Reads the whole file; null when it cannot be opened. A file that opens but
+  // cannot be read (a directory) gives the text read so far and readError().
+  static std::unique_ptr<ObjInput> openFile(const std::string& path);
   // Reads text in place; the caller keeps it alive while the stream is open.
   static std::unique_ptr<ObjInput> openView(std::string_view text);
   static std::unique_ptr<ObjInput> openOwned(std::string text);
 
   std::FILE* file() const { return file_; }
-  long size() const { return size_; }  // bytes to read; 0 when unknown
+  long size() const { return size_; }  // bytes to read
+  bool readError() const { return readError_; }
 
  private:
   ObjInput() = default;
   std::FILE* file_ = nullptr;
   long size_ = 0;
+  bool readError_ = false;
   std::string owned_;
 };
 
