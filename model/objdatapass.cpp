@@ -3,7 +3,7 @@
 // fan of triangles filed under the current group, and binds materials to
 // groups. It reads the file exactly as the counting pass does (see there);
 // every store is still checked against its array and the counts are compared
-// at the end, so a file that changes between the passes is rejected rather
+// at the end, so text that the two passes read differently is rejected rather
 // than written past an array.
 #include <climits>
 #include <cmath>
@@ -136,7 +136,8 @@ bool allFinite(const float* values, int count) {
 
 // Numbers of a position, normal or texture coordinate; the rest of the line
 // is not skipped (see the counting pass). The counting pass has refused
-// numbers that are not finite, so such a number here means the file changed.
+// numbers that are not finite, so such a number here means the passes
+// disagree.
 std::optional<Failure> storeElement(DataPass& pass) {
   ObjModel& model = pass.model;
   float values[3] = {0.0f, 0.0f, 0.0f};

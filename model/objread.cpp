@@ -32,7 +32,9 @@ std::optional<Failure> checkFinite(const ObjModel& model, std::FILE* file, long 
   if (finite) return std::nullopt;
   // inf, nan, or a number beyond the float range: centring would turn every
   // position into nan, and a normal like that every hair direction.
-  const char* what = kind == ObjElement::position ? "position" : kind == ObjElement::normal ? "normal" : "texture coordinate";
+  const char* what = kind == ObjElement::position ? "position"
+                     : kind == ObjElement::normal ? "normal"
+                                                  : "texture coordinate";
   std::string numbers;
   for (int i = 0; i < count; ++i) {
     char number[32];
@@ -76,8 +78,8 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
   std::FILE* file = input.file();
   auto model = std::make_unique<ObjModel>();
   model->path = path;
-  ObjReadContext context{options, std::move(openLibrary), result.notes, ObjProgressReport(options.progress, input.size()),
-                         {}, {}, {}, {}, {}};
+  ObjReadContext context{options, std::move(openLibrary), result.notes,
+                         ObjProgressReport(options.progress, input.size()), {}, {}, {}, {}, {}};
 
   context.progress.begin(1);
   if (auto failure = glmFirstPass(*model, file, context)) {

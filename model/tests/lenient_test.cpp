@@ -90,9 +90,9 @@ TEST(Lenient, UnknownVertexKindsAreSkippedWithOneWarningEachNamingTheLine) {
   EXPECT_EQ(r.model->triangleCount, 1u);
   EXPECT_EQ(r.notes.size(), 2u);
   for (const Message& m : r.notes) EXPECT_EQ(m.stream, Stream::err);
-  EXPECT_EQ(texts(r.notes),
-            (std::vector<std::string>{"glmFirstPass() warning: objects/model.obj:4: unknown statement \"vp\" skipped.\n",
-                                      "glmFirstPass() warning: objects/model.obj:7: unknown statement \"vw\" skipped.\n"}));
+  EXPECT_EQ(texts(r.notes), (std::vector<std::string>{
+                                "glmFirstPass() warning: objects/model.obj:4: unknown statement \"vp\" skipped.\n",
+                                "glmFirstPass() warning: objects/model.obj:7: unknown statement \"vw\" skipped.\n"}));
 }
 
 TEST(Lenient, EachUnknownMaterialIsNotedOnce) {
