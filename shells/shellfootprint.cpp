@@ -51,6 +51,30 @@ Range readRange(double a, double b, const ShellSampling& sampling, int size) {
   return r;
 }
 
+// A wrapped index range as at most two pieces inside [0, n); a whole period
+// or more is the one piece [0, n - 1].
+struct Pieces {
+  Range piece[2];
+  int count = 0;
+};
+
+Pieces splitWrapped(int64_t lo, int64_t hi, int n) {
+  Pieces out;
+  if (hi < lo) return out;
+  if (hi - lo + 1 >= n) {
+    out.piece[out.count++] = Range{0, n - 1};
+    return out;
+  }
+  const int64_t a = wrapIndex(lo, n), b = a + (hi - lo);
+  if (b < n) {
+    out.piece[out.count++] = Range{a, b};
+  } else {
+    out.piece[out.count++] = Range{a, n - 1};
+    out.piece[out.count++] = Range{0, b - n};
+  }
+  return out;
+}
+
 // x extent of the triangle where its y lies in [ya, yb]; empty when it
 // does not reach the band.
 bool bandExtent(const double x[3], const double y[3], double ya, double yb, double& xmin, double& xmax) {
@@ -91,15 +115,19 @@ void buildLayerCoverage(LayerCoverage& coverage, std::span<const uint8_t> rgba, 
   const size_t stride = static_cast<size_t>(n) + 1;
   coverage.size = n;
   coverage.sums.assign(stride * stride, 0);
+  coverage.rowSums.assign(stride * n, 0);
   // One step of slack for the filter's rounding: an alpha one step below the
   // threshold still counts.
   const double threshold = static_cast<double>(discardAlpha) * 255.0 - 1.0;
+  const int least = discardAlpha <= 0.0f ? 0 : std::max(1, static_cast<int>(std::ceil(threshold)));
+  const bool whole = rgba.size() >= static_cast<size_t>(n) * n * 4;
   for (int r = 0; r < n; ++r) {
     uint32_t rowCount = 0;
+    const uint8_t* row = whole ? rgba.data() + static_cast<size_t>(r) * n * 4 : nullptr;
     for (int c = 0; c < n; ++c) {
-      const size_t pixel = static_cast<size_t>(r) * n + c;
-      const uint8_t alpha = pixel * 4 + 3 < rgba.size() ? rgba[pixel * 4 + 3] : 0;
-      if (static_cast<double>(alpha) >= threshold && (alpha > 0 || discardAlpha <= 0.0f)) ++rowCount;
+      const int alpha = row != nullptr ? row[c * 4 + 3] : 0;
+      if (alpha >= least) ++rowCount;
+      coverage.rowSums[r * stride + c + 1] = rowCount;
       coverage.sums[(r + 1) * stride + c + 1] = coverage.sums[r * stride + c + 1] + rowCount;
     }
   }
@@ -110,38 +138,23 @@ uint32_t countWrapped(const LayerCoverage& coverage, int64_t row0, int64_t row1,
   const int n = coverage.size;
   if (n <= 0 || row1 < row0 || col1 < col0) return 0;
   const size_t stride = static_cast<size_t>(n) + 1;
-  const auto rect = [&](int64_t r0, int64_t r1, int64_t c0, int64_t c1) -> uint32_t {
-    const uint32_t* s = coverage.sums.data();
-    return s[(r1 + 1) * stride + c1 + 1] - s[r0 * stride + c1 + 1] - s[(r1 + 1) * stride + c0] + s[r0 * stride + c0];
-  };
-  // Split each wrapped range into at most two pieces inside [0, n).
-  Range rows[2], cols[2];
-  int rowPieces = 0, colPieces = 0;
-  const auto split = [n](int64_t lo, int64_t hi, Range* out, int& pieces) {
-    if (hi - lo + 1 >= n) {
-      out[pieces++] = Range{0, n - 1};
-      return;
-    }
-    const int64_t a = wrapIndex(lo, n), b = a + (hi - lo);
-    if (b < n) {
-      out[pieces++] = Range{a, b};
-    } else {
-      out[pieces++] = Range{a, n - 1};
-      out[pieces++] = Range{0, b - n};
-    }
-  };
-  split(row0, row1, rows, rowPieces);
-  split(col0, col1, cols, colPieces);
+  Pieces rows = splitWrapped(row0, row1, n), cols = splitWrapped(col0, col1, n);
+  const uint32_t* s = coverage.sums.data();
   uint32_t count = 0;
-  for (int i = 0; i < rowPieces; ++i) {
-    for (int j = 0; j < colPieces; ++j) count += rect(rows[i].lo, rows[i].hi, cols[j].lo, cols[j].hi);
+  for (int i = 0; i < rows.count; ++i) {
+    for (int j = 0; j < cols.count; ++j) {
+      const Range r = rows.piece[i], c = cols.piece[j];
+      count += s[(r.hi + 1) * stride + c.hi + 1] - s[r.lo * stride + c.hi + 1] - s[(r.hi + 1) * stride + c.lo] +
+               s[r.lo * stride + c.lo];
+    }
   }
   return count;
 }
 
 FaceFootprint faceFootprint(const FaceTexCoords& face, int size, const ShellSampling& sampling, bool tight,
-                            FootprintRows& rows) {
+                            FootprintQueries& queries) {
   FaceFootprint footprint;
+  if (size <= 0) return footprint;
   double x[3], y[3];
   double largest = 0.0;
   for (int k = 0; k < 3; ++k) {
@@ -162,40 +175,57 @@ FaceFootprint faceFootprint(const FaceTexCoords& face, int size, const ShellSamp
   const double ymin = std::min({y[0], y[1], y[2]}) - m, ymax = std::max({y[0], y[1], y[2]}) + m;
   const Range cols = readRange(xmin, xmax, sampling, size);
   const Range rowRange = readRange(ymin, ymax, sampling, size);
-  footprint.col0 = cols.lo;
-  footprint.col1 = cols.hi;
-  footprint.row0 = rowRange.lo;
-  footprint.row1 = rowRange.hi;
+
+  const uint32_t stride = static_cast<uint32_t>(size) + 1;
+  const Pieces rowPieces = splitWrapped(rowRange.lo, rowRange.hi, size);
+  const Pieces colPieces = splitWrapped(cols.lo, cols.hi, size);
+  footprint.firstBox = static_cast<uint32_t>(queries.boxes.size() / 4);
+  for (int i = 0; i < rowPieces.count; ++i) {
+    for (int j = 0; j < colPieces.count; ++j) {
+      const uint32_t r0 = static_cast<uint32_t>(rowPieces.piece[i].lo), r1 = static_cast<uint32_t>(rowPieces.piece[i].hi);
+      const uint32_t c0 = static_cast<uint32_t>(colPieces.piece[j].lo), c1 = static_cast<uint32_t>(colPieces.piece[j].hi);
+      queries.boxes.insert(queries.boxes.end(),
+                           {(r1 + 1) * stride + c1 + 1, r0 * stride + c1 + 1, (r1 + 1) * stride + c0, r0 * stride + c0});
+      footprint.boxCount += 1;
+    }
+  }
 
   // Row by row only on one level, and not for faces so large in texels that
-  // the rows would cost more than they save (they cover everything anyway).
+  // the rows would cost more than they save.
   if (!tight || sampling.levels > 1 || rowRange.hi - rowRange.lo + 1 > kMostRows) return footprint;
   const bool linear = sampling.minLinear || sampling.magLinear;
   // Samples with y in [j - 0.5, j + 1.5) read row j when filtering
   // linearly, [j, j + 1) with nearest.
   const double below = linear ? 0.5 : 0.0, above = linear ? 1.5 : 1.0;
-  footprint.hasRows = true;
-  footprint.firstRow = static_cast<uint32_t>(rows.spans.size() / 2);
+  footprint.firstRow = static_cast<uint32_t>(queries.rows.size() / 2);
   for (int64_t j = rowRange.lo; j <= rowRange.hi; ++j) {
     double bx0 = 0.0, bx1 = 0.0;
-    Range c{0, -1};
-    if (bandExtent(x, y, static_cast<double>(j) - below - m, static_cast<double>(j) + above + m, bx0, bx1)) {
-      c = readRange(bx0 - m, bx1 + m, sampling, size);
+    if (!bandExtent(x, y, static_cast<double>(j) - below - m, static_cast<double>(j) + above + m, bx0, bx1)) continue;
+    const Range c = readRange(bx0 - m, bx1 + m, sampling, size);
+    const uint32_t row = static_cast<uint32_t>(wrapIndex(j, size));
+    const Pieces pieces = splitWrapped(c.lo, c.hi, size);
+    for (int i = 0; i < pieces.count; ++i) {
+      queries.rows.push_back(row * stride + static_cast<uint32_t>(pieces.piece[i].hi) + 1);
+      queries.rows.push_back(row * stride + static_cast<uint32_t>(pieces.piece[i].lo));
+      footprint.rowCount += 1;
     }
-    rows.spans.push_back(c.lo);
-    rows.spans.push_back(c.hi);
   }
   return footprint;
 }
 
-bool footprintShows(const FaceFootprint& footprint, const FootprintRows& rows, const LayerCoverage& coverage) {
+bool footprintShows(const FaceFootprint& footprint, const FootprintQueries& queries, const LayerCoverage& coverage) {
   if (coverage.total == 0) return false;
   if (footprint.everything) return true;
-  if (countWrapped(coverage, footprint.row0, footprint.row1, footprint.col0, footprint.col1) == 0) return false;
-  if (!footprint.hasRows) return true;
-  const int64_t* span = rows.spans.data() + 2 * static_cast<size_t>(footprint.firstRow);
-  for (int64_t j = footprint.row0; j <= footprint.row1; ++j, span += 2) {
-    if (countWrapped(coverage, j, j, span[0], span[1]) != 0) return true;
+  const uint32_t* s = coverage.sums.data();
+  const uint32_t* box = queries.boxes.data() + 4 * static_cast<size_t>(footprint.firstBox);
+  uint32_t inBox = 0;
+  for (uint32_t i = 0; i < footprint.boxCount; ++i, box += 4) inBox += s[box[0]] - s[box[1]] - s[box[2]] + s[box[3]];
+  if (inBox == 0) return false;
+  if (footprint.rowCount == 0) return true;  // the rectangle is all there is
+  const uint32_t* p = coverage.rowSums.data();
+  const uint32_t* row = queries.rows.data() + 2 * static_cast<size_t>(footprint.firstRow);
+  for (uint32_t i = 0; i < footprint.rowCount; ++i, row += 2) {
+    if (p[row[0]] != p[row[1]]) return true;
   }
   return false;
 }
@@ -210,9 +240,9 @@ ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexC
   if (shellCount > 1) lists.totalPairs = static_cast<uint64_t>(faces.size()) * (shellCount - 1);
 
   std::vector<FaceFootprint> footprints;
-  FootprintRows rows;
+  FootprintQueries queries;
   footprints.reserve(faces.size());
-  for (const FaceTexCoords& face : faces) footprints.push_back(faceFootprint(face, size, sampling, tight, rows));
+  for (const FaceTexCoords& face : faces) footprints.push_back(faceFootprint(face, size, sampling, tight, queries));
 
   std::vector<uint8_t> rgba;
   LayerCoverage coverage;
@@ -222,7 +252,7 @@ ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexC
     std::vector<uint32_t>& kept = lists.shells[shell];
     if (coverage.total == 0) continue;
     for (size_t f = 0; f < footprints.size(); ++f) {
-      if (footprintShows(footprints[f], rows, coverage)) kept.push_back(static_cast<uint32_t>(f));
+      if (footprintShows(footprints[f], queries, coverage)) kept.push_back(static_cast<uint32_t>(f));
     }
     lists.keptPairs += kept.size();
   }

@@ -36,12 +36,14 @@ struct FaceTexCoords {
 };
 
 // One shell layer as a summed-area table of the texels that can pass the
-// discard on their own: a filtered sample is a weighted mean of the texels
-// read, so it reaches the threshold only if one of them does.
+// discard on their own (a filtered sample is a weighted mean of the texels
+// read, so it reaches the threshold only if one of them does), plus running
+// counts along each row.
 struct LayerCoverage {
-  int size = 0;                // texels per edge
-  uint32_t total = 0;          // strand texels in the layer
-  std::vector<uint32_t> sums;  // (size + 1)^2: texels in rows < r, columns < c at [r * (size + 1) + c]
+  int size = 0;                   // texels per edge
+  uint32_t total = 0;             // strand texels in the layer
+  std::vector<uint32_t> sums;     // (size + 1)^2: texels in rows < r, columns < c at [r * (size + 1) + c]
+  std::vector<uint32_t> rowSums;  // size * (size + 1): texels of row r in columns < c at [r * (size + 1) + c]
 };
 
 // Builds the coverage of an RGBA layer image (size x size, row-major, as
@@ -50,35 +52,38 @@ void buildLayerCoverage(LayerCoverage& coverage, std::span<const uint8_t> rgba, 
                         float discardAlpha = kStrandDiscardAlpha);
 
 // Strand texels in the texel rectangle rows row0..row1, columns col0..col1
-// (inclusive, any integers: repeat wrapping applies). O(1).
+// (inclusive, any integers: repeat wrapping applies; a range of a whole
+// period or more counts each texel once). O(1).
 uint32_t countWrapped(const LayerCoverage& coverage, int64_t row0, int64_t row1, int64_t col0, int64_t col1);
 
-// The texels a face's fragments can read, independent of the layer: a texel
-// rectangle that bounds them and, when tight is asked for and the face fits
-// inside one texture period, the column range on each texel row. Texel
-// indices are unwrapped (they may be negative or beyond the size).
+// The texels a face's fragments can read, independent of the layer, turned
+// into table lookups once: the rectangle that bounds them (up to four
+// wrapped pieces) and, when tight is asked for, the column range on each
+// texel row it reaches. The region a fragment can sample is the face's
+// texture-space triangle (pixel centres lie inside it), widened by a small
+// margin for the rasteriser's rounding; a texel counts when that region
+// meets the sample points that read it: the 2 x 2 texel square around it
+// with linear filtering, the texel itself with nearest, and the matching
+// block of every coarser level with mipmaps (then the rectangle alone).
 struct FaceFootprint {
-  bool everything = false;  // reaches every texel (huge or non-finite coordinates)
-  int64_t row0 = 0, row1 = -1, col0 = 0, col1 = -1;
-  uint32_t firstRow = 0;  // into FootprintRows::spans; rows row0..row1 in order
-  bool hasRows = false;
+  bool everything = false;  // may read any texel (non-finite or huge coordinates)
+  uint32_t firstBox = 0, boxCount = 0;  // into FootprintQueries::boxes, four offsets each
+  uint32_t firstRow = 0, rowCount = 0;  // into FootprintQueries::rows, two offsets each
 };
 
-struct FootprintRows {
-  std::vector<int64_t> spans;  // pairs (col0, col1) per row, col1 < col0 for a row the face misses
+// Offsets into LayerCoverage::sums (boxes: +a - b - c + d) and ::rowSums
+// (rows: +a - b), shared by all the footprints built for one texture size.
+struct FootprintQueries {
+  std::vector<uint32_t> boxes;
+  std::vector<uint32_t> rows;
 };
 
-// The footprint of a face on a texture of size texels per edge. The region a
-// fragment can sample is the face's texture-space triangle (pixel centres
-// lie inside it), widened by a small margin for the rasteriser's rounding;
-// a texel counts when that region meets the set of sample points that read
-// it (a 2 x 2 texel square around it with linear filtering, the texel itself
-// with nearest, and the matching block of the coarsest level with mipmaps).
 FaceFootprint faceFootprint(const FaceTexCoords& face, int size, const ShellSampling& sampling, bool tight,
-                            FootprintRows& rows);
+                            FootprintQueries& queries);
 
-// Whether any texel of the footprint holds a strand on this layer.
-bool footprintShows(const FaceFootprint& footprint, const FootprintRows& rows, const LayerCoverage& coverage);
+// Whether any texel of the footprint holds a strand on this layer (a
+// coverage of the size the footprint was built for).
+bool footprintShows(const FaceFootprint& footprint, const FootprintQueries& queries, const LayerCoverage& coverage);
 
 // For every shell 1..shellCount-1, the positions (into faces) of the faces
 // that can show a fragment on it, ascending; shells[0] stays empty.

@@ -151,7 +151,7 @@ bool fastShows(const FaceTexCoords& face, const Layer& layer, const ShellSamplin
   LayerCoverage coverage;
   const std::vector<uint8_t> rgba = layer.rgba();
   buildLayerCoverage(coverage, rgba, layer.size);
-  FootprintRows rows;
+  FootprintQueries rows;
   const FaceFootprint footprint = faceFootprint(face, layer.size, sampling, tight, rows);
   return footprintShows(footprint, rows, coverage);
 }
