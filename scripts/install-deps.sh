@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  libx11-dev libxtst-dev python3-pil
+  libx11-dev libxtst-dev libxdamage-dev libxres-dev python3-pil
   xvfb xauth xdotool x11-apps x11-utils
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils

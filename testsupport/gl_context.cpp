@@ -3,6 +3,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -20,6 +21,14 @@ bool ensureGlContext(std::string* why) {
     if (why) *why = "no DISPLAY: GL tests need an X display (run them through tools/with-display.sh)";
     return false;
   }
+  // freeglut ends the process when it cannot open the display; find out
+  // first, so that the test fails with a reason instead.
+  Display* probe = XOpenDisplay(nullptr);
+  if (probe == nullptr) {
+    if (why) *why = std::string("cannot open the X display \"") + std::getenv("DISPLAY") + '"';
+    return false;
+  }
+  XCloseDisplay(probe);
   int argc = 1;
   char name[] = "fur-gl-test";
   char* argv[] = {name, nullptr};

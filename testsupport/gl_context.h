@@ -5,11 +5,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 // Creates the window and its context the first time; makes it current.
-// Returns false (with a reason) when no display is available.
+// Returns false (with a reason) when there is no display or it does not
+// answer.
 bool ensureGlContext(std::string* why = nullptr);
 
 // Size of the test window's framebuffer.
@@ -27,9 +29,13 @@ std::vector<uint8_t> readBackBuffer(int width = kTestWindowWidth, int height = k
 // Level 0 of a 2D texture, as RGBA or RGB bytes, tightly packed.
 std::vector<uint8_t> readTextureLevel0(uint32_t texture, bool rgba, int* width = nullptr, int* height = nullptr);
 
-// Skips the calling test when there is no display.
-#define FUR_REQUIRE_GL()                          \
-  do {                                            \
-    std::string why_;                             \
-    if (!ensureGlContext(&why_)) GTEST_SKIP() << why_; \
+// Skips the calling test when there is no display; fails it when a display
+// is named but cannot be used.
+#define FUR_REQUIRE_GL()                                   \
+  do {                                                     \
+    std::string why_;                                      \
+    if (!ensureGlContext(&why_)) {                         \
+      if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << why_; \
+      FAIL() << why_;                                      \
+    }                                                      \
   } while (0)

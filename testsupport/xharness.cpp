@@ -3,6 +3,9 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/XRes.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -15,10 +18,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void searchTree(Display* display, Window root, const std::string& title, std::vector<Window>& found) {
+// The process whose connection made the window, as the server knows it
+// (X-Resource extension); 0 when unknown.
+pid_t windowPid(Display* display, Window window) {
+  XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* values = nullptr;
+  if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return 0;
+  pid_t pid = 0;
+  for (long i = 0; i < count; ++i) {
+    if (XResGetClientPid(&values[i]) > 0) pid = XResGetClientPid(&values[i]);
+  }
+  XResClientIdsDestroy(count, values);
+  return pid;
+}
+
+void searchTree(Display* display, Window root, const std::string& title, pid_t owner, std::vector<Window>& found) {
   char* name = nullptr;
   if (XFetchName(display, root, &name) && name != nullptr) {
-    const bool match = title == name;
+    const bool match = title == name && (owner == 0 || windowPid(display, root) == owner);
     XFree(name);
     if (match) {
       XWindowAttributes attributes;
@@ -31,8 +49,21 @@ void searchTree(Display* display, Window root, const std::string& title, std::ve
   Window* children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return;
-  for (unsigned int i = 0; i < count; ++i) searchTree(display, children[i], title, found);
+  for (unsigned int i = 0; i < count; ++i) searchTree(display, children[i], title, owner, found);
   if (children) XFree(children);
+}
+
+Window waitForWindow(Display* display, const std::string& title, pid_t owner, int timeoutMs, ProgramRun* run,
+                     const std::vector<Window>& ignore) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    for (Window w : windowsWithTitle(display, title, owner)) {
+      if (std::find(ignore.begin(), ignore.end(), w) == ignore.end()) return w;
+    }
+    if (run && pollProgram(*run)) return 0;
+    if (Clock::now() > deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 // A window may vanish between two requests (its program ended): such errors
@@ -53,31 +84,22 @@ int channelOf(unsigned long pixel, unsigned long mask) {
 Display* openTestDisplay() {
   if (std::getenv("DISPLAY") == nullptr) return nullptr;
   XSetErrorHandler(ignoreXError);
-  // A busy server can refuse a connection for a moment: try a few times.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) return display;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return nullptr;
+  return XOpenDisplay(nullptr);
 }
 
-std::vector<Window> windowsWithTitle(Display* display, const std::string& title) {
+std::vector<Window> windowsWithTitle(Display* display, const std::string& title, pid_t owner) {
   std::vector<Window> found;
-  searchTree(display, DefaultRootWindow(display), title, found);
+  searchTree(display, DefaultRootWindow(display), title, owner, found);
   return found;
 }
 
 Window findWindowByTitle(Display* display, const std::string& title, int timeoutMs, ProgramRun* run,
                          const std::vector<Window>& ignore) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    for (Window w : windowsWithTitle(display, title)) {
-      if (std::find(ignore.begin(), ignore.end(), w) == ignore.end()) return w;
-    }
-    if (run && pollProgram(*run)) return 0;
-    if (Clock::now() > deadline) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  return waitForWindow(display, title, run ? run->pid : 0, timeoutMs, run, ignore);
+}
+
+Window findWindowOfProcess(Display* display, const std::string& title, pid_t owner, int timeoutMs) {
+  return waitForWindow(display, title, owner, timeoutMs, nullptr, {});
 }
 
 WindowGeometry windowGeometry(Display* display, Window window) {
@@ -112,11 +134,17 @@ void sendKey(Display* display, Window window, unsigned long keysym) {
 
 void dragMouse(Display* display, Window window, int button, int x0, int y0, int x1, int y1, int steps,
                int stepDelayMs) {
-  const WindowGeometry at = windowGeometry(display, window);
   const int screen = DefaultScreen(display);
+  // No other client may map or move a window between finding the place and
+  // the press: the press goes to whatever is on top at that moment. Once it
+  // is down, the pointer is grabbed by the window it went to.
+  XGrabServer(display);
+  XRaiseWindow(display, window);
+  const WindowGeometry at = windowGeometry(display, window);
   XTestFakeMotionEvent(display, screen, at.x + x0, at.y + y0, 0);
-  XSync(display, False);
   XTestFakeButtonEvent(display, button, True, 0);
+  XSync(display, False);
+  XUngrabServer(display);
   XSync(display, False);
   for (int i = 1; i <= steps; ++i) {
     const int x = x0 + (x1 - x0) * i / steps;
@@ -159,4 +187,52 @@ RgbaPicture captureWindow(Display* display, Window window) {
   }
   XDestroyImage(image);
   return picture;
+}
+
+FrameCounter::~FrameCounter() {
+  if (display == nullptr) return;
+  if (damage != 0) XDamageDestroy(display, damage);
+  XCloseDisplay(display);
+}
+
+bool startCountingFrames(FrameCounter& counter, Window window) {
+  counter.display = openTestDisplay();
+  if (counter.display == nullptr) return false;
+  int errorBase = 0;
+  if (!XDamageQueryExtension(counter.display, &counter.eventBase, &errorBase)) return false;
+  counter.damage = XDamageCreate(counter.display, window, XDamageReportNonEmpty);
+  XSync(counter.display, False);
+  return true;
+}
+
+namespace {
+
+// Takes the pending damage reports; each one is answered by clearing the
+// damage, so that the next drawing is reported again.
+void countPendingFrames(FrameCounter& counter) {
+  while (XPending(counter.display) > 0) {
+    XEvent event;
+    XNextEvent(counter.display, &event);
+    if (event.type == counter.eventBase + XDamageNotify) {
+      XDamageSubtract(counter.display, counter.damage, None, None);
+      ++counter.frames;
+    }
+  }
+  XFlush(counter.display);
+}
+
+}  // namespace
+
+bool waitForFrames(FrameCounter& counter, long count, int timeoutMs, ProgramRun& run) {
+  if (counter.display == nullptr) return false;
+  countPendingFrames(counter);
+  const long target = counter.frames + count;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (counter.frames < target) {
+    if (pollProgram(run) || Clock::now() > deadline) return false;
+    pollfd fds[3] = {{ConnectionNumber(counter.display), POLLIN, 0}, {run.outFd, POLLIN, 0}, {run.errFd, POLLIN, 0}};
+    poll(fds, 3, 20);
+    countPendingFrames(counter);
+  }
+  return true;
 }

@@ -24,11 +24,8 @@ TEST_P(EveryProgram, OpensTheSameWindowWithHintsAndAFrameRate) {
   EXPECT_EQ(geometry.height, 500);
   // The rate appears with the first frame drawn after the first second; a
   // slow machine may take a few frames longer to get there.
-  RgbaPicture picture = viewer.capture();
-  for (int waited = 0; waited < 15000 && whitePixels(picture, kFrameRateRegion) <= 40; waited += 500) {
-    viewer.wait(500);
-    picture = viewer.capture();
-  }
+  const RgbaPicture picture =
+      waitForPicture(viewer, [](const RgbaPicture& p) { return whitePixels(p, kFrameRateRegion) > 40; });
   savePicture(picture, GetParam());
   EXPECT_GT(whitePixels(picture, kHintRegion), 150) << "the three hint lines";
   EXPECT_GT(whitePixels(picture, kFrameRateRegion), 40) << "the frame rate, once a second has passed";
@@ -39,10 +36,12 @@ TEST_P(EveryProgram, OpensTheSameWindowWithHintsAndAFrameRate) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::Values("furdog", "furdog2", "furgrass", "fursp"));
 
-// The picture waitMs after pressing key presses times.
-RgbaPicture afterKey(RunningViewer& viewer, char key, int presses = 1, int waitMs = 500) {
+// The picture at least waitMs and frames frames after pressing key presses
+// times (the dynamics step once a frame, so a slow machine shows the same
+// pictures, only later).
+RgbaPicture afterKey(RunningViewer& viewer, char key, int presses = 1, int waitMs = 500, int frames = 3) {
   for (int i = 0; i < presses; ++i) viewer.key(static_cast<unsigned char>(key));
-  viewer.wait(waitMs);
+  viewer.waitFrames(frames, waitMs);
   return viewer.capture();
 }
 
@@ -58,7 +57,7 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
   {
     SCOPED_TRACE("left drag: the model turns, the fur trails and settles");
     dragMouse(viewer.display, viewer.window, 1, 500, 250, 620, 250, 12, 15);
-    viewer.wait(250);
+    viewer.waitFrames(2, 250);
     const RgbaPicture swinging = viewer.capture();
     const RgbaPicture turned = waitUntilStill(viewer);
     savePicture(swinging, "furdog-swinging");
@@ -99,16 +98,16 @@ TEST(FurdogCommands, MouseAndKeysChangeTheSceneAsTheyShould) {
     const Region headSide{dog.x1 - dog.width() / 3, dog.y0, dog.x1 + 1, dog.y1 + 1};
     // Each push is compared with a picture of the fur fully at rest (to the
     // same tolerance), so what moves is what the key pushed.
-    const RgbaPicture calm = waitUntilStill(viewer, 40000, 12, 4);
-    const RgbaPicture pushedTail = afterKey(viewer, 'k', 3, 300);
+    const RgbaPicture calm = waitUntilStill(viewer, kPatienceMs, 12, 4);
+    const RgbaPicture pushedTail = afterKey(viewer, 'k', 3, 300, 2);
     savePicture(pushedTail, "furdog-key-k");
     const int tailMoved = differingPixels(calm, pushedTail, tailSide, 12);
     const int headMoved = differingPixels(calm, pushedTail, headSide, 12);
     EXPECT_GT(tailMoved, 2 * headMoved + 5) << "tail " << tailMoved << ", head " << headMoved;
     // The pushed hair swings back to exactly where it was.
-    const RgbaPicture calmAgain = waitUntilLike(viewer, calm, 40000, 12, 8);
+    const RgbaPicture calmAgain = waitUntilLike(viewer, calm, kPatienceMs, 12, 8);
     EXPECT_LT(differingPixels(calm, calmAgain, kSceneRegion, 12), 8) << "the tail hair came back to rest";
-    const RgbaPicture pushedEar = afterKey(viewer, 'l', 3, 300);
+    const RgbaPicture pushedEar = afterKey(viewer, 'l', 3, 300, 2);
     savePicture(pushedEar, "furdog-key-l");
     const int earMoved = differingPixels(calm, pushedEar, headSide, 12);
     const int tailStill = differingPixels(calm, pushedEar, tailSide, 12);
@@ -164,7 +163,7 @@ TEST_P(StartupFailureTest, EndsWithStatusOneAndSaysWhy) {
   std::filesystem::remove(copy.path(c.removed));
   ProgramRun run;
   ASSERT_TRUE(startProgram(run, copy.path(c.program), {}, copy.folder.string(), {"FUR_NOTICE_TIMEOUT_MS=500"}));
-  ASSERT_TRUE(waitForExit(run, 30000));
+  ASSERT_TRUE(waitForExit(run, kPatienceMs));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
   EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -202,19 +201,21 @@ TEST(ShaderFailure, NoticeWaitsForOkThenTheViewerRunsWithoutShells) {
   ProgramRun run;
   const std::vector<Window> earlier = windowsWithTitle(display, kWindowTitle);
   ASSERT_TRUE(startProgram(run, copy.path("furdog"), {}, copy.folder.string()));
-  const Window notice = findWindowByTitle(display, "Error", 30000, &run);
+  const Window notice = findWindowByTitle(display, "Error", kPatienceMs, &run);
   ASSERT_NE(notice, 0u) << run.out << run.err;
   waitWhileRunning(run, 1500);
   EXPECT_FALSE(run.exited) << "the notice waits for its OK";
   sendKey(display, notice, XK_Return);
-  const Window window = findWindowByTitle(display, kWindowTitle, 30000, &run, earlier);
+  const Window window = findWindowByTitle(display, kWindowTitle, kPatienceMs, &run, earlier);
   ASSERT_NE(window, 0u);
-  waitWhileRunning(run, 1500);
+  FrameCounter frames;
+  ASSERT_TRUE(startCountingFrames(frames, window));
+  ASSERT_TRUE(waitForFrames(frames, 3, kPatienceMs, run)) << run.out << run.err;
   const RgbaPicture picture = captureWindow(display, window);
   savePicture(picture, "furdog-broken-shader");
   EXPECT_GT(modelBox(picture).width(), 100) << "the skin is still drawn";
   sendKey(display, window, XK_Escape);
-  ASSERT_TRUE(waitForExit(run, 10000));
+  ASSERT_TRUE(waitForExit(run, kPatienceMs));
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.err.find("furFragment.cg"), std::string::npos) << run.err;
   XCloseDisplay(display);

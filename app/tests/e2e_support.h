@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,11 +34,17 @@ struct RuntimeCopy {
   }
 };
 
-// A program started on the test display, with its window once it is up.
+// How long a test waits for a condition before it gives up (and fails): far
+// beyond what a busy machine needs, as passing tests never wait this long.
+inline constexpr int kPatienceMs = 60000;
+
+// A program started on the test display, with its window once it is up and
+// the count of the frames drawn into it.
 struct RunningViewer {
   Display* display = nullptr;
   ProgramRun run;
   Window window = 0;
+  FrameCounter frames;
 
   RunningViewer(const std::string& folder, const std::string& program,
                 const std::vector<std::string>& env = {"FUR_NOTICE_TIMEOUT_MS=1000"}) {
@@ -48,7 +55,11 @@ struct RunningViewer {
     }
     const std::vector<Window> earlier = windowsWithTitle(display, kWindowTitle);
     if (!startProgram(run, folder + "/" + program, {}, folder, env)) return;
-    window = findWindowByTitle(display, kWindowTitle, 30000, &run, earlier);
+    window = findWindowByTitle(display, kWindowTitle, kPatienceMs, &run, earlier);
+    if (window != 0 && !startCountingFrames(frames, window)) {
+      run.err += "the X server cannot report frames (no DAMAGE extension)";
+      window = 0;
+    }
   }
   ~RunningViewer() {
     killProgram(run);
@@ -56,11 +67,28 @@ struct RunningViewer {
   }
   RgbaPicture capture() { return captureWindow(display, window); }
   void wait(int ms) { waitWhileRunning(run, ms); }
+  // At least ms and at least count frames; false when the frames did not
+  // come (the program hangs or ended).
+  bool waitFrames(long count, int ms = 0) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!waitForFrames(frames, count, kPatienceMs, run)) return false;
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent < std::chrono::milliseconds(ms)) {
+      wait(ms - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
+    }
+    return true;
+  }
+  // The first picture that shows what came before: a frame drawn after
+  // everything sent so far (the frame under way then may miss it).
+  RgbaPicture captureNext() {
+    waitFrames(2);
+    return capture();
+  }
   void key(unsigned long keysym) { sendKey(display, window, keysym); }
   // ESC, then the exit status (or -1 when it did not end).
   int quit() {
     sendKey(display, window, XK_Escape);
-    return waitForExit(run, 10000) ? run.exitStatus : -1;
+    return waitForExit(run, kPatienceMs) ? run.exitStatus : -1;
   }
 };
 
@@ -131,17 +159,20 @@ inline int whitePixels(const RgbaPicture& picture, Region region) {
   return count;
 }
 
-// Waits until the fur has come to rest: three pictures 600 ms apart in a row
-// agree (fewer than maxPixels pixels differ by more than tolerance). Two in a
-// row are not enough, as swinging hair may stand at the same place twice.
+// Waits until the fur has come to rest: three pictures in a row, each at
+// least 600 ms and three frames after the one before, agree (fewer than
+// maxPixels pixels differ by more than tolerance). Two in a row are not
+// enough, as swinging hair may stand at the same place twice; pictures
+// closer than a few frames apart agree while the fur still moves.
 // Returns the last picture; gives up after maxMs and returns what it has.
-inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int tolerance = 24,
+inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = kPatienceMs, int tolerance = 24,
                                   int maxPixels = 20) {
-  constexpr int kStepMs = 600, kHoldSteps = 2;
-  RgbaPicture previous = viewer.capture();
+  constexpr int kStepMs = 600, kStepFrames = 3, kHoldSteps = 2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  RgbaPicture previous = viewer.captureNext();
   int held = 0;
-  for (int waited = 0; waited < maxMs; waited += kStepMs) {
-    viewer.wait(kStepMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!viewer.waitFrames(kStepFrames, kStepMs)) break;
     RgbaPicture next = viewer.capture();
     held = differingPixels(previous, next, kSceneRegion, tolerance) < maxPixels ? held + 1 : 0;
     previous = std::move(next);
@@ -151,21 +182,35 @@ inline RgbaPicture waitUntilStill(RunningViewer& viewer, int maxMs = 40000, int 
 }
 
 // Waits until the picture is like reference again (fewer than maxPixels
-// differ by more than tolerance) and stays so for a second, and returns the
-// last picture taken. A single matching picture is not enough: swinging hair
-// passes through its rest position on the way.
+// differ by more than tolerance) and stays so for a second and five frames,
+// and returns the last picture taken. A single matching picture is not
+// enough: swinging hair passes through its rest position on the way.
 inline RgbaPicture waitUntilLike(RunningViewer& viewer, const RgbaPicture& reference, int maxMs, int tolerance,
                                  int maxPixels) {
   constexpr int kStepMs = 250, kHoldSteps = 4;
-  RgbaPicture now = viewer.capture();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  RgbaPicture now = viewer.captureNext();
   int held = 0;
-  for (int waited = 0; waited < maxMs; waited += kStepMs) {
+  while (std::chrono::steady_clock::now() < deadline) {
     held = differingPixels(reference, now, kSceneRegion, tolerance) < maxPixels ? held + 1 : 0;
     if (held > kHoldSteps) break;
-    viewer.wait(kStepMs);
+    if (!viewer.waitFrames(1, kStepMs)) break;
     now = viewer.capture();
   }
   return now;
+}
+
+// Waits (up to kPatienceMs) for a picture that satisfies done, drawn after
+// everything sent so far; returns the last picture taken.
+template <typename Condition>
+RgbaPicture waitForPicture(RunningViewer& viewer, Condition done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  RgbaPicture picture = viewer.captureNext();
+  while (!done(picture) && std::chrono::steady_clock::now() < deadline) {
+    if (!viewer.waitFrames(1)) break;
+    picture = viewer.capture();
+  }
+  return picture;
 }
 
 inline void savePicture(const RgbaPicture& picture, const std::string& name) {

@@ -16,7 +16,7 @@ TEST(FurdogWindow, OpensShowsSkyAndGroundAndEndsOnEscape) {
   EXPECT_EQ(geometry.width, 1000);
   EXPECT_EQ(geometry.height, 500);
 
-  viewer.wait(1500);
+  ASSERT_TRUE(viewer.waitFrames(3, 1500)) << viewer.run.out << viewer.run.err;
   const RgbaPicture picture = viewer.capture();
   savePicture(picture, "furdog-window");
   // Sky above the horizon, away from the overlay text.

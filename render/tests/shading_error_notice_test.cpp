@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,7 +35,7 @@ long msSince(Clock::time_point start) {
 bool noticeWindowOpen() {
   Display* display = openTestDisplay();
   if (display == nullptr) return false;
-  const bool open = !windowsWithTitle(display, "Error").empty();
+  const bool open = !windowsWithTitle(display, "Error", getpid()).empty();
   XCloseDisplay(display);
   return open;
 }
@@ -98,12 +99,17 @@ enum class Answer { enter, space, clickOk };
 
 class ErrorNoticeAnswer : public ErrorNotice, public ::testing::WithParamInterface<Answer> {};
 
-// Waits for the notice window and answers it with XTest (a key goes to the
-// window after giving it the focus: there is no window manager to do so).
+// Only a safety net: a confirmed notice returns long before this.
+constexpr long kSafetyMs = 30000;
+
+// Waits for this process's notice window to be viewable (input sent earlier
+// is lost) and answers it with XTest: a key after giving the window the
+// focus (there is no window manager to do so), a click that reaches it even
+// if a window of another test covers it.
 void answerNotice(Answer answer, const char* text, std::atomic<bool>* answered) {
   Display* display = openTestDisplay();
   if (display == nullptr) return;
-  const Window notice = findWindowByTitle(display, "Error", 10000);
+  const Window notice = findWindowOfProcess(display, "Error", getpid(), kSafetyMs);
   if (notice != 0) {
     if (answer == Answer::clickOk) {
       const NoticeLayout layout = layoutErrorNotice(text);
@@ -127,8 +133,6 @@ TEST_P(ErrorNoticeAnswer, ReturnsWhenTheUserConfirms) {
     XCloseDisplay(display);
     if (!hasXTest) GTEST_SKIP() << "the X server has no XTest extension";
   }
-  // Only a safety net: a confirmed notice returns long before this.
-  constexpr long kSafetyMs = 30000;
   setenv("FUR_NOTICE_TIMEOUT_MS", std::to_string(kSafetyMs).c_str(), 1);
   const char* text = "cannot open shader file \"./shader/furVertex.cg\"";
   std::atomic<bool> answered{false};
