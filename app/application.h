@@ -1,57 +1,125 @@
-// Application shell: the scene with its fur objects and display flags, the
-// GLUT window and callbacks, the frame, and the state the mouse, keyboard and
-// overlay share between frames.
+// Application shell: the scene with its fur objects and display switches,
+// the viewer that owns it with the mouse and overlay state, the frame, and
+// the GLUT callbacks, which are thin adapters over the window's viewer.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/overlay.h"
+#include "common/meshbuild.h"
+#include "common/report.h"
 #include "model/objmodel.h"
+#include "render/furobject.h"
+#include "shells/shellset.h"
 
-struct FurMesh;
-struct FurObject;
+struct Deliverable;
 
-struct SceneModel {
-  std::unique_ptr<ObjModel> objModel;  // read, centred, with facet normals
-};
-
+// The scene owns its model, its fur meshes and its fur objects; objects are
+// released before the meshes they draw.
 struct Scene {
-  FurObject* objects[2] = {nullptr, nullptr};
-  SceneModel* model = nullptr;
-  int32_t objectCount = 0;
-  bool showHairDirections = false;
-  bool renderFur = true;
-  bool showWireframe = false;
-  bool showNormals = false;
+  std::unique_ptr<ObjModel> model;  // read, centred, with facet normals
+  std::vector<std::unique_ptr<FurMesh>> meshes;
+  std::vector<std::unique_ptr<FurObject>> objects;  // in the order they were added
+  DisplayFlags flags;
 };
 
-// Shell globals: the scene, the mouse and drag accumulators, the overlay.
-extern Scene* scene;
-extern DragState drag;
-extern OverlayState overlay;
+// What a viewer is made from. The programs fill it from the deliverable they
+// were built as; other front ends may choose every field at run time.
+struct ViewerConfig {
+  std::string name;
+  std::string modelPath;              // below runtimeRoot; unused when model is given
+  std::unique_ptr<ObjModel> model;    // a model read already (centred and given normals here)
+  FurPreset preset;                   // its file paths are below runtimeRoot
+  float shellHeightExponent = 0.5f;
+  MeshBuild meshBuild = MeshBuild::sharedVertices;
+  std::string runtimeRoot = ".";      // holds shader/ and textures/ ("." keeps paths as written)
+  bool furEveryFace = false;          // every face grows fur, whatever its material says
+};
 
-// Fixed GL state, the scene and its fur object; ends the process on a fatal
-// start-up failure (unreadable model or texture).
-bool initApplication();
+ViewerConfig viewerConfig(const Deliverable& deliverable);
 
-// Creates a fur object for the mesh, assembles it and appends it to the scene.
-void addFurObject(Scene& scene, FurMesh* mesh);
+// A fur preset with its file paths below the runtime root; the values point
+// into the strings, so the record stays where it was made.
+struct RootedPreset {
+  FurPreset values;
+  std::string vertexProgramPath;
+  std::string fragmentProgramPath;
+  std::string skinTexturePath;
 
-// GLUT callbacks.
+  RootedPreset(const FurPreset& preset, const std::string& root);
+  RootedPreset(const RootedPreset&) = delete;
+  RootedPreset& operator=(const RootedPreset&) = delete;
+};
+
+// One viewer: everything a window shows and everything it owns. Made and
+// released with its GL context current.
+struct Viewer {
+  ViewerConfig config;
+  std::unique_ptr<RootedPreset> preset;  // what the fur objects were assembled from
+  Scene scene;
+  DragState drag;
+  OverlayState overlay;
+  bool quitRequested = false;  // ESC: the loop ends and the owner releases the viewer
+  uint64_t framesDrawn = 0;
+};
+
+struct ViewerCreation {
+  std::unique_ptr<Viewer> viewer;  // empty on failure
+  std::optional<Failure> failure;
+};
+
+// Fixed GL state, the scene, the fur mesh of the configured model and its
+// one fur object. Needs the GL context current. A model or texture that
+// cannot be read is returned as the failure; shading failures show their
+// notice and the viewer is made without shells.
+ViewerCreation createViewer(ViewerConfig config, ErrorNotice notice = nullptr);
+
+// The start-up steps createViewer runs on its new viewer.
+std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice);
+
+// Creates a fur object for the scene's mesh, assembles it from the viewer's
+// preset and appends it to the scene.
+std::optional<Failure> addFurObject(Viewer& viewer, FurMesh& mesh, ErrorNotice notice);
+
+// Assembles every fur object again from a new preset (shell set, programs,
+// hair dynamics); the meshes and the model stay.
+std::optional<Failure> rebuildFur(Viewer& viewer, const FurPreset& preset, ErrorNotice notice = nullptr);
+
+// What the keys act on in this viewer.
+KeyTarget keyTarget(Viewer& viewer);
+
+// How a frame runs: the viewer's own frame moves the mesh, steps the hair and
+// streams its geometry; the benchmark changes how the geometry is sent, or
+// leaves out the update step for its raster floor.
+struct FramePath {
+  bool update = true;
+  FurGeometrySender geometry = kStreamedGeometry;
+};
+
+// One frame, the only place its sequence is written: clear and ground, the
+// update step (motion, normals, hair step or solver), the draw step (debug
+// drawings, skin, shells, fins, overlay), then the buffer swap.
+void runFrame(Viewer& viewer, const FramePath& path = {}, const PhaseMarks& marks = {});
+
+// The update step's per-object part: the hair step of each object while fur
+// is rendered, else its spring solver's steps (when it has a solver).
+void frameUpdate(Scene& scene);
+
+// Frame pieces: the textured ground quad under the model, and the mouse motion
+// gathered since the last frame applied to the mesh. Each accumulator is
+// emptied right after use; the X rotation runs every frame, also by 0, since
+// it is what saves each vertex's previous position.
+void drawGroundQuad(const FurObject& object);
+void applyPendingMotion(DragState& drag, FurMesh& mesh);
+
+// GLUT callbacks over the current window's viewer (its window data).
 void display();
 void reshape(int width, int height);
 void keyboard(unsigned char key, int x, int y);
 void motion(int x, int y);
 void mouse(int button, int state, int x, int y);
-
-// The per-object part of the frame.
-void frameUpdate(Scene& scene);
-
-// Frame steps: the textured ground quad under the model, and the mouse motion
-// gathered since the last frame applied to the mesh. Each accumulator is
-// emptied right after use; the X rotation runs every frame, also by 0, since
-// it is what saves each vertex's previous position.
-void drawGroundQuad(const FurObject& object);
-void applyPendingMotion(FurMesh& mesh);

@@ -1,35 +1,33 @@
 // The keyboard table and the mouse drag rules.
 #include "app/commands.h"
 
-#include "app/application.h"
 #include "furmesh/furmesh.h"
-#include "render/furobject.h"
 
-KeyOutcome applyKey(Scene& scene, unsigned char key) {
-  FurObject* first = scene.objectCount > 0 ? scene.objects[0] : nullptr;
+KeyOutcome applyKey(const KeyTarget& target, unsigned char key) {
+  DisplayFlags& flags = target.flags;
   switch (key) {
     case 27:
       return KeyOutcome::quit;
     case 'k':
-      if (first) pushVerticesK(*first->furMesh);
+      if (target.mesh != nullptr) pushVerticesK(*target.mesh);
       break;
     case 'l':
-      if (first) pushVerticesL(*first->furMesh);
+      if (target.mesh != nullptr) pushVerticesL(*target.mesh);
       break;
     case 'n':
-      scene.showNormals = !scene.showNormals;
+      flags.showNormals = !flags.showNormals;
       break;
     case 'p':
-      scene.showHairDirections = !scene.showHairDirections;
+      flags.showHairDirections = !flags.showHairDirections;
       break;
     case 'r':
-      scene.renderFur = !scene.renderFur;
+      flags.renderFur = !flags.renderFur;
       break;
     case 'w':
-      scene.showWireframe = !scene.showWireframe;
+      flags.showWireframe = !flags.showWireframe;
       break;
     case 'x':
-      if (first) first->hairDynamics->gravityOn = !first->hairDynamics->gravityOn;
+      if (target.dynamics != nullptr) target.dynamics->gravityOn = !target.dynamics->gravityOn;
       break;
     default:
       break;  // every other key, upper case included, is ignored

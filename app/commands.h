@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct Scene;
+struct FurMesh;
+struct HairDynamics;
 
 // GLUT's button states, repeated here so the logic needs no GLUT header.
 inline constexpr int32_t kButtonDown = 0;
@@ -21,10 +22,26 @@ struct DragState {
   float dragPanZ = 3.0f;  // pending pan, applied as -dragPanZ along Z; the first frame puts the model 3 units in front of the eye
 };
 
+// The scene's four display switches.
+struct DisplayFlags {
+  bool showHairDirections = false;  // 'p'
+  bool renderFur = true;            // 'r'; off: the spring solver steps instead
+  bool showWireframe = false;       // 'w'
+  bool showNormals = false;         // 'n'
+};
+
+// What the keys act on: the switches, and the mesh and hair dynamics of the
+// scene's first fur object (null without one: their keys do nothing).
+struct KeyTarget {
+  DisplayFlags& flags;
+  FurMesh* mesh = nullptr;
+  HairDynamics* dynamics = nullptr;
+};
+
 enum class KeyOutcome { none, quit };
 
-// Applies one character key to the scene (flags, gravity, one-shot pushes).
-KeyOutcome applyKey(Scene& scene, unsigned char key);
+// Applies one character key (flags, gravity, one-shot pushes).
+KeyOutcome applyKey(const KeyTarget& target, unsigned char key);
 
 // Pointer moved with a button held: adds to the drag accumulators.
 void applyMotion(DragState& drag, int x, int y);

@@ -25,14 +25,15 @@ constexpr int kButtonHeight = 28;
 
 struct NoticeState {
   int window = 0;
-  bool open = false;
   bool confirmed = false;
   bool closedByUser = false;  // the window system closed it; GLUT destroys it
   bool pressedOnButton = false;
   std::vector<std::string> lines;
   NoticeLayout layout;
 };
-NoticeState notice;
+
+// The notice window's callbacks find its state through the window's data.
+NoticeState& currentNotice() { return *static_cast<NoticeState*>(glutGetWindowData()); }
 
 std::vector<std::string> wrapLines(const char* text) {
   std::vector<std::string> lines;
@@ -54,7 +55,7 @@ std::vector<std::string> wrapLines(const char* text) {
   return lines;
 }
 
-bool insideButton(int x, int y) {
+bool insideButton(const NoticeState& notice, int x, int y) {
   const NoticeLayout& l = notice.layout;
   return x >= l.buttonX && x < l.buttonX + l.buttonWidth && y >= l.buttonY && y < l.buttonY + l.buttonHeight;
 }
@@ -65,6 +66,7 @@ void drawString(int x, int y, const std::string& s) {
 }
 
 void drawNotice() {
+  const NoticeState& notice = currentNotice();
   const int w = glutGet(GLUT_WINDOW_WIDTH);
   const int h = glutGet(GLUT_WINDOW_HEIGHT);
   glViewport(0, 0, w, h);
@@ -99,19 +101,22 @@ void drawNotice() {
 }
 
 void noticeKey(unsigned char key, int, int) {
+  NoticeState& notice = currentNotice();
   if (key == '\r' || key == '\n' || key == ' ') notice.confirmed = true;
 }
 
 void noticeMouse(int button, int state, int x, int y) {
   if (button != GLUT_LEFT_BUTTON) return;
+  NoticeState& notice = currentNotice();
   if (state == GLUT_DOWN) {
-    notice.pressedOnButton = insideButton(x, y);
-  } else if (notice.pressedOnButton && insideButton(x, y)) {
+    notice.pressedOnButton = insideButton(notice, x, y);
+  } else if (notice.pressedOnButton && insideButton(notice, x, y)) {
     notice.confirmed = true;
   }
 }
 
 void noticeClosed() {
+  NoticeState& notice = currentNotice();
   notice.closedByUser = true;
   notice.confirmed = true;
 }
@@ -130,6 +135,8 @@ bool glutReady() {
 }
 
 }  // namespace
+
+void showStartupNotice(const char* caption, const char* text) { showErrorNotice(caption, text); }
 
 long noticeTimeoutMs() {
   const char* value = std::getenv("FUR_NOTICE_TIMEOUT_MS");
@@ -158,7 +165,7 @@ NoticeLayout layoutErrorNotice(const char* text) {
 void showErrorNotice(const char* caption, const char* text, NoticeRestore restore) {
   std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
   std::fflush(stderr);
-  if (notice.open || !glutReady()) return;  // one notice at a time
+  if (!glutReady()) return;
 
   const int previous = glutGetWindow();
   if (previous != 0) glutDisplayFunc(displayNothing);
@@ -171,13 +178,13 @@ void showErrorNotice(const char* caption, const char* text, NoticeRestore restor
   const int initWidth = glutGet(GLUT_INIT_WINDOW_WIDTH);
   const int initHeight = glutGet(GLUT_INIT_WINDOW_HEIGHT);
 
-  notice = NoticeState{};
-  notice.open = true;
+  NoticeState notice;
   notice.lines = wrapLines(text);
   notice.layout = layoutErrorNotice(text);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
   glutInitWindowSize(notice.layout.width, notice.layout.height);
   notice.window = glutCreateWindow(caption != nullptr ? caption : "Error");
+  glutSetWindowData(&notice);
   glutDisplayFunc(drawNotice);
   glutKeyboardFunc(noticeKey);
   glutMouseFunc(noticeMouse);
@@ -197,7 +204,6 @@ void showErrorNotice(const char* caption, const char* text, NoticeRestore restor
   // reaches the X server with the next pass's flush.
   glutMainLoopEvent();
   glutMainLoopEvent();
-  notice.open = false;
 
   glutInitDisplayMode(static_cast<unsigned int>(initMode));
   glutInitWindowSize(initWidth, initHeight);

@@ -25,6 +25,10 @@ struct NoticeRestore {
 
 void showErrorNotice(const char* caption, const char* text, NoticeRestore restore = {});
 
+// The notice at start-up, before any callback is registered (nothing to
+// restore); fits where a viewer takes its notice.
+void showStartupNotice(const char* caption, const char* text);
+
 // Where things go in the notice window, in window pixels (y from the top).
 struct NoticeLayout {
   int width = 0;

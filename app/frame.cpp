@@ -1,4 +1,5 @@
-// The frame (display and idle callback), the per-object update and reshape.
+// The frame, written once for the programs, the benchmark and the tests:
+// clear and ground, the update step, the draw step, the buffer swap.
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -6,8 +7,43 @@
 #include "app/application.h"
 #include "furmesh/debugdraw.h"
 #include "furmesh/furmesh.h"
-#include "render/furobject.h"
 #include "solver/springsolver.h"
+
+namespace {
+
+void clearAndDrawGround(const Scene& scene) {
+  glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawGroundQuad(*scene.objects.front());
+}
+
+// Motion and normals act on the first object's mesh; the hair step or the
+// solver on every object.
+void updateStep(Viewer& viewer, const PhaseMarks& marks) {
+  FurMesh& mesh = *viewer.scene.objects.front()->furMesh;
+  applyPendingMotion(viewer.drag, mesh);
+  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  marks(FramePhase::motionNormals);
+  frameUpdate(viewer.scene);
+  marks(FramePhase::hairStep);
+}
+
+// Per object the normals, the fur, the hair directions and the edges, then
+// the overlay.
+void drawStep(Viewer& viewer, const FurGeometrySender& geometry, const PhaseMarks& marks) {
+  const DisplayFlags& flags = viewer.scene.flags;
+  for (auto& owned : viewer.scene.objects) {
+    FurObject& object = *owned;
+    if (flags.showNormals) drawNormals(*object.furMesh);
+    if (flags.renderFur) drawFur(object, geometry, marks);
+    if (flags.showHairDirections && object.dynamic) drawHairDirections(*object.hairDynamics);
+    if (flags.showWireframe) drawWireframe(*object.furMesh);
+  }
+  drawOverlay(viewer.overlay);
+  marks(FramePhase::overlay);
+}
+
+}  // namespace
 
 void drawGroundQuad(const FurObject& object) {
   glEnable(GL_TEXTURE_2D);
@@ -29,7 +65,7 @@ void drawGroundQuad(const FurObject& object) {
   glDisable(GL_TEXTURE_2D);
 }
 
-void applyPendingMotion(FurMesh& mesh) {
+void applyPendingMotion(DragState& drag, FurMesh& mesh) {
   rotateMeshX(mesh, drag.dragRotX);
   drag.dragRotX = 0;
   rotateMeshY(mesh, drag.dragRotY);
@@ -39,31 +75,31 @@ void applyPendingMotion(FurMesh& mesh) {
   drag.dragPanZ = 0;
 }
 
-void frameUpdate(Scene& target) {
-  for (int i = 0; i < target.objectCount; ++i) {
-    FurObject& object = *target.objects[i];
-    if (target.showNormals) drawNormals(*object.furMesh);
-    if (target.renderFur) {
-      drawFur(object);
+void frameUpdate(Scene& scene) {
+  for (auto& owned : scene.objects) {
+    FurObject& object = *owned;
+    // The hair moves only while the fur is drawn ('r' off: it stands still).
+    if (scene.flags.renderFur) {
+      stepFur(object);
     } else if (object.hairDynamics->springSolver != nullptr) {
       runSolverSteps(*object.hairDynamics->springSolver);
     }
-    if (target.showHairDirections && object.dynamic) drawHairDirections(*object.hairDynamics);
-    if (target.showWireframe) drawWireframe(*object.furMesh);
   }
 }
 
-void display() {
-  glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  FurObject& first = *scene->objects[0];
-  drawGroundQuad(first);
-  FurMesh& mesh = *first.furMesh;
-  applyPendingMotion(mesh);
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
-  frameUpdate(*scene);
-  drawOverlay();
+void runFrame(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
+  clearAndDrawGround(viewer.scene);
+  marks(FramePhase::clearGround);
+  if (path.update) {
+    updateStep(viewer, marks);
+  } else {
+    marks(FramePhase::motionNormals);
+    marks(FramePhase::hairStep);
+  }
+  drawStep(viewer, path.geometry, marks);
   glutSwapBuffers();
+  viewer.framesDrawn += 1;
+  marks(FramePhase::swap);
 }
 
 void reshape(int width, int height) {

@@ -1,13 +1,17 @@
-// Entry point of every program: start-up, then GLUT's main loop.
-// Which model and fur preset a program shows is fixed when it is built.
-#include <GL/freeglut.h>
-
+// Entry point of every program: window, viewer, main loop. Which model and
+// fur preset a program shows is fixed when it is built; a failure to read
+// them ends the process here.
 #include "app/application.h"
+#include "app/error_notice.h"
 #include "app/viewer_start.h"
+#include "presets/presets.h"
 
 int main(int argc, char** argv) {
-  // The frame is drawn whenever the window asks and whenever GLUT is idle.
-  startViewer(&argc, argv, display, display);
-  glutMainLoop();
+  openViewerWindow(&argc, argv);
+  // Shading failures show a blocking notice and start-up goes on.
+  ViewerCreation made = createViewer(viewerConfig(builtDeliverable()), showStartupNotice);
+  if (made.failure) exitWithFailure(*made.failure);
+  attachViewer(*made.viewer, display);
+  runViewerLoop(*made.viewer);
   return 0;
 }

@@ -6,8 +6,6 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include "app/application.h"
-
 void setOverlayProjection() {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -20,13 +18,13 @@ void setOverlayProjection() {
 }
 
 namespace {
-void drawTextLine(float x, float y, const char* text) {
+void drawTextLine(void* font, float x, float y, const char* text) {
   glRasterPos2f(x, y);
-  for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(overlay.hudFont, *c);
+  for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, *c);
 }
 }  // namespace
 
-void drawOverlay() {
+void drawOverlay(OverlayState& overlay) {
   countFrame(overlay, glutGet(GLUT_ELAPSED_TIME));
   setOverlayProjection();
   glPushMatrix();
@@ -34,10 +32,10 @@ void drawOverlay() {
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glColor3f(1, 1, 1);
-  drawTextLine(5, 15, overlay.fpsText);
-  drawTextLine(5, 30, "Press X for gravity");
-  drawTextLine(5, 35, "and use mouse to");
-  drawTextLine(5, 40, "shake it!");
+  drawTextLine(overlay.hudFont, 5, 15, overlay.fpsText);
+  drawTextLine(overlay.hudFont, 5, 30, "Press X for gravity");
+  drawTextLine(overlay.hudFont, 5, 35, "and use mouse to");
+  drawTextLine(overlay.hudFont, 5, 40, "shake it!");
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

@@ -17,7 +17,7 @@ struct OverlayState {
 bool countFrame(OverlayState& overlay, int32_t nowMs);
 
 // Counts the frame and draws the overlay (GL).
-void drawOverlay();
+void drawOverlay(OverlayState& overlay);
 
 // Pushes the projection and replaces it with the 200 x 200 top-left overlay
 // projection; leaves the matrix mode at GL_MODELVIEW.

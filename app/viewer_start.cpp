@@ -1,4 +1,4 @@
-// Start-up of a program's process and window, before GLUT's main loop.
+// The window of a program's process and its main loop.
 #include "app/viewer_start.h"
 
 #include <epoxy/gl.h>
@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 
-void startViewer(int* argc, char** argv, GlutCallback displayCallback, GlutCallback idleCallback) {
+void openViewerWindow(int* argc, char** argv) {
   // The software rasteriser allocates and frees large scratch blocks every
   // frame; without these, glibc hands them back to the kernel each time and
   // the page faults can double the frame time.
@@ -18,15 +18,26 @@ void startViewer(int* argc, char** argv, GlutCallback displayCallback, GlutCallb
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutInitWindowSize(1000, 500);
   glutCreateWindow("Bachelorarbeit Tarnwick");
-  initApplication();
+}
+
+void attachViewer(Viewer& viewer, GlutCallback displayCallback) {
+  glutSetWindowData(&viewer);
   glutDisplayFunc(displayCallback);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(keyboard);
-  glutIdleFunc(idleCallback);
   glutMotionFunc(motion);
   glutMouseFunc(mouse);
   // A start-up notice pumps GLUT's events before the callbacks exist and can
   // swallow the window's first reshape; set the projection for the current
   // size here so the scene never starts without it.
   reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
+
+void runViewerLoop(Viewer& viewer) {
+  // GLUT's own loop would end the process from inside a callback; this one
+  // returns, so the owner releases the viewer while its context is current.
+  while (!viewer.quitRequested) {
+    glutMainLoopEvent();
+    if (!viewer.quitRequested) runFrame(viewer);
+  }
 }

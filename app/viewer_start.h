@@ -1,10 +1,20 @@
-// The programs' start-up up to GLUT's main loop, shared with the benchmark so
-// that it measures the frame of a process set up exactly as a program's.
+// The programs' window and main loop around a viewer, shared with the
+// benchmark so that it measures the frame of a process set up exactly as a
+// program's.
 #pragma once
+
+struct Viewer;
 
 using GlutCallback = void (*)();
 
-// Heap settings, GLUT and the window, initApplication, the callbacks (display
-// and idle as given; idle may be null) and the projection for the window's
-// size. argc and argv are GLUT's.
-void startViewer(int* argc, char** argv, GlutCallback displayCallback, GlutCallback idleCallback);
+// Heap settings, GLUT and the 1000 x 500 window; argc and argv are GLUT's.
+// The window's GL context is current afterwards.
+void openViewerWindow(int* argc, char** argv);
+
+// Makes the viewer the current window's one and registers the callbacks
+// (display as given), then sets the projection for the window's size.
+void attachViewer(Viewer& viewer, GlutCallback displayCallback);
+
+// GLUT's events and one frame after each pass, as with display as the idle
+// callback, until ESC asks the viewer to quit.
+void runViewerLoop(Viewer& viewer);

@@ -9,17 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/meshbuild.h"
 #include "common/vec3.h"
 
 struct ObjModel;
 struct RandomSource;
 struct SpringSolver;
-
-// Which of the two mesh builds a deliverable uses.
-enum class MeshBuild {
-  sharedVertices,       // one vertex per model vertex, colours and fur from materials
-  verticesPerTriangle,  // three vertices of its own per triangle, per-corner normals
-};
 
 struct FurVertex {
   Vec3 position;

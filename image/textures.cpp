@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/runtime_path.h"
+
 namespace {
 
 // Nearest power of two (ties go up), no larger than the GL limit.
@@ -78,9 +80,10 @@ std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int sl
   return std::nullopt;
 }
 
-std::optional<Failure> loadTextureTable(uint32_t* table) {
+std::optional<Failure> loadTextureTable(uint32_t* table, const std::string& root) {
   for (int i = 0; i < kNamedTextureCount; ++i) {
-    if (auto failure = loadTextureSlot(kNamedTexturePaths[i], table, kFirstNamedSlot + i)) return failure;
+    const std::string path = pathBelowRoot(root, kNamedTexturePaths[i]);
+    if (auto failure = loadTextureSlot(path.c_str(), table, kFirstNamedSlot + i)) return failure;
   }
   return std::nullopt;
 }

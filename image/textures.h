@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/report.h"
 #include "image/tgaimage.h"
@@ -27,8 +28,9 @@ inline constexpr const char* kNamedTexturePaths[kNamedTextureCount] = {
 std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int slot);
 
 // The eleven named textures into slots 1 to 11, in slot order; stops at the
-// first failure.
-std::optional<Failure> loadTextureTable(uint32_t* table);
+// first failure. The paths are taken below root; "" or "." leaves them as
+// they are (and so do the messages naming them).
+std::optional<Failure> loadTextureTable(uint32_t* table, const std::string& root = {});
 
 // averageTgaColour of the image at path, or the failure reading it.
 struct MeanColourResult {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "furmesh/furmesh.h"
+#include "common/meshbuild.h"
 #include "shells/shellset.h"
 
 struct Deliverable {

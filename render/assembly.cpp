@@ -1,6 +1,7 @@
 // Assembling a fur object at start-up: shell set, fin edges, shading
 // programs with their parameters, hair dynamics and shell heights.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "common/random.h"
@@ -17,6 +18,20 @@ void showNotice(ErrorNotice notice, const char* text) {
   }
 }
 
+// Everything a previous assembly made, so that a fur object can be built
+// again with another preset: handles first, then what owns them.
+void releaseFurParts(FurObject& o) {
+  o.vertexProgram = o.fragmentProgram = nullptr;
+  o.vertexProfile = o.fragmentProfile = ShadeProfile::unknown;
+  o.skinTextureParam = o.shellTextureParam = o.modelViewProjParam = o.modelViewInverseParam = nullptr;
+  o.lightParam = o.shadowParam = o.shellNumParam = o.offsetParam = nullptr;
+  o.cgContext.reset();
+  o.hairDynamics.reset();
+  o.shellSet.reset();
+  o.shellHeights.clear();
+  if (o.furMesh != nullptr) o.furMesh->finEdges.clear();
+}
+
 // Shows the layer's last error text, as every failed compile does.
 bool failWithShadeError(ErrorNotice notice) {
   showNotice(notice, lastShadeErrorText());
@@ -27,7 +42,7 @@ bool failWithShadeError(ErrorNotice notice) {
 
 bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   const FurPreset& preset = *object.shellSet->preset;
-  object.cgContext = createShadeContext();
+  object.cgContext.reset(createShadeContext());
   if (object.cgContext == nullptr) {
     showNotice(notice, "Failed To Create Cg Context");
     return false;
@@ -39,7 +54,7 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   }
   useOptimalShadeOptions(object.vertexProfile);
   const char* vertexPath = object.dynamic ? preset.vertexProgramPath : "shader/furv.cg";
-  object.vertexProgram = compileShadeProgramFile(object.cgContext, object.vertexProfile, vertexPath);
+  object.vertexProgram = compileShadeProgramFile(object.cgContext.get(), object.vertexProfile, vertexPath);
   if (object.vertexProgram == nullptr) return failWithShadeError(notice);
 
   object.fragmentProfile = latestShadeProfile(ShadeStage::fragment);
@@ -49,7 +64,7 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   }
   useOptimalShadeOptions(object.fragmentProfile);
   object.fragmentProgram =
-      compileShadeProgramFile(object.cgContext, object.fragmentProfile, preset.fragmentProgramPath);
+      compileShadeProgramFile(object.cgContext.get(), object.fragmentProfile, preset.fragmentProgramPath);
   if (object.fragmentProgram == nullptr) return failWithShadeError(notice);
 
   loadShadeProgram(object.vertexProgram);
@@ -68,10 +83,12 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   return true;
 }
 
-std::optional<Failure> assembleFurObject(FurObject& object, const Deliverable& deliverable, ErrorNotice notice) {
+std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
+                                         ErrorNotice notice, const std::string& root) {
+  releaseFurParts(object);
   // The shell set holds the whole strand volume (8 MiB): one heap block.
-  object.shellSet = new ShellSet;
-  if (auto failure = initShellSet(*object.shellSet, deliverable.preset, sharedRandom())) return failure;
+  object.shellSet.reset(new ShellSet);
+  if (auto failure = initShellSet(*object.shellSet, preset, sharedRandom(), root)) return failure;
   const ShellSet& shells = *object.shellSet;
 
   if (shells.preset->useFins) {
@@ -86,13 +103,13 @@ std::optional<Failure> assembleFurObject(FurObject& object, const Deliverable& d
 
   initCgPrograms(object, notice);  // a failure has shown its notice; start-up goes on
 
-  object.hairDynamics = new HairDynamics;
+  object.hairDynamics = std::make_unique<HairDynamics>();
   object.hairDynamics->mesh = object.furMesh;
   object.hairDynamics->gravityOn = false;
   object.hairDynamics->gravityDir = Vec3{0.0f, 1.0f, 0.0f};
   object.hairDynamics->gravityStrength = -2.81f;
   initHairState(*object.hairDynamics);
 
-  object.shellHeights = buildShellHeights(shells.shellCount, deliverable.shellHeightExponent);
+  object.shellHeights = buildShellHeights(shells.shellCount, shellHeightExponent);
   return std::nullopt;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/glname.h"
+
 struct FurMesh;
 
 struct FurVertexRecord {
@@ -21,7 +23,7 @@ struct FurVertexRecord {
 struct FurGeometry {
   std::vector<FurVertexRecord> skin;
   std::vector<FurVertexRecord> shell;
-  uint32_t buffer = 0;          // GL buffer holding skin then shell records
+  GlBuffer buffer;              // GL buffer holding skin then shell records
   uint64_t bufferCapacity = 0;  // bytes allocated in buffer
   bool uploaded = false;        // this frame's records are in the buffer
 };

@@ -14,10 +14,14 @@ size_t bytesOf(const std::vector<FurVertexRecord>& records) { return records.siz
 }  // namespace
 
 void uploadFurGeometry(FurGeometry& geometry) {
-  if (geometry.buffer == 0) glGenBuffers(1, &geometry.buffer);
-  if (geometry.buffer == 0) return;
+  if (!geometry.buffer) {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    geometry.buffer.reset(name);
+  }
+  if (!geometry.buffer) return;
   const size_t total = bytesOf(geometry.skin) + bytesOf(geometry.shell);
-  glBindBuffer(GL_ARRAY_BUFFER, geometry.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, geometry.buffer.get());
   if (total > geometry.bufferCapacity) {
     geometry.bufferCapacity = total;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STREAM_DRAW);
@@ -34,13 +38,13 @@ void uploadFurGeometry(FurGeometry& geometry) {
 }
 
 void drawFurRecords(const FurGeometry& geometry, bool shells, size_t first, size_t count) {
-  if (geometry.buffer == 0 || !geometry.uploaded || count == 0) return;
+  if (!geometry.buffer || !geometry.uploaded || count == 0) return;
   const size_t base = shells ? geometry.skin.size() : 0;
   const GLsizei stride = sizeof(FurVertexRecord);
   const auto at = [&](size_t offset) {
     return reinterpret_cast<const void*>((base + first) * sizeof(FurVertexRecord) + offset);
   };
-  glBindBuffer(GL_ARRAY_BUFFER, geometry.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, geometry.buffer.get());
   glClientActiveTexture(GL_TEXTURE0);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

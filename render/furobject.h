@@ -1,26 +1,29 @@
 // Fur rendering: one furred model (fur mesh, hair dynamics, shell set, shell
 // height table and its pair of shading programs with their parameter
-// handles), its assembly at start-up and the skin, shell and fin passes drawn
-// every frame.
+// handles), its assembly and the skin, shell and fin passes drawn every
+// frame. The object owns what its assembly makes (dynamics, shell set with
+// its textures, shading context with its programs, the vertex buffer); the
+// mesh belongs to the scene.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/report.h"
 #include "furmesh/furmesh.h"
-#include "presets/presets.h"
 #include "render/furgeometry.h"
 #include "render/shading.h"
 #include "shells/shellset.h"
 
 struct FurObject {
-  HairDynamics* hairDynamics = nullptr;
+  std::unique_ptr<HairDynamics> hairDynamics;
   FurMesh* furMesh = nullptr;
-  ShellSet* shellSet = nullptr;
+  OwnedShellSet shellSet;
   std::vector<float> shellHeights;
-  ShadeContext* cgContext = nullptr;
-  ShadeProgram* vertexProgram = nullptr;
+  OwnedShadeContext cgContext;
+  ShadeProgram* vertexProgram = nullptr;  // programs and parameters belong to cgContext
   ShadeProgram* fragmentProgram = nullptr;
   ShadeProfile vertexProfile = ShadeProfile::unknown;
   ShadeProfile fragmentProfile = ShadeProfile::unknown;
@@ -34,6 +37,10 @@ struct FurObject {
   ShadeParam* offsetParam = nullptr;
   bool dynamic = true;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
+
+  FurObject() = default;
+  FurObject(const FurObject&) = delete;
+  FurObject& operator=(const FurObject&) = delete;
 };
 
 // Shows a blocking notice (caption, text); null shows nothing but the
@@ -41,37 +48,60 @@ struct FurObject {
 using ErrorNotice = void (*)(const char* caption, const char* text);
 
 // Builds everything of the object but its mesh and dynamic flag: the shell
-// set from the deliverable's preset, fin edges when it has fins, the shading
-// programs (a failure there shows its notice and start-up goes on), the hair
-// dynamics and the shell heights. Returns the failure reading a texture,
-// which ends the program.
-std::optional<Failure> assembleFurObject(FurObject& object, const Deliverable& deliverable,
-                                         ErrorNotice notice = nullptr);
+// set from the preset (named textures below root), fin edges when it has
+// fins, the shading programs (a failure there shows its notice and the
+// assembly goes on), the hair dynamics and the shell heights. The preset's
+// paths are used as they stand and must outlive the object. Returns the
+// failure reading a texture, which ends the programs. Anything the object
+// held before is released first, so a fur object can be assembled again.
+std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
+                                         ErrorNotice notice = nullptr, const std::string& root = {});
 
 // Compiles and loads the two programs and looks up their parameters; true
 // when everything was obtained. On a failure it shows the notice and stops,
 // leaving the handles not reached null.
 bool initCgPrograms(FurObject& object, ErrorNotice notice = nullptr);
 
-// One frame of the object: a hair step when dynamic, then the skin, the
-// shells 1 to shellCount - 1 and, with fins, the fin pass.
-void drawFur(FurObject& object);
-// How the geometry of one shell is sent: the viewer's drawShellGeometry, or
-// the benchmark's immediate-mode path.
-using ShellGeometryDraw = void (*)(FurObject& object);
+// The parts of a frame, in order, as the benchmark's phase clock sees them.
+enum class FramePhase { clearGround, motionNormals, hairStep, submission, skin, shells, overlay, swap, count };
+
+// Called at the end of each part of a frame; empty by default.
+struct PhaseMarks {
+  void (*mark)(void* context, FramePhase phase) = nullptr;
+  void* context = nullptr;
+  void operator()(FramePhase phase) const {
+    if (mark != nullptr) mark(context, phase);
+  }
+};
+
+// How the fur passes send their geometry. The viewer streams this frame's
+// records (prepare fills and uploads them); the benchmark passes its
+// immediate-mode path, or records uploaded once (its raster floor).
+using FurGeometryDraw = void (*)(FurObject& object);
+struct FurGeometrySender {
+  FurGeometryDraw prepare = nullptr;  // once per frame before the skin; may be null
+  FurGeometryDraw skin = nullptr;
+  FurGeometryDraw shell = nullptr;    // one shell
+};
+extern const FurGeometrySender kStreamedGeometry;
+
+// The object's part of the update step: one hair step when it is dynamic.
+void stepFur(FurObject& object);
+
+// The object's fur for one frame: the geometry prepared, the skin pass, the
+// shells 1 to shellCount - 1 and, with fins, the fin pass; both profiles are
+// disabled afterwards. The hair step is not part of it (stepFur).
+void drawFur(FurObject& object, const FurGeometrySender& geometry = kStreamedGeometry, const PhaseMarks& marks = {});
+
 // The shells first to end - 1, each sent by drawGeometry.
-void drawShells(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry);
-// The programmed part of the frame, shared by the viewer and the benchmark:
-// with both programs present, the shells 1 to shellCount - 1 drawn by
-// drawGeometry, then the fins when the preset has them. Either way both
-// profiles are disabled afterwards, so the next fixed-function drawing runs
-// without the programs.
-void drawShellAndFinPasses(FurObject& object, ShellGeometryDraw drawGeometry);
+void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeometry);
 // The fixed-function state of the skin pass: no blending or lighting, the
 // skin texture bound (texturing off without one).
 void beginSkinPass(const FurObject& object);
 // The skin texture's name, 0 when the preset has none.
 uint32_t skinTextureName(const ShellSet& shells);
+// Fills this frame's records from the mesh and uploads them.
+void prepareStreamedGeometry(FurObject& object);
 void drawSkin(FurObject& object);
 void drawShellGeometry(FurObject& object);
 void drawFins(FurObject& object);

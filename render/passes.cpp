@@ -10,6 +10,14 @@ uint32_t skinTextureName(const ShellSet& shells) {
   return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot];
 }
 
+const FurGeometrySender kStreamedGeometry = {prepareStreamedGeometry, drawSkin, drawShellGeometry};
+
+void prepareStreamedGeometry(FurObject& object) {
+  // The same records serve the skin and every shell of this frame.
+  fillFurGeometry(object.geometry, *object.furMesh);
+  uploadFurGeometry(object.geometry);
+}
+
 void drawSkin(FurObject& object) {
   drawFurRecords(object.geometry, false, 0, object.geometry.skin.size());
 }
@@ -18,7 +26,7 @@ void drawShellGeometry(FurObject& object) {
   drawFurRecords(object.geometry, true, 0, object.geometry.shell.size());
 }
 
-void drawShells(int first, FurObject& object, int end, ShellGeometryDraw drawGeometry) {
+void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeometry) {
   const ShellSet& shells = *object.shellSet;
   const GLuint skin = skinTextureName(shells);
   glEnable(GL_BLEND);
@@ -95,26 +103,27 @@ void beginSkinPass(const FurObject& object) {
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
 }
 
-void drawShellAndFinPasses(FurObject& object, ShellGeometryDraw drawGeometry) {
+void stepFur(FurObject& object) {
+  if (object.dynamic) stepHair(*object.hairDynamics);
+}
+
+void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMarks& marks) {
+  if (geometry.prepare != nullptr) geometry.prepare(object);
+  marks(FramePhase::submission);
+  beginSkinPass(object);
+  geometry.skin(object);
+  marks(FramePhase::skin);
   const ShellSet& shells = *object.shellSet;
   // Shells and fins carry the hair direction in position w and texture r, q;
   // without the programs that unpack it they would be drawn as garbage, so a
   // failed program set-up draws the skin alone.
   if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
-    drawShells(1, object, shells.shellCount, drawGeometry);
+    drawShells(1, object, shells.shellCount, geometry.shell);
     if (shells.preset->useFins) drawFins(object);
   }
+  // Either way both profiles are off afterwards, so the next fixed-function
+  // drawing runs without the programs.
   disableShadeProfile(object.vertexProfile);
   disableShadeProfile(object.fragmentProfile);
-}
-
-void drawFur(FurObject& object) {
-  if (object.dynamic) stepHair(*object.hairDynamics);
-  // The same records serve the skin and every shell of this frame.
-  fillFurGeometry(object.geometry, *object.furMesh);
-  uploadFurGeometry(object.geometry);
-
-  beginSkinPass(object);
-  drawSkin(object);
-  drawShellAndFinPasses(object, drawShellGeometry);
+  marks(FramePhase::shells);
 }

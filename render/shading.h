@@ -11,6 +11,8 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
+
 struct ShadeContext;  // owns the programs compiled in it
 struct ShadeProgram;  // one stage, compiled from one source file
 struct ShadeParam;    // one top-level uniform of one program
@@ -43,6 +45,12 @@ enum class ShadeError {
 ShadeContext* createShadeContext();
 // Deletes the context's programs (their handles become invalid).
 void destroyShadeContext(ShadeContext* context);
+
+// The owner of a context: its programs go with it.
+struct ShadeContextRelease {
+  void operator()(ShadeContext* context) const { destroyShadeContext(context); }
+};
+using OwnedShadeContext = std::unique_ptr<ShadeContext, ShadeContextRelease>;
 
 // The best profile of the stage on the current GL, unknown when none.
 ShadeProfile latestShadeProfile(ShadeStage stage);

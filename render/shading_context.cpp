@@ -57,7 +57,7 @@ bool isProgrammableProfile(ShadeProfile profile) {
 }
 
 ShadeContext* createShadeContext() {
-  // Contexts live until destroyed; the programs never free them on their own.
+  // Contexts live until destroyed; the caller owns it (OwnedShadeContext).
   return new ShadeContext{};
 }
 

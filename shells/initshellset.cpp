@@ -4,9 +4,11 @@
 #include "shells/shelllimits.h"
 #include "shells/shellset.h"
 
-std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random) {
-  // The set refers to its preset for the life of the process; it is never freed.
-  attachPreset(set, new FurPreset(values));
+std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random,
+                                    const std::string& root) {
+  // The set keeps its own copy: the caller's values may be a temporary.
+  set.ownPreset = std::make_unique<FurPreset>(values);
+  attachPreset(set, set.ownPreset.get());
   // A preset that would grow outside the volume is refused before any file is read.
   if (auto failure = checkShellGrowth(set, values.withUndercoat)) return failure;
 
@@ -17,7 +19,7 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, Rand
   } else {
     set.skinSlot = -1;
   }
-  if (auto failure = loadTextureTable(set.textureTable)) return failure;
+  if (auto failure = loadTextureTable(set.textureTable, root)) return failure;
 
   auto generated = values.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
   if (generated) return generated;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/random.h"
@@ -43,12 +45,13 @@ struct ShellSet {
   uint32_t textureTable[20] = {};
   uint32_t finTexture = 0;
   uint8_t volume[kMaxShells][kMaxTextureSize][kMaxTextureSize];  // [layer][row][column]; only the used region is touched
-  FurPreset* preset = nullptr;
+  const FurPreset* preset = nullptr;
+  std::unique_ptr<FurPreset> ownPreset;  // the copy initShellSet makes; preset points at it then
 };
 
 // Points the set at preset and takes over its texture size, shell count and
 // shell spacing. The set keeps the pointer: preset must outlive it.
-inline void attachPreset(ShellSet& set, FurPreset* preset) {
+inline void attachPreset(ShellSet& set, const FurPreset* preset) {
   set.preset = preset;
   set.textureSize = preset->textureSize;
   set.shellCount = preset->shellCount;
@@ -74,9 +77,22 @@ std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& 
 // one (its read failure is returned), otherwise kNeutralFinColour.
 std::optional<Failure> createFinTexture(ShellSet& set);
 
-// Fills the set from the preset values: a copy of the preset owned for the
-// life of the process, the three numbers, the skin texture into slot 0 (when
+// Fills the set from the preset values: a copy of the preset that the set
+// owns, the three numbers, the skin texture into slot 0 (when
 // used), the named textures into slots 1 to 11, the strand volume and shell
 // textures by the generator the preset selects, and the fin texture when the
 // preset has fins. The first failure is returned; the caller ends the process.
-std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random);
+// The named textures are read below root ("" or "." for the working folder);
+// the preset's own paths are used as they stand.
+std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random,
+                                    const std::string& root = {});
+
+// Deletes every texture the set made (shell, table and fin textures); the
+// names become 0. Needs the set's GL context current.
+void releaseShellSetTextures(ShellSet& set);
+
+// The owner of a shell set: its textures go with it.
+struct ShellSetRelease {
+  void operator()(ShellSet* set) const;
+};
+using OwnedShellSet = std::unique_ptr<ShellSet, ShellSetRelease>;

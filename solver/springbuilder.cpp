@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "furmesh/furmesh.h"
+
 namespace {
 
 Vec3d toDouble(Vec3 v) { return {v.x, v.y, v.z}; }

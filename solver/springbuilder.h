@@ -5,11 +5,13 @@
 // length is the spring's length in the mesh as given.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "furmesh/furmesh.h"
 #include "solver/springsystem.h"
+
+struct FurMesh;
 
 // The defaults bring a system whose tips were pushed by up to a quarter of
 // their spacing back to rest without overshoot (see the tests). Much larger

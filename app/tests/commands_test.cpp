@@ -1,17 +1,26 @@
-// Keyboard table and mouse drag rules on a scene with one fur object.
+// Keyboard table and mouse drag rules on the switches and one fur mesh.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "app/commands.h"
+#include "furmesh/furmesh.h"
 #include "keypush_cases.h"
-#include "scene_fixture.h"
 
 namespace {
 
-struct SceneFixture : OneObjectScene {
-  void SetUp() override { mesh.vertices.assign(60, FurVertex{}); }
+// The switches and the first fur object's mesh and hair dynamics.
+struct SceneFixture : ::testing::Test {
+  FurMesh mesh;
+  HairDynamics dynamics;
+  DisplayFlags flags;
+  KeyTarget target{flags, &mesh, &dynamics};
+
+  void SetUp() override {
+    mesh.vertices.assign(60, FurVertex{});
+    dynamics.mesh = &mesh;
+  }
 };
 
 std::set<int> pushedPositions(const FurMesh& mesh) {
@@ -26,17 +35,17 @@ class KeyPushCommand : public SceneFixture, public ::testing::WithParamInterface
 
 TEST_P(KeyPushCommand, PushesExactlyItsVerticesAndPushesAddUp) {
   const KeyPushCase& c = GetParam();
-  EXPECT_EQ(applyKey(scene, c.key), KeyOutcome::none);
+  EXPECT_EQ(applyKey(target, c.key), KeyOutcome::none);
   EXPECT_EQ(pushedPositions(mesh), c.positions);
   for (int i : c.positions) EXPECT_EQ(mesh.vertices[i].force, c.force) << "position " << i;
-  applyKey(scene, c.key);  // pushes add up until the dynamics consume them
+  applyKey(target, c.key);  // pushes add up until the dynamics consume them
   for (int i : c.positions) EXPECT_EQ(mesh.vertices[i].force, c.force + c.force) << "position " << i;
 }
 
 TEST_P(KeyPushCommand, SkipsPositionsBeyondASmallMesh) {
   const KeyPushCase& c = GetParam();
   mesh.vertices.assign(20, FurVertex{});
-  applyKey(scene, c.key);
+  applyKey(target, c.key);
   EXPECT_EQ(pushedPositions(mesh), positionsBelow(c, 20));
 }
 
@@ -45,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyPushCommand, ::testing::ValuesIn(kKeyPushCases
 
 struct ToggleCase {
   unsigned char key;
-  bool Scene::*flag;
+  bool DisplayFlags::*flag;
   bool initial;
 };
 
@@ -53,37 +62,37 @@ class ToggleTest : public SceneFixture, public ::testing::WithParamInterface<Tog
 
 TEST_P(ToggleTest, KeyFlipsItsFlagAndBack) {
   const ToggleCase c = GetParam();
-  EXPECT_EQ(scene.*c.flag, c.initial);
-  applyKey(scene, c.key);
-  EXPECT_EQ(scene.*c.flag, !c.initial);
-  applyKey(scene, c.key);
-  EXPECT_EQ(scene.*c.flag, c.initial);
+  EXPECT_EQ(flags.*c.flag, c.initial);
+  applyKey(target, c.key);
+  EXPECT_EQ(flags.*c.flag, !c.initial);
+  applyKey(target, c.key);
+  EXPECT_EQ(flags.*c.flag, c.initial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ToggleTest,
-                         ::testing::Values(ToggleCase{'n', &Scene::showNormals, false},
-                                           ToggleCase{'p', &Scene::showHairDirections, false},
-                                           ToggleCase{'r', &Scene::renderFur, true},
-                                           ToggleCase{'w', &Scene::showWireframe, false}));
+                         ::testing::Values(ToggleCase{'n', &DisplayFlags::showNormals, false},
+                                           ToggleCase{'p', &DisplayFlags::showHairDirections, false},
+                                           ToggleCase{'r', &DisplayFlags::renderFur, true},
+                                           ToggleCase{'w', &DisplayFlags::showWireframe, false}));
 
 TEST_F(SceneFixture, XTogglesGravityAndCapitalXIsIgnored) {
   EXPECT_FALSE(dynamics.gravityOn);
-  applyKey(scene, 'X');
+  applyKey(target, 'X');
   EXPECT_FALSE(dynamics.gravityOn);
-  applyKey(scene, 'x');
+  applyKey(target, 'x');
   EXPECT_TRUE(dynamics.gravityOn);
-  applyKey(scene, 'x');
+  applyKey(target, 'x');
   EXPECT_FALSE(dynamics.gravityOn);
 }
 
 TEST_F(SceneFixture, EscapeQuitsAndOtherKeysChangeNothing) {
-  EXPECT_EQ(applyKey(scene, 27), KeyOutcome::quit);
-  const Scene before = scene;
-  for (unsigned char key : {'K', 'L', 'N', 'a', '1', ' '}) EXPECT_EQ(applyKey(scene, key), KeyOutcome::none);
-  EXPECT_EQ(scene.showNormals, before.showNormals);
-  EXPECT_EQ(scene.renderFur, before.renderFur);
-  EXPECT_EQ(scene.showWireframe, before.showWireframe);
-  EXPECT_EQ(scene.showHairDirections, before.showHairDirections);
+  EXPECT_EQ(applyKey(target, 27), KeyOutcome::quit);
+  const DisplayFlags before = flags;
+  for (unsigned char key : {'K', 'L', 'N', 'a', '1', ' '}) EXPECT_EQ(applyKey(target, key), KeyOutcome::none);
+  EXPECT_EQ(flags.showNormals, before.showNormals);
+  EXPECT_EQ(flags.renderFur, before.renderFur);
+  EXPECT_EQ(flags.showWireframe, before.showWireframe);
+  EXPECT_EQ(flags.showHairDirections, before.showHairDirections);
   EXPECT_TRUE(pushedPositions(mesh).empty());
 }
 

@@ -22,7 +22,7 @@ struct SolverFrame : OneObjectScene {
       face.corners[k] = &mesh.vertices[k];
     }
     mesh.faces.push_back(face);
-    scene.renderFur = false;
+    scene.flags.renderFur = false;
   }
 };
 

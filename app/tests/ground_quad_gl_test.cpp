@@ -110,8 +110,7 @@ bool covered(const RgbaPicture& picture, int x, int y) {
 }
 
 struct GroundQuadTest : ::testing::TestWithParam<Placement> {
-  std::unique_ptr<ShellSet> shells = std::make_unique<ShellSet>();
-  FurObject object;
+  FurObject object;  // its shell set releases both textures
   GLuint corners = 0;
   GLuint grey = 0;
 
@@ -119,14 +118,9 @@ struct GroundQuadTest : ::testing::TestWithParam<Placement> {
     FUR_REQUIRE_GL();
     corners = makeCornerTexture();
     grey = makeNearestTexture(1, 1, kGrey);
-    std::fill(std::begin(shells->textureTable), std::end(shells->textureTable), grey);
-    shells->textureTable[2] = corners;
-    object.shellSet = shells.get();
-  }
-
-  void TearDown() override {
-    glDeleteTextures(1, &corners);
-    glDeleteTextures(1, &grey);
+    object.shellSet.reset(new ShellSet);
+    std::fill(std::begin(object.shellSet->textureTable), std::end(object.shellSet->textureTable), grey);
+    object.shellSet->textureTable[2] = corners;
   }
 
   // The quad alone on black, unlit, with texturing off and the grey texture

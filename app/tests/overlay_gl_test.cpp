@@ -30,9 +30,9 @@ TEST(Overlay, RestoresTheViewAndLeavesLightingAndTexturingOff) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  overlay = OverlayState{};
+  OverlayState overlay;
   overlay.hudFont = GLUT_BITMAP_9_BY_15;
-  drawOverlay();
+  drawOverlay(overlay);
 
   expectMatrix(GL_PROJECTION_MATRIX, projection);
   expectMatrix(GL_MODELVIEW_MATRIX, modelview);

@@ -4,20 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/application.h"
 #include "render/furobject.h"
 
 struct OneObjectScene : ::testing::Test {
-  FurMesh mesh;
-  HairDynamics dynamics;
-  FurObject object;
   Scene scene;
+  FurMesh& mesh;
+  FurObject& object;
+  HairDynamics& dynamics;
 
-  OneObjectScene() {
+  OneObjectScene()
+      : mesh(*scene.meshes.emplace_back(std::make_unique<FurMesh>())),
+        object(*scene.objects.emplace_back(std::make_unique<FurObject>())),
+        dynamics(*(object.hairDynamics = std::make_unique<HairDynamics>())) {
     dynamics.mesh = &mesh;
     object.furMesh = &mesh;
-    object.hairDynamics = &dynamics;
-    scene.objects[0] = &object;
-    scene.objectCount = 1;
   }
 };

@@ -1,6 +1,7 @@
 // Start-up on a real context, run in the runtime folder that holds furdog's
-// model and shaders: the fixed GL state initApplication sets, the scene,
-// drag and overlay state it leaves, and the sky display() clears to.
+// model and shaders: the fixed GL state createViewer sets, the scene, drag
+// and overlay state it leaves, the sky a frame clears to, and a start-up
+// failure handed back to the caller.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -49,39 +51,56 @@ const FixedSetting kFixedSettings[] = {
 };
 
 // What start-up left, read right after it: the other tests of the process
-// change the GL state, and display() the drag and overlay state.
+// change the GL state, and a frame the drag and overlay state.
 struct StartupRecord {
   std::string missing;  // a runtime file start-up would fail on
   std::map<std::string, double> settings;
-  Scene scene;
+  std::unique_ptr<Viewer> viewer;
+  size_t objectCount = 0;
+  bool hasModel = false;
+  DisplayFlags flags;
   DragState drag;
   OverlayState overlay;
 };
 
-// Runs initApplication once per process. A missing runtime file is reported
-// instead: start-up would end the process on it.
+StartupRecord& record() {
+  static StartupRecord r;
+  return r;
+}
+
+// The viewer goes while the test context is still current.
+struct ReleaseViewer : ::testing::Environment {
+  void TearDown() override { record().viewer.reset(); }
+};
+const ::testing::Environment* const releaseViewer = ::testing::AddGlobalTestEnvironment(new ReleaseViewer);
+
+// Creates furdog's viewer once per process. A missing runtime file is
+// reported instead.
 const StartupRecord& startOnce() {
-  static const StartupRecord record = [] {
-    StartupRecord r;
+  static const bool started = [] {
+    StartupRecord& r = record();
     const FurPreset& preset = builtDeliverable().preset;
     for (const char* path : {builtDeliverable().modelPath, preset.vertexProgramPath, preset.fragmentProgramPath}) {
       if (!std::filesystem::exists(path)) r.missing = path;
     }
-    if (!r.missing.empty()) return r;
+    if (!r.missing.empty()) return true;
     for (const FixedSetting& setting : kFixedSettings) setting.spoil();
-    drag.dragPanZ = 0;
-    drag.dragRotX = 1;
-    drag.mouseButtons[0] = kButtonDown;
-    overlay.fpsTimeBase = 99;
-    overlay.hudFont = nullptr;
-    initApplication();
+    ViewerCreation made = createViewer(viewerConfig(builtDeliverable()));
     for (const FixedSetting& setting : kFixedSettings) r.settings[setting.name] = setting.read();
-    r.scene = *scene;
-    r.drag = drag;
-    r.overlay = overlay;
-    return r;
+    if (made.failure) {
+      r.missing = "a readable model and textures";
+      return true;
+    }
+    r.viewer = std::move(made.viewer);
+    r.objectCount = r.viewer->scene.objects.size();
+    r.hasModel = r.viewer->scene.model != nullptr;
+    r.flags = r.viewer->scene.flags;
+    r.drag = r.viewer->drag;
+    r.overlay = r.viewer->overlay;
+    return true;
   }();
-  return record;
+  (void)started;
+  return record();
 }
 
 #define FUR_REQUIRE_STARTED()                                                               \
@@ -102,13 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Settings, FixedStateTest, ::testing::ValuesIn(kFixedSet
 TEST(Startup, OneFurObjectFurOnDragAndOverlayReset) {
   FUR_REQUIRE_STARTED();
   const StartupRecord& r = startOnce();
-  EXPECT_EQ(r.scene.objectCount, 1);
-  EXPECT_NE(r.scene.objects[0], nullptr);
-  EXPECT_NE(r.scene.model, nullptr);
-  EXPECT_TRUE(r.scene.renderFur);
-  EXPECT_FALSE(r.scene.showHairDirections);
-  EXPECT_FALSE(r.scene.showWireframe);
-  EXPECT_FALSE(r.scene.showNormals);
+  EXPECT_EQ(r.objectCount, 1u);
+  EXPECT_TRUE(r.hasModel);
+  EXPECT_TRUE(r.flags.renderFur);
+  EXPECT_FALSE(r.flags.showHairDirections);
+  EXPECT_FALSE(r.flags.showWireframe);
+  EXPECT_FALSE(r.flags.showNormals);
   const DragState fresh;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(r.drag.mouseButtons[i], kButtonUp) << "button " << i;
   EXPECT_EQ(r.drag.dragRotX, fresh.dragRotX);
@@ -122,7 +140,7 @@ TEST(Display, ClearsToTheSky) {
   // The viewer's aspect (1000 x 500) in the test window.
   const int width = kTestWindowWidth, height = kTestWindowWidth / 2;
   reshape(width, height);
-  display();
+  runFrame(*startOnce().viewer);
   // llvmpipe swaps by copying the back buffer to the window and leaves the
   // frame in it; the front buffer of the never shown test window reads black.
   const RgbaPicture picture = pictureFromGlRows(readBackBuffer(width, height), width, height);
@@ -130,6 +148,19 @@ TEST(Display, ClearsToTheSky) {
   const uint8_t* sky = picture.at(width - 4, 3);
   const double expected[3] = {0.5, 0.7, 0.9};
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(sky[c], expected[c] * 255, 1.0) << "channel " << c;
+}
+
+TEST(Startup, AnUnreadableModelIsHandedBackWithItsMessage) {
+  FUR_REQUIRE_GL();
+  ViewerConfig config = viewerConfig(builtDeliverable());
+  config.modelPath = "./objects/no-such-model.obj";
+  const ViewerCreation made = createViewer(std::move(config));
+  EXPECT_EQ(made.viewer, nullptr);
+  ASSERT_TRUE(made.failure.has_value());
+  EXPECT_EQ(made.failure->exitStatus, 1);
+  std::string text;
+  for (const Message& message : made.failure->messages) text += message.text;
+  EXPECT_NE(text.find("no-such-model.obj"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ struct FinsFixture : ::testing::Test {
     object.furMesh = &mesh;
     object.dynamic = true;
     sharedRandom() = RandomSource{};  // the same strands whatever ran before
-    ASSERT_FALSE(assembleFurObject(object, finDeliverable()).has_value()) << "runtime textures missing?";
+    const Deliverable d = finDeliverable();
+    ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
     ASSERT_FALSE(mesh.finEdges.empty());
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();

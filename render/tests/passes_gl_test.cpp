@@ -57,7 +57,8 @@ struct PassesFixture : ::testing::Test {
     sharedRandom() = RandomSource{};
     const Deliverable deliverable =
         furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
-    ASSERT_FALSE(assembleFurObject(object, deliverable).has_value()) << "runtime textures missing?";
+    ASSERT_FALSE(assembleFurObject(object, deliverable.preset, deliverable.shellHeightExponent).has_value())
+        << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
   }

@@ -96,12 +96,10 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
     fragmentPath = pathFor(GetParam().fragment, preset.fragmentProgramPath);
     preset.vertexProgramPath = vertexPath.c_str();
     preset.fragmentProgramPath = fragmentPath.c_str();
-    shells = std::make_unique<ShellSet>();
-    attachPreset(*shells, &preset);
-    object.shellSet = shells.get();
+    object.shellSet.reset(new ShellSet);
+    attachPreset(*object.shellSet, &preset);
     object.dynamic = GetParam().dynamic;
   }
-  void TearDown() override { destroyShadeContext(object.cgContext); }
 
   std::string pathFor(File file, const char* presetPath) const {
     switch (file) {
@@ -133,7 +131,6 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
   FurPreset preset;
   std::string vertexPath;
   std::string fragmentPath;
-  std::unique_ptr<ShellSet> shells;
   FurObject object;
 };
 

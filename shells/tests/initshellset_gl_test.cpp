@@ -73,7 +73,7 @@ TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
   ASSERT_FALSE(initShellSet(*set, values, random).has_value());
 
   ASSERT_NE(set->preset, nullptr);
-  EXPECT_NE(set->preset, &values);  // its own copy, kept for the life of the process
+  EXPECT_NE(set->preset, &values);  // its own copy, freed with the set
   EXPECT_EQ(set->preset->shellCount, values.shellCount);
   EXPECT_EQ(set->preset->undercoatHeight, values.undercoatHeight);
   EXPECT_STREQ(set->preset->skinTexturePath, kSkinPath);

@@ -1,66 +1,38 @@
-// The benchmark's frames. The own frame is the app's display(); its phased
-// twin below calls the same functions in the same order with a glFinish
-// after each phase. The floor leaves out motion, normals, the hair step and
-// the upload; the literal frame sends every corner by immediate mode.
+// The benchmark's frames: the viewer's runFrame with the geometry sent the
+// kind's way, and a glFinish; the phase clock hangs on the frame's marks.
 #include "tools/furbench/bench_frames.h"
 
 #include <epoxy/gl.h>
-#include <GL/freeglut.h>
 
 #include <utility>
 
 #include "app/application.h"
-#include "render/furobject.h"
 #include "tools/furbench/alloc_count.h"
 #include "tools/furbench/literal_passes.h"
 #include "tools/furbench/timing.h"
 
 namespace {
 
-void mark(PhaseClock* clock, Phase phase) {
-  if (clock == nullptr) return;
+void mark(void* context, FramePhase phase) {
+  auto* clock = static_cast<PhaseClock*>(context);
   glFinish();
   const double now = nowMs();
-  clock->ms[phase] += now - clock->last;
+  const int p = static_cast<int>(phase);
+  clock->ms[p] += now - clock->last;
   clock->last = now;
   const uint64_t allocs = allocCounts().mainThread;
-  clock->frameThreadAllocs[phase] += static_cast<double>(allocs - clock->lastAllocs);
+  clock->frameThreadAllocs[p] += static_cast<double>(allocs - clock->lastAllocs);
   clock->lastAllocs = allocs;
 }
 
-using SkinGeometryDraw = void (*)(FurObject& object);
-
-// drawFur after its hair step and upload, with the skin and shell geometry
-// sent the given way: skin state and skin, then shells, fins, profiles off.
-void drawPasses(FurObject& object, SkinGeometryDraw skinGeometry, ShellGeometryDraw shellGeometry, PhaseClock* clock) {
-  beginSkinPass(object);
-  skinGeometry(object);
-  mark(clock, kSkin);
-  drawShellAndFinPasses(object, shellGeometry);
-  mark(clock, kShells);
-}
-
-void drawObject(FrameKind kind, FurObject& object, FurGeometry& resident, PhaseClock* clock) {
+FramePath pathOf(FrameKind kind) {
   switch (kind) {
-    case FrameKind::own:
-      if (object.dynamic) stepHair(*object.hairDynamics);
-      mark(clock, kHairStep);
-      fillFurGeometry(object.geometry, *object.furMesh);
-      uploadFurGeometry(object.geometry);
-      mark(clock, kSubmission);
-      drawPasses(object, drawSkin, drawShellGeometry, clock);
-      break;
-    case FrameKind::floor:
-      std::swap(object.geometry, resident);
-      drawPasses(object, drawSkin, drawShellGeometry, clock);
-      std::swap(object.geometry, resident);
-      break;
-    case FrameKind::literal:
-      if (object.dynamic) stepHair(*object.hairDynamics);
-      mark(clock, kHairStep);
-      drawPasses(object, drawSkinLiteral, drawShellGeometryLiteral, clock);
-      break;
+    case FrameKind::own: return FramePath{};
+    // Records already on the GL side: nothing to prepare, no update step.
+    case FrameKind::floor: return FramePath{false, FurGeometrySender{nullptr, drawSkin, drawShellGeometry}};
+    case FrameKind::literal: return FramePath{true, kLiteralGeometry};
   }
+  return FramePath{};
 }
 
 }  // namespace
@@ -80,44 +52,27 @@ const char* frameKindName(FrameKind kind) {
   return "?";
 }
 
-FurGeometry makeResidentGeometry() {
+FurGeometry makeResidentGeometry(const Viewer& viewer) {
   FurGeometry resident;
-  fillFurGeometry(resident, *scene->objects[0]->furMesh);
+  fillFurGeometry(resident, *viewer.scene.objects.front()->furMesh);
   uploadFurGeometry(resident);
   glFinish();
   return resident;
 }
 
-void runFrame(FrameKind kind, FurGeometry& resident, PhaseClock* clock) {
-  if (kind == FrameKind::own && clock == nullptr) {
-    display();
-    glFinish();
-    return;
-  }
+void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock) {
+  PhaseMarks marks;
   if (clock != nullptr) {
     glFinish();
     clock->last = nowMs();
     clock->lastAllocs = allocCounts().mainThread;
     clock->frames += 1;
+    marks = PhaseMarks{mark, clock};
   }
-  glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  FurObject& first = *scene->objects[0];
-  drawGroundQuad(first);
-  mark(clock, kClearGround);
-  if (kind != FrameKind::floor) {
-    FurMesh& mesh = *first.furMesh;
-    applyPendingMotion(mesh);
-    for (FurFace& face : mesh.faces) updateFaceNormal(face);
-  }
-  mark(clock, kMotionNormals);
-  for (int i = 0; i < scene->objectCount; ++i) {
-    // The script keeps fur rendering on and the debug drawings off.
-    drawObject(kind, *scene->objects[i], resident, clock);
-  }
-  drawOverlay();
-  mark(clock, kOverlay);
-  glutSwapBuffers();
+  // The floor draws the resident records in place of the frame's own.
+  FurObject& first = *viewer.scene.objects.front();
+  if (kind == FrameKind::floor) std::swap(first.geometry, resident);
+  runFrame(viewer, pathOf(kind), marks);
+  if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   glFinish();
-  mark(clock, kSwap);
 }

@@ -1,17 +1,20 @@
-// The three frames the benchmark compares, each ending with the buffer swap
-// and a glFinish: the program's own frame, the raster floor (the same draws
-// from records already on the GL side, no per-frame CPU work) and the literal
-// immediate-mode frame. With a phase clock, every phase ends in a glFinish and
-// its time is added to the clock.
+// The three frames the benchmark compares, each the viewer's one frame
+// (runFrame) ending with the buffer swap and a glFinish: the program's own
+// frame, the raster floor (no update step, the draws from records already on
+// the GL side) and the literal frame (every corner sent by immediate mode).
+// With a phase clock, every phase ends in a glFinish and its time is added
+// to the clock.
 #pragma once
 
 #include <cstdint>
 
-#include "render/furgeometry.h"
+#include "render/furobject.h"
+
+struct Viewer;
 
 enum class FrameKind { own, floor, literal };
 
-enum Phase { kClearGround, kMotionNormals, kHairStep, kSubmission, kSkin, kShells, kOverlay, kSwap, kPhaseCount };
+inline constexpr int kPhaseCount = static_cast<int>(FramePhase::count);
 
 const char* phaseName(int phase);
 const char* frameKindName(FrameKind kind);
@@ -26,7 +29,7 @@ struct PhaseClock {
 
 // The records of the current mesh state, uploaded once into their own
 // buffer; the floor draws from them.
-FurGeometry makeResidentGeometry();
+FurGeometry makeResidentGeometry(const Viewer& viewer);
 
-// One frame of the kind. The own frame without a clock is display() itself.
-void runFrame(FrameKind kind, FurGeometry& resident, PhaseClock* clock);
+// One frame of the kind.
+void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock);

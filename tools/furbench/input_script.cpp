@@ -3,7 +3,7 @@
 // model away and back, the 'k' and 'l' pushes, gravity off again.
 #include "tools/furbench/input_script.h"
 
-#include "app/application.h"
+#include "app/commands.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void moveBy(DragState& drag, int dx, int dy) {
 
 }  // namespace
 
-void playScriptFrame(int frame, DragState& drag, Scene& scene) {
+void playScriptFrame(int frame, DragState& drag, const KeyTarget& keys) {
   if (frame == 0) {
     pointer = Pointer{};
     applyMouseButton(drag, kLeft, kButtonDown, pointer.x, pointer.y);
@@ -38,7 +38,7 @@ void playScriptFrame(int frame, DragState& drag, Scene& scene) {
     moveBy(drag, 0, 6);
   } else if (frame == 29) {
     applyMouseButton(drag, kLeft, kButtonUp, pointer.x, pointer.y);
-    applyKey(scene, 'x');
+    applyKey(keys, 'x');
   } else if (frame == 30) {
     applyMouseButton(drag, kMiddle, kButtonDown, pointer.x, pointer.y);
   } else if (frame <= 34) {
@@ -47,10 +47,10 @@ void playScriptFrame(int frame, DragState& drag, Scene& scene) {
     moveBy(drag, -3, 4);
   } else if (frame == 39) {
     applyMouseButton(drag, kMiddle, kButtonUp, pointer.x, pointer.y);
-    applyKey(scene, 'k');
+    applyKey(keys, 'k');
   } else if (frame == 42) {
-    applyKey(scene, 'l');
+    applyKey(keys, 'l');
   } else if (frame == 45) {
-    applyKey(scene, 'x');
+    applyKey(keys, 'x');
   }
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 struct DragState;
-struct Scene;
+struct KeyTarget;
 
 inline constexpr int kScriptFrames = 48;
 
 // Applies the input of frame `frame` (0 .. kScriptFrames - 1) of the period.
-void playScriptFrame(int frame, DragState& drag, Scene& scene);
+void playScriptFrame(int frame, DragState& drag, const KeyTarget& keys);

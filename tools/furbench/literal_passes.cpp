@@ -5,8 +5,6 @@
 
 #include <epoxy/gl.h>
 
-#include "render/furobject.h"
-
 void drawSkinLiteral(FurObject& object) {
   glBegin(GL_TRIANGLES);
   for (const FurFace& face : object.furMesh->faces) {
@@ -36,9 +34,4 @@ void drawShellGeometryLiteral(FurObject& object) {
   glEnd();
 }
 
-void drawFurLiteral(FurObject& object) {
-  if (object.dynamic) stepHair(*object.hairDynamics);
-  beginSkinPass(object);
-  drawSkinLiteral(object);
-  drawShellAndFinPasses(object, drawShellGeometryLiteral);
-}
+const FurGeometrySender kLiteralGeometry = {nullptr, drawSkinLiteral, drawShellGeometryLiteral};

@@ -19,7 +19,6 @@
 
 #include "presets/presets.h"
 #include "tools/furbench/ball_model.h"
-#include "tools/furbench/chosen_deliverable.h"
 #include "tools/furbench/run_case.h"
 #include "tools/furbench/timing.h"
 
@@ -123,9 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "furbench: unknown preset %s\n", preset.c_str());
     return 2;
   }
-  Deliverable chosen = *base;
-  static std::string label = base->name;
-  static std::string modelPath;
+  std::string label = base->name;
+  std::string modelPath;
   std::string scratch;  // the fur ball's folder, removed after the run
   if (scale) {
     char directory[] = "/tmp/furbench-XXXXXX";
@@ -141,11 +139,9 @@ int main(int argc, char** argv) {
     modelPath = model;
     label = std::string(base->name) + "+" + model.substr(model.find_last_of('/') + 1);
   }
-  if (!modelPath.empty()) chosen.modelPath = modelPath.c_str();
-  chosen.name = label.c_str();
-  chooseDeliverable(chosen);
-
   CaseOptions options;
+  options.deliverable = base;
+  options.modelPath = modelPath;
   options.label = label;
   options.rounds = rounds;
   options.mainStartMs = mainStart;

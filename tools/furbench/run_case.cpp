@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/error_notice.h"
 #include "app/viewer_start.h"
 #include "presets/presets.h"
 #include "render/furobject.h"
@@ -29,12 +30,9 @@ struct FirstFrame {
   double sinceMain = 0;
   double mainStart = 0;
 };
-FirstFrame firstFrame;
 
-// GLUT's first display of the window: the program's frame, finished.
-void firstDisplay() {
-  if (firstFrame.drawn) return;
-  display();
+// The time of the first frame, finished.
+void recordFirstFrame(FirstFrame& firstFrame) {
   glFinish();
   firstFrame.sinceProcessStart = msSinceProcessStart();
   firstFrame.sinceMain = nowMs() - firstFrame.mainStart;
@@ -52,10 +50,10 @@ AllocCounts minus(const AllocCounts& a, const AllocCounts& b) {
   return AllocCounts{a.mainThread - b.mainThread, a.otherThreads - b.otherThreads, a.newCalls - b.newCalls};
 }
 
-void measureFrame(FrameKind kind, FurGeometry& resident, CaseResult& result) {
+void measureFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, CaseResult& result) {
   const AllocCounts before = allocCounts();
   const double t0 = nowMs();
-  runFrame(kind, resident, nullptr);
+  runBenchFrame(viewer, kind, resident, nullptr);
   const double t1 = nowMs();
   const AllocCounts used = minus(allocCounts(), before);
   result.frameMs.push_back(t1 - t0);
@@ -68,10 +66,10 @@ void measureFrame(FrameKind kind, FurGeometry& resident, CaseResult& result) {
 // The phased round: the first kPhasedFrames frames of the script per case.
 constexpr int kPhasedFrames = 16;
 
-void phasedFrames(FrameKind kind, FurGeometry& resident, CaseResult& result) {
+void phasedFrames(Viewer& viewer, FrameKind kind, FurGeometry& resident, CaseResult& result) {
   for (int f = 0; f < kPhasedFrames; ++f) {
-    if (kind != FrameKind::floor) playScriptFrame(f, drag, *scene);
-    runFrame(kind, resident, &result.phases);
+    if (kind != FrameKind::floor) playScriptFrame(f, viewer.drag, keyTarget(viewer));
+    runBenchFrame(viewer, kind, resident, &result.phases);
   }
 }
 
@@ -98,14 +96,14 @@ AllocRates allocsPerFrame(const CaseResult& result) {
                     perFrame(static_cast<double>(result.allocs.otherThreads), n)};
 }
 
-void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount]) {
-  const FurObject& object = *scene->objects[0];
+void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options,
+            const CaseResult (&results)[kCaseCount]) {
+  const FurObject& object = *viewer.scene.objects.front();
   const FurMesh& mesh = *object.furMesh;
-  const Deliverable& deliverable = builtDeliverable();
   const int shells = object.shellSet->shellCount;
   std::printf("\n== furbench %s: %s, %zu faces (%zu furred), %zu vertices, %d shells, 1000 x 500\n",
-              options.label.c_str(), deliverable.modelPath, mesh.faces.size(), furredFaces(mesh), mesh.vertices.size(),
-              shells);
+              options.label.c_str(), viewer.config.modelPath.c_str(), mesh.faces.size(), furredFaces(mesh),
+              mesh.vertices.size(), shells);
   std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
               options.rounds, kScriptFrames);
   std::printf("start to first frame: %.0f ms from process start, %.0f ms from main\n", firstFrame.sinceProcessStart,
@@ -153,7 +151,7 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
   }
   for (int c = 0; c < kCaseCount; ++c) {
     const AllocRates allocs = allocsPerFrame(results[c]);
-    const auto phase = [&](int p) { return phaseMsPerFrame(results[c].phases, p); };
+    const auto phase = [&](FramePhase p) { return phaseMsPerFrame(results[c].phases, static_cast<int>(p)); };
     std::printf(
         "RESULT preset=%s case=%s faces=%zu shells=%d frames=%zu fps=%.3f min_ms=%.3f median_ms=%.3f max_ms=%.3f "
         "own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
@@ -161,8 +159,8 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
         "swap_ms=%.3f new_per_frame=%.3f malloc_frame_thread_per_frame=%.3f malloc_driver_threads_per_frame=%.3f\n",
         options.label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
         1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverFloor,
-        literalOverOwn, firstFrame.sinceProcessStart, phase(kMotionNormals), phase(kHairStep), phase(kSubmission),
-        phase(kSkin), phase(kShells), phase(kOverlay), phase(kSwap), allocs.newCalls, allocs.mainThread,
+        literalOverOwn, firstFrame.sinceProcessStart, phase(FramePhase::motionNormals), phase(FramePhase::hairStep), phase(FramePhase::submission),
+        phase(FramePhase::skin), phase(FramePhase::shells), phase(FramePhase::overlay), phase(FramePhase::swap), allocs.newCalls, allocs.mainThread,
         allocs.otherThreads);
   }
   std::fflush(stdout);
@@ -171,26 +169,35 @@ void report(const CaseOptions& options, const CaseResult (&results)[kCaseCount])
 }  // namespace
 
 int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
+  FirstFrame firstFrame;
   firstFrame.mainStart = options.mainStartMs;
   markFrameThread();
   // The programs' start-up; the first display is timed, and no idle frames
   // run between the measured ones.
-  startViewer(&argc, argv, firstDisplay, nullptr);
+  openViewerWindow(&argc, argv);
+  ViewerConfig config = viewerConfig(*options.deliverable);
+  config.name = options.label;
+  if (!options.modelPath.empty()) config.modelPath = options.modelPath;
+  ViewerCreation made = createViewer(std::move(config), showStartupNotice);
+  if (made.failure) exitWithFailure(*made.failure);
+  Viewer& viewer = *made.viewer;
+  attachViewer(viewer, display);
   // GLUT maps the window, reshapes and asks for the first display.
   const double waitStart = nowMs();
-  while (!firstFrame.drawn && nowMs() - waitStart < 5000) glutMainLoopEvent();
-  if (!firstFrame.drawn) {
+  while (viewer.framesDrawn == 0 && nowMs() - waitStart < 5000) glutMainLoopEvent();
+  if (viewer.framesDrawn == 0) {
     std::fprintf(stderr, "furbench: no first display from GLUT; drawing it directly\n");
     reshape(1000, 500);
-    firstDisplay();
+    runFrame(viewer);
   }
+  recordFirstFrame(firstFrame);
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
-  for (int f = 0; f < 4; ++f) runFrame(FrameKind::own, resident, nullptr);
-  resident = makeResidentGeometry();
-  runFrame(FrameKind::floor, resident, nullptr);
-  runFrame(FrameKind::literal, resident, nullptr);
+  for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr);
+  resident = makeResidentGeometry(viewer);
+  runBenchFrame(viewer, FrameKind::floor, resident, nullptr);
+  runBenchFrame(viewer, FrameKind::literal, resident, nullptr);
 
   // Interleaved frame by frame, the order turning every frame, so a busy
   // moment of the machine falls on all three alike. Each frame's input is
@@ -199,14 +206,14 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   CaseResult results[kCaseCount];
   for (int round = 0; round < options.rounds; ++round) {
     for (int f = 0; f < kScriptFrames; ++f) {
-      playScriptFrame(f, drag, *scene);
+      playScriptFrame(f, viewer.drag, keyTarget(viewer));
       for (int k = 0; k < kCaseCount; ++k) {
         const int c = (k + f + round) % kCaseCount;
-        measureFrame(kKinds[c], resident, results[c]);
+        measureFrame(viewer, kKinds[c], resident, results[c]);
       }
     }
   }
-  for (int c = 0; c < kCaseCount; ++c) phasedFrames(kKinds[c], resident, results[c]);
-  report(options, results);
+  for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, results[c]);
+  report(viewer, firstFrame, options, results);
   return 0;
 }

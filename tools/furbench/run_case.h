@@ -7,10 +7,12 @@
 struct Deliverable;
 
 struct CaseOptions {
+  const Deliverable* deliverable = nullptr;  // what to run
+  std::string modelPath;   // another model in place of the deliverable's, when set
   std::string label;       // preset name, or a name for a model run
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
 };
 
-// Needs chooseDeliverable() done; never returns to a GLUT main loop.
+// Runs the deliverable (or its preset on modelPath); returns the exit status.
 int runBenchmarkCase(int argc, char** argv, const CaseOptions& options);

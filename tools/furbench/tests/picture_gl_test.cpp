@@ -13,6 +13,7 @@
 
 #include "furmesh/furmesh.h"
 #include "common/random.h"
+#include "presets/presets.h"
 #include "render/furobject.h"
 #include "testsupport/gl_context.h"
 #include "tools/furbench/literal_passes.h"
@@ -76,7 +77,8 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     computeFaceTexCoords(mesh, random);
     object.furMesh = &mesh;
     object.dynamic = false;  // both paths draw the same hair state
-    ASSERT_FALSE(assembleFurObject(object, smallDeliverable(skinTexture)).has_value()) << "runtime textures missing?";
+    const Deliverable d = smallDeliverable(skinTexture);
+    ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
@@ -94,14 +96,14 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
   }
 
   void expectSamePicture() {
-    const auto literal = render([&] { drawFurLiteral(object); });
+    const auto literal = render([&] { drawFur(object, kLiteralGeometry); });
     // Twice through the streamed path: the second frame refills and reuses
     // the buffer as every steady frame does.
     render([&] { drawFur(object); });
     const auto streamed = render([&] { drawFur(object); });
     const int shellCount = object.shellSet->shellCount;
     object.shellSet->shellCount = 1;
-    const auto skinOnly = render([&] { drawFurLiteral(object); });
+    const auto skinOnly = render([&] { drawFur(object, kLiteralGeometry); });
     object.shellSet->shellCount = shellCount;
 
     ASSERT_EQ(literal.size(), streamed.size());
