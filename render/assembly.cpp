@@ -32,9 +32,9 @@ void releaseFurParts(FurObject& o) {
   if (o.furMesh != nullptr) o.furMesh->finEdges.clear();
 }
 
-// Shows the layer's last error text, as every failed compile does.
-bool failWithShadeError(ErrorNotice notice) {
-  showNotice(notice, lastShadeErrorText());
+// Shows the context's last error text, as every failed compile does.
+bool failWithShadeError(const ShadeContext* context, ErrorNotice notice) {
+  showNotice(notice, lastShadeErrorText(context));
   return false;
 }
 
@@ -52,20 +52,20 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
     showNotice(notice, "Invalid profile type");
     return false;
   }
-  useOptimalShadeOptions(object.vertexProfile);
+  useOptimalShadeOptions(object.cgContext.get(), object.vertexProfile);
   const char* vertexPath = object.dynamic ? preset.vertexProgramPath : "shader/furv.cg";
   object.vertexProgram = compileShadeProgramFile(object.cgContext.get(), object.vertexProfile, vertexPath);
-  if (object.vertexProgram == nullptr) return failWithShadeError(notice);
+  if (object.vertexProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
 
   object.fragmentProfile = latestShadeProfile(ShadeStage::fragment);
   if (object.fragmentProfile == ShadeProfile::unknown) {
     showNotice(notice, "Invalid profile type");
     return false;
   }
-  useOptimalShadeOptions(object.fragmentProfile);
+  useOptimalShadeOptions(object.cgContext.get(), object.fragmentProfile);
   object.fragmentProgram =
       compileShadeProgramFile(object.cgContext.get(), object.fragmentProfile, preset.fragmentProgramPath);
-  if (object.fragmentProgram == nullptr) return failWithShadeError(notice);
+  if (object.fragmentProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
 
   loadShadeProgram(object.vertexProgram);
   loadShadeProgram(object.fragmentProgram);

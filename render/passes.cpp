@@ -37,9 +37,9 @@ void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeome
   setShadeParam4f(object.lightParam, -1.0f, -1.0f, 2.0f, 0.0f);
   enableShadeParamTexture(object.skinTextureParam);
   enableShadeParamTexture(object.shellTextureParam);
-  enableShadeProfile(object.vertexProfile);
+  enableShadeProfile(object.cgContext.get(), object.vertexProfile);
   bindShadeProgram(object.vertexProgram);
-  enableShadeProfile(object.fragmentProfile);
+  enableShadeProfile(object.cgContext.get(), object.fragmentProfile);
   bindShadeProgram(object.fragmentProgram);
   for (int i = first; i < end; ++i) {
     glBindTexture(GL_TEXTURE_2D, shells.shellTextures[i]);
@@ -123,7 +123,7 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   }
   // Either way both profiles are off afterwards, so the next fixed-function
   // drawing runs without the programs.
-  disableShadeProfile(object.vertexProfile);
-  disableShadeProfile(object.fragmentProfile);
+  disableShadeProfile(object.cgContext.get(), object.vertexProfile);
+  disableShadeProfile(object.cgContext.get(), object.fragmentProfile);
   marks(FramePhase::shells);
 }

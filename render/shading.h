@@ -3,9 +3,14 @@
 // drawing between the programs and the fixed-function pipeline.
 //
 // Handles are plain pointers to records the layer owns; nullptr is the null
-// handle. Every function accepts the null handles a failed set-up leaves and
-// then does nothing (or returns null / unknown), so drawing can go on.
-// Failures are kept as the layer's last error (code and readable text).
+// handle. Everything lives in a context: its programs, which stages are
+// enabled with which program bound, its GL program pipeline, its compile
+// options and its last error (code and readable text), so two contexts never
+// see each other's state. Programs and parameters know their context and
+// record their failures there. Every function accepts the null handles a
+// failed set-up leaves and then does nothing and returns a failure value
+// (false, null or unknown), so drawing can go on; a null handle has no
+// context, so the return value is its only report.
 // All calls need the GL context current, except the error queries.
 #pragma once
 
@@ -28,14 +33,12 @@ enum class ShadeMatrix { modelViewProjection, modelViewInverse };
 
 enum class ShadeError {
   none,
-  noContext,         // a null context was given, or creating one failed
+  noContext,         // asking a null context for its error
   unknownProfile,    // the profile is unknown / not a programmable stage
   cannotOpenFile,    // the source file could not be read
   compileFailed,     // the GLSL compiler rejected the source
   linkFailed,        // the one-stage program did not link
-  nullProgram,       // a null program was given
   programNotLoaded,  // binding a program that was never loaded
-  nullParam,         // a null parameter was given
   paramKindMismatch, // the setter does not fit the parameter's GLSL type
   noTextureUnit,     // more samplers than texture units
   singularMatrix,    // the modelview matrix has no inverse
@@ -43,7 +46,7 @@ enum class ShadeError {
 
 // Context ----------------------------------------------------------------
 ShadeContext* createShadeContext();
-// Deletes the context's programs (their handles become invalid).
+// Deletes the context's programs and pipeline (their handles become invalid).
 void destroyShadeContext(ShadeContext* context);
 
 // The owner of a context: its programs go with it.
@@ -55,16 +58,17 @@ using OwnedShadeContext = std::unique_ptr<ShadeContext, ShadeContextRelease>;
 // The best profile of the stage on the current GL, unknown when none.
 ShadeProfile latestShadeProfile(ShadeStage stage);
 
-// Asks for the compiler options best suited to the profile for the next
-// compiles. The driver's GLSL compiler picks its own optimisations, so this
-// only records the request.
-void useOptimalShadeOptions(ShadeProfile profile);
-bool shadeOptionsOptimal(ShadeProfile profile);
+// Asks for the compiler options best suited to the profile for the
+// context's next compiles. The driver's GLSL compiler picks its own
+// optimisations, so this only records the request. False for an unknown
+// profile (error unknownProfile) or a null context.
+bool useOptimalShadeOptions(ShadeContext* context, ShadeProfile profile);
+bool shadeOptionsOptimal(const ShadeContext* context, ShadeProfile profile);
 
 // Programs ---------------------------------------------------------------
 // Compiles the GLSL source file as one separable stage of the profile.
-// nullptr on failure; the last error then names the file and carries the
-// compiler's log.
+// nullptr on failure; the context's last error then names the file and
+// carries the compiler's log.
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path);
 // Makes the program usable for drawing (a program must be loaded before it
 // is bound). False for a null program.
@@ -74,37 +78,46 @@ ShadeProfile shadeProgramProfile(const ShadeProgram* program);
 GLuint shadeProgramObject(const ShadeProgram* program);
 
 // Parameters -------------------------------------------------------------
-// The program's top-level uniform of that name; nullptr when the program has
-// no such active uniform (the compiler drops uniforms the code never uses).
+// The program's top-level uniform of that name; nullptr for a null program
+// and when the program has no such active uniform (the compiler drops
+// uniforms the code never uses).
 ShadeParam* findShadeParam(ShadeProgram* program, const char* name);
 
-void setShadeParamMatrix(ShadeParam* param, ShadeMatrix which);
-void setShadeParam1f(ShadeParam* param, float x);
-void setShadeParam4f(ShadeParam* param, float x, float y, float z, float w);
+// The setters return false when they changed nothing: a null parameter, a
+// setter that does not fit the parameter (error paramKindMismatch), a
+// singular matrix.
+bool setShadeParamMatrix(ShadeParam* param, ShadeMatrix which);
+bool setShadeParam1f(ShadeParam* param, float x);
+bool setShadeParam4f(ShadeParam* param, float x, float y, float z, float w);
 // The modelview matrix is read with glGetFloatv when this runs; a singular
 // one leaves an inverse parameter unchanged (error singularMatrix).
 // A sampler parameter refers to a GL texture name; enabling binds it to the
 // sampler's own texture unit (always >= 1, so the fixed-function unit 0
 // stays as it was). Setting the texture of an enabled sampler rebinds it.
-void setShadeParamTexture(ShadeParam* param, GLuint texture);
-void enableShadeParamTexture(ShadeParam* param);
-void disableShadeParamTexture(ShadeParam* param);
+bool setShadeParamTexture(ShadeParam* param, GLuint texture);
+bool enableShadeParamTexture(ShadeParam* param);
+bool disableShadeParamTexture(ShadeParam* param);
 // The texture unit of a sampler parameter, -1 for other parameters.
 int shadeParamTextureUnit(const ShadeParam* param);
 
 // Drawing ----------------------------------------------------------------
 // An enabled profile's bound program runs its stage; a disabled profile's
 // stage is fixed-function again. With both disabled no program is in use.
-void enableShadeProfile(ShadeProfile profile);
-void disableShadeProfile(ShadeProfile profile);
-// Makes the program the one its profile runs (when that profile is enabled).
-void bindShadeProgram(ShadeProgram* program);
+// Each call puts the context's stages into effect in the GL, so the context
+// that changed its stages last is the one that draws. False for an unknown
+// profile (error unknownProfile) or a null context.
+bool enableShadeProfile(ShadeContext* context, ShadeProfile profile);
+bool disableShadeProfile(ShadeContext* context, ShadeProfile profile);
+// Makes the program the one its profile runs in its context (when that
+// profile is enabled). False for a null or unloaded program.
+bool bindShadeProgram(ShadeProgram* program);
 
 // Errors -----------------------------------------------------------------
-// The last failure; it stays until the next failure or clearShadeError().
-ShadeError lastShadeError();
+// The context's last failure; it stays until its next failure or
+// clearShadeError(). A null context answers noContext.
+ShadeError lastShadeError(const ShadeContext* context);
 // Readable text of the last failure ("" when there was none).
-const char* lastShadeErrorText();
+const char* lastShadeErrorText(const ShadeContext* context);
 // A short fixed name for an error code.
 const char* shadeErrorName(ShadeError error);
-void clearShadeError();
+void clearShadeError(ShadeContext* context);

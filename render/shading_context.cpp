@@ -7,14 +7,6 @@
 
 namespace {
 
-struct ErrorState {
-  ShadeError code = ShadeError::none;
-  std::string text;
-};
-ErrorState lastError;
-
-bool optimalOptions[3] = {false, false, false};  // by ShadeProfile
-
 // "4.50 ..." -> 450; 0 when the string is missing or unreadable.
 int parseGlslVersion(const char* text) {
   int major = 0, minor = 0;
@@ -25,14 +17,24 @@ int parseGlslVersion(const char* text) {
 
 }  // namespace
 
-void setShadeError(ShadeError error, std::string text) {
-  lastError.code = error;
-  lastError.text = std::move(text);
+void setShadeError(ShadeContext* context, ShadeError error, std::string text) {
+  context->lastError = error;
+  context->lastErrorText = std::move(text);
 }
 
-ShadeError lastShadeError() { return lastError.code; }
-const char* lastShadeErrorText() { return lastError.text.c_str(); }
-void clearShadeError() { lastError = ErrorState{}; }
+ShadeError lastShadeError(const ShadeContext* context) {
+  return context != nullptr ? context->lastError : ShadeError::noContext;
+}
+
+const char* lastShadeErrorText(const ShadeContext* context) {
+  return context != nullptr ? context->lastErrorText.c_str() : "no shading context";
+}
+
+void clearShadeError(ShadeContext* context) {
+  if (context == nullptr) return;
+  context->lastError = ShadeError::none;
+  context->lastErrorText.clear();
+}
 
 const char* shadeErrorName(ShadeError error) {
   switch (error) {
@@ -42,9 +44,7 @@ const char* shadeErrorName(ShadeError error) {
     case ShadeError::cannotOpenFile: return "cannot open shader file";
     case ShadeError::compileFailed: return "shader compile error";
     case ShadeError::linkFailed: return "shader link error";
-    case ShadeError::nullProgram: return "invalid program";
     case ShadeError::programNotLoaded: return "program not loaded";
-    case ShadeError::nullParam: return "invalid parameter";
     case ShadeError::paramKindMismatch: return "parameter kind mismatch";
     case ShadeError::noTextureUnit: return "out of texture units";
     case ShadeError::singularMatrix: return "singular matrix";
@@ -63,8 +63,10 @@ ShadeContext* createShadeContext() {
 
 void destroyShadeContext(ShadeContext* context) {
   if (context == nullptr) return;
+  // Deleting the pipeline unbinds it when it is the one in use; the programs
+  // go after the pipeline that may still hold them.
+  context->stages.pipeline.reset();
   for (auto& program : context->programs) {
-    forgetBoundShadeProgram(program.get());
     if (program->object != 0) glDeleteProgram(program->object);
   }
   delete context;
@@ -88,14 +90,18 @@ ShadeProfile latestShadeProfile(ShadeStage stage) {
   return profileForDriver(stage, glVersion, glslVersion, sso);
 }
 
-void useOptimalShadeOptions(ShadeProfile profile) {
+bool useOptimalShadeOptions(ShadeContext* context, ShadeProfile profile) {
   // GLSL has no portable optimisation switches (the driver always optimises),
   // so the request is only remembered; compiles behave the same either way.
+  if (context == nullptr) return false;
   if (!isProgrammableProfile(profile)) {
-    setShadeError(ShadeError::unknownProfile, "invalid profile for optimal options");
-    return;
+    setShadeError(context, ShadeError::unknownProfile, "invalid profile for optimal options");
+    return false;
   }
-  optimalOptions[static_cast<int>(profile)] = true;
+  context->optimalOptions[static_cast<int>(profile)] = true;
+  return true;
 }
 
-bool shadeOptionsOptimal(ShadeProfile profile) { return optimalOptions[static_cast<int>(profile)]; }
+bool shadeOptionsOptimal(const ShadeContext* context, ShadeProfile profile) {
+  return context != nullptr && context->optimalOptions[static_cast<int>(profile)];
+}

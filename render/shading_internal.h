@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/glname.h"
 #include "render/shading.h"
 
 struct ShadeParam {
@@ -29,19 +30,28 @@ struct ShadeProgram {
   std::vector<std::unique_ptr<ShadeParam>> params;  // every active uniform
 };
 
+// Which programs draw: per stage (vertex, fragment) whether it is enabled and
+// the program bound to it, put into effect through the context's pipeline.
+struct ShadeStages {
+  bool enabled[2] = {false, false};
+  ShadeProgram* bound[2] = {nullptr, nullptr};
+  GlPipeline pipeline;  // made when a stage first runs a program
+};
+
 struct ShadeContext {
   std::vector<std::unique_ptr<ShadeProgram>> programs;
   int nextTextureUnit = 1;  // unit 0 belongs to the fixed-function passes
+  ShadeStages stages;
+  ShadeError lastError = ShadeError::none;
+  std::string lastErrorText;
+  bool optimalOptions[3] = {false, false, false};  // by ShadeProfile
 };
 
-// Records a failure as the last error.
-void setShadeError(ShadeError error, std::string text);
+// Records a failure as the context's last error.
+void setShadeError(ShadeContext* context, ShadeError error, std::string text);
 
 // True for the two programmable profiles.
 bool isProgrammableProfile(ShadeProfile profile);
-
-// Forgets a program that is being deleted, so no stage keeps using it.
-void forgetBoundShadeProgram(const ShadeProgram* program);
 
 // Decides a profile from what the driver offers (versions as 10 x major +
 // minor, e.g. 45 for GL 4.5 and 410 for GLSL 4.10). Kept free of GL so the

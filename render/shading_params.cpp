@@ -7,14 +7,13 @@
 
 namespace {
 
+// A null parameter has no context to record the failure in; the setter's
+// false result is its report.
 bool checkParam(const ShadeParam* param, GLenum wanted, const char* setter) {
-  if (param == nullptr) {
-    setShadeError(ShadeError::nullParam, std::string(setter) + " on a null parameter");
-    return false;
-  }
+  if (param == nullptr) return false;
   const bool fits = wanted == 0 ? param->textureTarget != 0 : param->type == wanted;
   if (!fits) {
-    setShadeError(ShadeError::paramKindMismatch,
+    setShadeError(param->program->context, ShadeError::paramKindMismatch,
                   std::string(setter) + " does not fit parameter \"" + param->name + "\" of \"" + param->program->path + "\"");
     return false;
   }
@@ -40,57 +39,60 @@ void bindToUnit(const ShadeParam* param, GLuint texture) {
 }  // namespace
 
 ShadeParam* findShadeParam(ShadeProgram* program, const char* name) {
-  if (program == nullptr) {
-    setShadeError(ShadeError::nullProgram, std::string("parameter \"") + (name ? name : "(null)") + "\" of a null program");
-    return nullptr;
-  }
-  if (name == nullptr) return nullptr;
+  if (program == nullptr || name == nullptr) return nullptr;
   for (auto& param : program->params) {
     if (param->name == name) return param.get();
   }
   return nullptr;
 }
 
-void setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
-  if (!checkParam(param, GL_FLOAT_MAT4, "setting a matrix")) return;
+bool setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
+  if (!checkParam(param, GL_FLOAT_MAT4, "setting a matrix")) return false;
   const Mat4 modelView = currentMatrix(GL_MODELVIEW_MATRIX);
   Mat4 value{};
   if (which == ShadeMatrix::modelViewProjection) {
     value = multiplyMat4(currentMatrix(GL_PROJECTION_MATRIX), modelView);
   } else if (!invertMat4(modelView, &value)) {
-    setShadeError(ShadeError::singularMatrix, "modelview matrix has no inverse for \"" + param->name + "\"");
-    return;
+    setShadeError(param->program->context, ShadeError::singularMatrix,
+                  "modelview matrix has no inverse for \"" + param->name + "\"");
+    return false;
   }
   // Both sides are column-major, so no transpose.
   glProgramUniformMatrix4fv(param->program->object, param->location, 1, GL_FALSE, value.data());
+  return true;
 }
 
-void setShadeParam1f(ShadeParam* param, float x) {
-  if (!checkParam(param, GL_FLOAT, "setting one float")) return;
+bool setShadeParam1f(ShadeParam* param, float x) {
+  if (!checkParam(param, GL_FLOAT, "setting one float")) return false;
   glProgramUniform1f(param->program->object, param->location, x);
+  return true;
 }
 
-void setShadeParam4f(ShadeParam* param, float x, float y, float z, float w) {
-  if (!checkParam(param, GL_FLOAT_VEC4, "setting four floats")) return;
+bool setShadeParam4f(ShadeParam* param, float x, float y, float z, float w) {
+  if (!checkParam(param, GL_FLOAT_VEC4, "setting four floats")) return false;
   glProgramUniform4f(param->program->object, param->location, x, y, z, w);
+  return true;
 }
 
-void setShadeParamTexture(ShadeParam* param, GLuint texture) {
-  if (!checkParam(param, 0, "setting a texture")) return;
+bool setShadeParamTexture(ShadeParam* param, GLuint texture) {
+  if (!checkParam(param, 0, "setting a texture")) return false;
   param->texture = texture;
   if (param->textureEnabled) bindToUnit(param, texture);
+  return true;
 }
 
-void enableShadeParamTexture(ShadeParam* param) {
-  if (!checkParam(param, 0, "enabling a texture")) return;
+bool enableShadeParamTexture(ShadeParam* param) {
+  if (!checkParam(param, 0, "enabling a texture")) return false;
   param->textureEnabled = true;
   bindToUnit(param, param->texture);
+  return true;
 }
 
-void disableShadeParamTexture(ShadeParam* param) {
-  if (!checkParam(param, 0, "disabling a texture")) return;
+bool disableShadeParamTexture(ShadeParam* param) {
+  if (!checkParam(param, 0, "disabling a texture")) return false;
   param->textureEnabled = false;
   bindToUnit(param, 0);
+  return true;
 }
 
 int shadeParamTextureUnit(const ShadeParam* param) { return param != nullptr ? param->textureUnit : -1; }

@@ -75,8 +75,8 @@ bool collectParams(ShadeProgram* program) {
     param->textureTarget = samplerTarget(type);
     if (param->textureTarget != 0) {
       if (program->context->nextTextureUnit >= maxUnits) {
-        setShadeError(ShadeError::noTextureUnit, "no texture unit left for sampler \"" + uniformName +
-                                                     "\" of shader file \"" + program->path + "\"");
+        setShadeError(program->context, ShadeError::noTextureUnit,
+                      "no texture unit left for sampler \"" + uniformName + "\" of shader file \"" + program->path + "\"");
         return false;
       }
       param->textureUnit = program->context->nextTextureUnit++;
@@ -91,17 +91,14 @@ bool collectParams(ShadeProgram* program) {
 
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path) {
   const std::string file = path != nullptr ? path : "(null)";
-  if (context == nullptr) {
-    setShadeError(ShadeError::noContext, "no shading context to compile shader file \"" + file + "\"");
-    return nullptr;
-  }
+  if (context == nullptr) return nullptr;  // nowhere to record it: null is the report
   if (!isProgrammableProfile(profile)) {
-    setShadeError(ShadeError::unknownProfile, "invalid profile for shader file \"" + file + "\"");
+    setShadeError(context, ShadeError::unknownProfile, "invalid profile for shader file \"" + file + "\"");
     return nullptr;
   }
   std::string source;
   if (path == nullptr || !readWholeFile(path, &source)) {
-    setShadeError(ShadeError::cannotOpenFile, "cannot open shader file \"" + file + "\"");
+    setShadeError(context, ShadeError::cannotOpenFile, "cannot open shader file \"" + file + "\"");
     return nullptr;
   }
 
@@ -113,8 +110,9 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    setShadeError(ShadeError::compileFailed, "cannot compile shader file \"" + file + "\" as a " + stageWord(profile) +
-                                                 " program:\n" + infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+    setShadeError(context, ShadeError::compileFailed,
+                  "cannot compile shader file \"" + file + "\" as a " + stageWord(profile) + " program:\n" +
+                      infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return nullptr;
   }
@@ -129,8 +127,9 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   glDeleteShader(shader);
   glGetProgramiv(object, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    setShadeError(ShadeError::linkFailed, "cannot link shader file \"" + file + "\" as a " + stageWord(profile) +
-                                              " program:\n" + infoLog(object, glGetProgramiv, glGetProgramInfoLog));
+    setShadeError(context, ShadeError::linkFailed,
+                  "cannot link shader file \"" + file + "\" as a " + stageWord(profile) + " program:\n" +
+                      infoLog(object, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(object);
     return nullptr;
   }
@@ -149,10 +148,7 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
 }
 
 bool loadShadeProgram(ShadeProgram* program) {
-  if (program == nullptr) {
-    setShadeError(ShadeError::nullProgram, "cannot load a null program");
-    return false;
-  }
+  if (program == nullptr) return false;
   // Compiling already linked the GL object (GLSL reports interface errors
   // only at link time, and they belong to the file's compile error); loading
   // is the step that lets the program be bound for drawing.

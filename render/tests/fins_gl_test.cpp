@@ -122,8 +122,8 @@ struct FinsFixture : ::testing::Test {
     const Deliverable d = finDeliverable();
     ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
     ASSERT_FALSE(mesh.finEdges.empty());
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
+    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
   }
 
   // The skin and the fins of the given list, without shells: with a single

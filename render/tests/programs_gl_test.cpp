@@ -88,7 +88,6 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
     // case that releases the context meets a missing profile.
     ASSERT_EQ(latestShadeProfile(ShadeStage::vertex), ShadeProfile::glslVertex);
     ASSERT_EQ(latestShadeProfile(ShadeStage::fragment), ShadeProfile::glslFragment);
-    clearShadeError();
     notices = NoticeLog{};
     preset = furdogDeliverable.preset;
     preset.shellSpacing = kSpacing;
@@ -167,7 +166,7 @@ TEST_P(InitPrograms, ResultNoticeAndHandles) {
     float offset = 0.0f;
     glGetUniformfv(program, location, &offset);
     EXPECT_EQ(offset, kSpacing);
-    EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+    EXPECT_EQ(lastShadeError(object.cgContext.get()), ShadeError::none) << lastShadeErrorText(object.cgContext.get());
   }
 }
 

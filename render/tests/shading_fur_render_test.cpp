@@ -25,7 +25,7 @@ class FurRender : public ::testing::Test {
   }
   void TearDown() override {
     if (context == nullptr) return;
-    stopPrograms();
+    stopPrograms(context);
     destroyShadeContext(context);
     glDeleteTextures(1, &white);
   }
@@ -36,8 +36,8 @@ class FurRender : public ::testing::Test {
                    GLuint skin, float shadow) {
     vertex = compileShadeProgramFile(context, ShadeProfile::glslVertex, shaderSource(vertexFile).c_str());
     fragment = compileShadeProgramFile(context, ShadeProfile::glslFragment, shaderSource(fragmentFile).c_str());
-    ASSERT_NE(vertex, nullptr) << lastShadeErrorText();
-    ASSERT_NE(fragment, nullptr) << lastShadeErrorText();
+    ASSERT_NE(vertex, nullptr) << lastShadeErrorText(context);
+    ASSERT_NE(fragment, nullptr) << lastShadeErrorText(context);
     loadShadeProgram(vertex);
     loadShadeProgram(fragment);
     setShellVertexParams(vertex, shellNum, offset);
@@ -48,11 +48,11 @@ class FurRender : public ::testing::Test {
     setShadeParamTexture(shellParam, shell);
     setShadeParamTexture(skinParam, skin);
     setShadeParam1f(findShadeParam(fragment, "shadow"), shadow);
-    enableShadeProfile(ShadeProfile::glslVertex);
+    enableShadeProfile(context, ShadeProfile::glslVertex);
     bindShadeProgram(vertex);
-    enableShadeProfile(ShadeProfile::glslFragment);
+    enableShadeProfile(context, ShadeProfile::glslFragment);
     bindShadeProgram(fragment);
-    ASSERT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+    ASSERT_EQ(lastShadeError(context), ShadeError::none) << lastShadeErrorText(context);
   }
 
   ShadeContext* context = nullptr;
@@ -130,7 +130,7 @@ TEST_F(FurRender, BentBladesTurnFurtherFromTheNormalTowardsTheTip) {
     double weight = n / (n + 24.0);
     weight *= weight;
     EXPECT_NEAR(angle, std::atan2(weight, 1.0 - weight), 0.03);
-    stopPrograms();
+    stopPrograms(context);
   }
 }
 
@@ -144,7 +144,7 @@ class FurColour : public FurRender {
     quad.hair[2] = 1.0f;  // towards the eye: the quad stays where it is
     drawPackedQuad(quad);
     const Coverage c = measureCoverage();
-    stopPrograms();
+    stopPrograms(context);
     resetFixedState();
     return c;
   }

@@ -19,7 +19,6 @@ class ShadingLayer : public ::testing::Test {
   void SetUp() override {
     FUR_REQUIRE_GL();
     resetFixedState();
-    clearShadeError();
     context = createShadeContext();
     vertexProfile = latestShadeProfile(ShadeStage::vertex);
     fragmentProfile = latestShadeProfile(ShadeStage::fragment);
@@ -28,13 +27,13 @@ class ShadingLayer : public ::testing::Test {
   }
   void TearDown() override {
     if (context == nullptr) return;
-    stopPrograms();
+    stopPrograms(context);
     destroyShadeContext(context);
   }
 
   ShadeProgram* compileLoaded(const char* file, ShadeProfile profile) {
     ShadeProgram* program = compileShadeProgramFile(context, profile, shaderSource(file).c_str());
-    EXPECT_NE(program, nullptr) << lastShadeErrorText();
+    EXPECT_NE(program, nullptr) << lastShadeErrorText(context);
     EXPECT_TRUE(loadShadeProgram(program));
     return program;
   }
@@ -113,8 +112,9 @@ class ShadingProgramFile : public ShadingLayer, public ::testing::WithParamInter
 TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
   const ProgramCase& c = GetParam();
   const ShadeProfile profile = latestShadeProfile(c.stage);
-  useOptimalShadeOptions(profile);
-  EXPECT_TRUE(shadeOptionsOptimal(profile));
+  EXPECT_FALSE(shadeOptionsOptimal(context, profile));
+  EXPECT_TRUE(useOptimalShadeOptions(context, profile));
+  EXPECT_TRUE(shadeOptionsOptimal(context, profile));
   ShadeProgram* program = compileLoaded(c.file, profile);
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(shadeProgramProfile(program), profile);
@@ -183,7 +183,7 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
     }
     value += 1.5f;
   }
-  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+  EXPECT_EQ(lastShadeError(context), ShadeError::none) << lastShadeErrorText(context);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
 }
@@ -230,7 +230,7 @@ TEST_F(ShadingLayer, SamplersGetOwnUnitsAndLeaveUnitZeroAlone) {
 
   EXPECT_EQ(activeUnit(), GL_TEXTURE0);
   EXPECT_EQ(boundOn(0), onUnitZero);
-  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+  EXPECT_EQ(lastShadeError(context), ShadeError::none) << lastShadeErrorText(context);
 
   // A second program's samplers take further units.
   ShadeProgram* grass = compileLoaded("grassFragment.cg", fragmentProfile);
@@ -247,8 +247,8 @@ TEST_F(ShadingLayer, SamplersGetOwnUnitsAndLeaveUnitZeroAlone) {
 TEST_F(ShadingLayer, MissingFileGivesNullAndNamesTheFile) {
   const std::string path = shaderSource("doesNotExist.cg");
   EXPECT_EQ(compileShadeProgramFile(context, vertexProfile, path.c_str()), nullptr);
-  EXPECT_EQ(lastShadeError(), ShadeError::cannotOpenFile);
-  EXPECT_EQ(std::string(lastShadeErrorText()), "cannot open shader file \"" + path + "\"");
+  EXPECT_EQ(lastShadeError(context), ShadeError::cannotOpenFile);
+  EXPECT_EQ(std::string(lastShadeErrorText(context)), "cannot open shader file \"" + path + "\"");
   EXPECT_STREQ(shadeErrorName(ShadeError::cannotOpenFile), "cannot open shader file");
 }
 
@@ -290,8 +290,8 @@ TEST_P(ShadingBrokenSource, GivesNullAndTheCompilerLog) {
   const std::string path = writeTempShader(c.file, c.source);
   ShadeProgram* program = compileShadeProgramFile(context, latestShadeProfile(c.stage), path.c_str());
   EXPECT_EQ(program, nullptr);
-  EXPECT_EQ(lastShadeError(), c.expected);
-  const std::string text = lastShadeErrorText();
+  EXPECT_EQ(lastShadeError(context), c.expected);
+  const std::string text = lastShadeErrorText(context);
   EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
   const std::string log = glLogFor(c);
   ASSERT_FALSE(log.empty());
@@ -333,15 +333,17 @@ TEST_F(ShadingLayer, SetterOfTheWrongKindChangesNothing) {
   setShadeParam1f(shellNum, 3.0f);
   const GLint location = glGetUniformLocation(shadeProgramObject(vertex), "shellNum");
 
-  const std::vector<std::function<void()>> wrong = {
-      [&] { setShadeParam4f(shellNum, 9, 9, 9, 9); }, [&] { setShadeParamMatrix(shellNum, ShadeMatrix::modelViewProjection); },
-      [&] { setShadeParam1f(mvp, 9.0f); },           [&] { setShadeParamTexture(shadow, 1); },
-      [&] { enableShadeParamTexture(shellNum); },
+  const std::vector<std::function<bool()>> wrong = {
+      [&] { return setShadeParam4f(shellNum, 9, 9, 9, 9); },
+      [&] { return setShadeParamMatrix(shellNum, ShadeMatrix::modelViewProjection); },
+      [&] { return setShadeParam1f(mvp, 9.0f); },
+      [&] { return setShadeParamTexture(shadow, 1); },
+      [&] { return enableShadeParamTexture(shellNum); },
   };
   for (size_t i = 0; i < wrong.size(); ++i) {
-    clearShadeError();
-    wrong[i]();
-    EXPECT_EQ(lastShadeError(), ShadeError::paramKindMismatch) << "case " << i;
+    clearShadeError(context);
+    EXPECT_FALSE(wrong[i]()) << "case " << i;
+    EXPECT_EQ(lastShadeError(context), ShadeError::paramKindMismatch) << "case " << i;
   }
   float got = 0.0f;
   glGetUniformfv(shadeProgramObject(vertex), location, &got);
@@ -352,11 +354,11 @@ TEST_F(ShadingLayer, SetterOfTheWrongKindChangesNothing) {
 TEST_F(ShadingLayer, SingularModelviewLeavesInverseUnchanged) {
   ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
   ShadeParam* inverse = findShadeParam(vertex, "furModelViewInverse");
-  setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse);  // identity modelview
+  EXPECT_TRUE(setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse));  // identity modelview
   glMatrixMode(GL_MODELVIEW);
   glScalef(1.0f, 0.0f, 1.0f);
-  setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse);
-  EXPECT_EQ(lastShadeError(), ShadeError::singularMatrix);
+  EXPECT_FALSE(setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse));
+  EXPECT_EQ(lastShadeError(context), ShadeError::singularMatrix);
   const Mat4 got = uniformMatrix(shadeProgramObject(vertex), "furModelViewInverse");
   for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
   glLoadIdentity();
@@ -364,54 +366,70 @@ TEST_F(ShadingLayer, SingularModelviewLeavesInverseUnchanged) {
 
 // ---- null handles -----------------------------------------------------------
 
+// A failure the call reports through its result; with a context given it is
+// also that context's last error. A null handle has no context, so its
+// result is its whole report and the fixture's context stays clean.
 struct NullCase {
   const char* what;
-  std::function<void()> call;
-  ShadeError expected;
+  std::function<bool()> failed;  // true when the result is the failure value
+  ShadeError expected;           // the fixture context's error afterwards
 };
 
 TEST_F(ShadingLayer, EveryOperationAcceptsNullHandles) {
+  const std::string vertexFile = shaderSource("furVertex.cg");
   const std::vector<NullCase> cases = {
-      {"compile without context", [] { EXPECT_EQ(compileShadeProgramFile(nullptr, ShadeProfile::glslVertex, "x"), nullptr); },
-       ShadeError::noContext},
+      {"compile without context",
+       [&] { return compileShadeProgramFile(nullptr, vertexProfile, vertexFile.c_str()) == nullptr; }, ShadeError::none},
       {"compile with unknown profile",
-       [this] { EXPECT_EQ(compileShadeProgramFile(context, ShadeProfile::unknown, shaderSource("furVertex.cg").c_str()), nullptr); },
+       [&] { return compileShadeProgramFile(context, ShadeProfile::unknown, vertexFile.c_str()) == nullptr; },
        ShadeError::unknownProfile},
-      {"compile null path", [this] { EXPECT_EQ(compileShadeProgramFile(context, vertexProfile, nullptr), nullptr); },
+      {"compile null path", [&] { return compileShadeProgramFile(context, vertexProfile, nullptr) == nullptr; },
        ShadeError::cannotOpenFile},
-      {"optimal options unknown", [] { useOptimalShadeOptions(ShadeProfile::unknown); }, ShadeError::unknownProfile},
-      {"load", [] { EXPECT_FALSE(loadShadeProgram(nullptr)); }, ShadeError::nullProgram},
-      {"find", [] { EXPECT_EQ(findShadeParam(nullptr, "light"), nullptr); }, ShadeError::nullProgram},
-      {"matrix", [] { setShadeParamMatrix(nullptr, ShadeMatrix::modelViewInverse); }, ShadeError::nullParam},
-      {"1f", [] { setShadeParam1f(nullptr, 1.0f); }, ShadeError::nullParam},
-      {"4f", [] { setShadeParam4f(nullptr, 1, 2, 3, 4); }, ShadeError::nullParam},
-      {"texture", [] { setShadeParamTexture(nullptr, 7); }, ShadeError::nullParam},
-      {"enable texture", [] { enableShadeParamTexture(nullptr); }, ShadeError::nullParam},
-      {"disable texture", [] { disableShadeParamTexture(nullptr); }, ShadeError::nullParam},
-      {"bind", [] { bindShadeProgram(nullptr); }, ShadeError::nullProgram},
-      {"enable unknown profile", [] { enableShadeProfile(ShadeProfile::unknown); }, ShadeError::unknownProfile},
-      {"disable unknown profile", [] { disableShadeProfile(ShadeProfile::unknown); }, ShadeError::unknownProfile},
+      {"optimal options unknown", [&] { return !useOptimalShadeOptions(context, ShadeProfile::unknown); },
+       ShadeError::unknownProfile},
+      {"optimal options without context", [&] { return !useOptimalShadeOptions(nullptr, vertexProfile); },
+       ShadeError::none},
+      {"load", [] { return !loadShadeProgram(nullptr); }, ShadeError::none},
+      {"find", [] { return findShadeParam(nullptr, "light") == nullptr; }, ShadeError::none},
+      {"matrix", [] { return !setShadeParamMatrix(nullptr, ShadeMatrix::modelViewInverse); }, ShadeError::none},
+      {"1f", [] { return !setShadeParam1f(nullptr, 1.0f); }, ShadeError::none},
+      {"4f", [] { return !setShadeParam4f(nullptr, 1, 2, 3, 4); }, ShadeError::none},
+      {"texture", [] { return !setShadeParamTexture(nullptr, 7); }, ShadeError::none},
+      {"enable texture", [] { return !enableShadeParamTexture(nullptr); }, ShadeError::none},
+      {"disable texture", [] { return !disableShadeParamTexture(nullptr); }, ShadeError::none},
+      {"bind", [] { return !bindShadeProgram(nullptr); }, ShadeError::none},
+      {"enable unknown profile", [&] { return !enableShadeProfile(context, ShadeProfile::unknown); },
+       ShadeError::unknownProfile},
+      {"disable unknown profile", [&] { return !disableShadeProfile(context, ShadeProfile::unknown); },
+       ShadeError::unknownProfile},
+      {"enable without context", [&] { return !enableShadeProfile(nullptr, vertexProfile); }, ShadeError::none},
+      {"disable without context", [&] { return !disableShadeProfile(nullptr, vertexProfile); }, ShadeError::none},
   };
   for (const NullCase& c : cases) {
-    clearShadeError();
-    c.call();
-    EXPECT_EQ(lastShadeError(), c.expected) << c.what;
-    EXPECT_STRNE(lastShadeErrorText(), "") << c.what;
+    clearShadeError(context);
+    EXPECT_TRUE(c.failed()) << c.what;
+    EXPECT_EQ(lastShadeError(context), c.expected) << c.what;
+    EXPECT_EQ(std::string(lastShadeErrorText(context)).empty(), c.expected == ShadeError::none) << c.what;
+    EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0) << c.what;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
   }
   destroyShadeContext(nullptr);
+  clearShadeError(nullptr);
+  EXPECT_EQ(lastShadeError(nullptr), ShadeError::noContext);
+  EXPECT_STRNE(lastShadeErrorText(nullptr), "");
   EXPECT_EQ(shadeProgramProfile(nullptr), ShadeProfile::unknown);
   EXPECT_EQ(shadeProgramObject(nullptr), 0u);
   EXPECT_EQ(shadeParamTextureUnit(nullptr), -1);
-  EXPECT_FALSE(shadeOptionsOptimal(ShadeProfile::unknown));
+  EXPECT_FALSE(shadeOptionsOptimal(context, ShadeProfile::unknown));
+  EXPECT_FALSE(shadeOptionsOptimal(nullptr, vertexProfile));
 }
 
 TEST_F(ShadingLayer, DrawingGoesOnWithNothingBound) {
   // Both profiles enabled but no program bound (a failed set-up): the
   // pipeline is empty and the quad is drawn fixed-function.
-  enableShadeProfile(vertexProfile);
-  enableShadeProfile(fragmentProfile);
-  bindShadeProgram(nullptr);
+  EXPECT_TRUE(enableShadeProfile(context, vertexProfile));
+  EXPECT_TRUE(enableShadeProfile(context, fragmentProfile));
+  EXPECT_FALSE(bindShadeProgram(nullptr));
   glColor3f(1.0f, 1.0f, 1.0f);
   glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
   const Coverage c = measureCoverage();
@@ -433,9 +451,9 @@ GLuint pipelineStage(GLenum stage) {
 TEST_F(ShadingLayer, ProfilesPutProgramsIntoOnePipeline) {
   ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
   ShadeProgram* fragment = compileLoaded("furFragment.cg", fragmentProfile);
-  enableShadeProfile(vertexProfile);
+  enableShadeProfile(context, vertexProfile);
   bindShadeProgram(vertex);
-  enableShadeProfile(fragmentProfile);
+  enableShadeProfile(context, fragmentProfile);
   bindShadeProgram(fragment);
   ASSERT_NE(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
   EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
@@ -447,24 +465,24 @@ TEST_F(ShadingLayer, ProfilesPutProgramsIntoOnePipeline) {
   glGetProgramPipelineiv(pipeline, GL_VALIDATE_STATUS, &valid);
   EXPECT_EQ(valid, GL_TRUE);
 
-  disableShadeProfile(vertexProfile);
+  disableShadeProfile(context, vertexProfile);
   EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), 0u);
   EXPECT_EQ(pipelineStage(GL_FRAGMENT_SHADER), shadeProgramObject(fragment));
-  enableShadeProfile(vertexProfile);  // the bound program comes back
+  enableShadeProfile(context, vertexProfile);  // the bound program comes back
   EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
 
-  stopPrograms();
+  stopPrograms(context);
   EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
   EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0);
-  EXPECT_EQ(lastShadeError(), ShadeError::none) << lastShadeErrorText();
+  EXPECT_EQ(lastShadeError(context), ShadeError::none) << lastShadeErrorText(context);
 }
 
 TEST_F(ShadingLayer, UnloadedProgramIsNotBound) {
   ShadeProgram* vertex = compileShadeProgramFile(context, vertexProfile, shaderSource("furVertex.cg").c_str());
   ASSERT_NE(vertex, nullptr);
-  enableShadeProfile(vertexProfile);
-  bindShadeProgram(vertex);
-  EXPECT_EQ(lastShadeError(), ShadeError::programNotLoaded);
+  enableShadeProfile(context, vertexProfile);
+  EXPECT_FALSE(bindShadeProgram(vertex));
+  EXPECT_EQ(lastShadeError(context), ShadeError::programNotLoaded);
   EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), 0u);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   ASSERT_TRUE(loadShadeProgram(vertex));
@@ -472,13 +490,76 @@ TEST_F(ShadingLayer, UnloadedProgramIsNotBound) {
   EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
 }
 
+// Each context has its own stages, pipeline, options and last error: what
+// one binds, enables or fails leaves the other as it was.
+TEST_F(ShadingLayer, TwoContextsKeepTheirStateApart) {
+  OwnedShadeContext other(createShadeContext());
+  ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
+  ShadeProgram* otherVertex =
+      compileShadeProgramFile(other.get(), vertexProfile, shaderSource("notLinearVertex.cg").c_str());
+  ASSERT_NE(otherVertex, nullptr) << lastShadeErrorText(other.get());
+  ASSERT_TRUE(loadShadeProgram(otherVertex));
+
+  ASSERT_TRUE(enableShadeProfile(context, vertexProfile));
+  ASSERT_TRUE(bindShadeProgram(vertex));
+  const GLint ownPipeline = integer(GL_PROGRAM_PIPELINE_BINDING);
+  ASSERT_NE(ownPipeline, 0);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+
+  // The other context has nothing bound: enabling its stages runs fixed
+  // function, not the first context's program.
+  EXPECT_TRUE(enableShadeProfile(other.get(), fragmentProfile));
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+  EXPECT_TRUE(enableShadeProfile(other.get(), vertexProfile));
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+  // Its own program runs in its own pipeline.
+  EXPECT_TRUE(bindShadeProgram(otherVertex));
+  const GLint otherPipeline = integer(GL_PROGRAM_PIPELINE_BINDING);
+  EXPECT_NE(otherPipeline, 0);
+  EXPECT_NE(otherPipeline, ownPipeline);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(otherVertex));
+  EXPECT_EQ(pipelineStage(GL_FRAGMENT_SHADER), 0u);
+  stopPrograms(other.get());
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+
+  // The first context's stages are as it left them: vertex enabled with its
+  // program bound, fragment enabled now with nothing bound.
+  EXPECT_TRUE(enableShadeProfile(context, fragmentProfile));
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), ownPipeline);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+  EXPECT_EQ(pipelineStage(GL_FRAGMENT_SHADER), 0u);
+
+  // Errors and options stay with their context.
+  EXPECT_FALSE(enableShadeProfile(other.get(), ShadeProfile::unknown));
+  EXPECT_EQ(lastShadeError(other.get()), ShadeError::unknownProfile);
+  EXPECT_EQ(lastShadeError(context), ShadeError::none) << lastShadeErrorText(context);
+  EXPECT_EQ(compileShadeProgramFile(context, vertexProfile, shaderSource("doesNotExist.cg").c_str()), nullptr);
+  EXPECT_EQ(lastShadeError(context), ShadeError::cannotOpenFile);
+  EXPECT_EQ(lastShadeError(other.get()), ShadeError::unknownProfile);
+  clearShadeError(other.get());
+  EXPECT_EQ(lastShadeError(other.get()), ShadeError::none);
+  EXPECT_EQ(lastShadeError(context), ShadeError::cannotOpenFile);
+  EXPECT_TRUE(useOptimalShadeOptions(context, vertexProfile));
+  EXPECT_FALSE(shadeOptionsOptimal(other.get(), vertexProfile));
+
+  // Releasing the other context takes its pipeline and programs with it and
+  // leaves the first one drawing.
+  const GLuint otherObject = shadeProgramObject(otherVertex);
+  other.reset();
+  EXPECT_EQ(glIsProgramPipeline(static_cast<GLuint>(otherPipeline)), GL_FALSE);
+  EXPECT_EQ(glIsProgram(otherObject), GL_FALSE);
+  EXPECT_EQ(integer(GL_PROGRAM_PIPELINE_BINDING), ownPipeline);
+  EXPECT_EQ(pipelineStage(GL_VERTEX_SHADER), shadeProgramObject(vertex));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ShadingLayer, FragmentStageAloneKeepsFixedFunctionVertices) {
   const std::string path = writeTempShader(
       "greenOnly.cg", "#version 410 compatibility\nvoid main() { gl_FragColor = vec4(0.0, gl_Color.g, 0.0, 1.0); }\n");
   ShadeProgram* fragment = compileShadeProgramFile(context, fragmentProfile, path.c_str());
-  ASSERT_NE(fragment, nullptr) << lastShadeErrorText();
+  ASSERT_NE(fragment, nullptr) << lastShadeErrorText(context);
   loadShadeProgram(fragment);
-  enableShadeProfile(fragmentProfile);
+  enableShadeProfile(context, fragmentProfile);
   bindShadeProgram(fragment);
   // Fixed-function transform: the modelview moves the quad right by 32 pixels.
   glMatrixMode(GL_MODELVIEW);
@@ -498,7 +579,7 @@ TEST_F(ShadingLayer, FragmentStageAloneKeepsFixedFunctionVertices) {
 TEST_F(ShadingLayer, VertexStageAloneKeepsFixedFunctionFragments) {
   ShadeProgram* vertex = compileLoaded("furVertex.cg", vertexProfile);
   setShellVertexParams(vertex, 5.0f, 0.05f);
-  enableShadeProfile(vertexProfile);
+  enableShadeProfile(context, vertexProfile);
   bindShadeProgram(vertex);
   QuadSpec quad;
   quad.hair[0] = 1.0f;  // shell 5 x 0.05 = 0.25 to the right: 32 pixels

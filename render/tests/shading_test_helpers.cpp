@@ -37,9 +37,9 @@ void setShellVertexParams(ShadeProgram* vertex, float shellNum, float offset) {
   setShadeParam1f(findShadeParam(vertex, "offset"), offset);
 }
 
-void stopPrograms() {
-  disableShadeProfile(ShadeProfile::glslVertex);
-  disableShadeProfile(ShadeProfile::glslFragment);
+void stopPrograms(ShadeContext* context) {
+  disableShadeProfile(context, ShadeProfile::glslVertex);
+  disableShadeProfile(context, ShadeProfile::glslFragment);
 }
 
 void resetFixedState() {

@@ -23,8 +23,9 @@ GLuint makeSolidTexture(unsigned char r, unsigned char g, unsigned char b, unsig
 // pass sets them: the two matrices, the light, the shell index and spacing.
 void setShellVertexParams(ShadeProgram* vertex, float shellNum, float offset);
 
-// Takes both GLSL profiles out of the pipeline (back to fixed function).
-void stopPrograms();
+// Takes both GLSL profiles of the context out of the pipeline (back to fixed
+// function).
+void stopPrograms(ShadeContext* context);
 
 // Identity projection and modelview, full viewport, depth test and blending
 // off, black transparent clear.

@@ -79,8 +79,8 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     object.dynamic = false;  // both paths draw the same hair state
     const Deliverable d = smallDeliverable(skinTexture);
     ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
+    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
     for (FurVertex& v : mesh.vertices) {
       const Vec3 lean = v.normal + Vec3{0.5f, -0.4f, 0.2f};
