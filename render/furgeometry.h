@@ -12,6 +12,7 @@
 #include "render/glname.h"
 
 struct FurMesh;
+struct ShellSet;
 
 struct FurVertexRecord {
   float position[4];
@@ -28,11 +29,42 @@ struct FurGeometry {
   bool uploaded = false;        // this frame's records are in the buffer
 };
 
+// Which shell faces each shell draws: the furred faces whose texture
+// footprint can show a strand on that shell (a face that cannot leaves no
+// trace in colour or depth there). Built once per shell set; the element
+// buffer holds every shell's record indices one shell after another.
+struct ShellFaceIndex {
+  std::vector<uint32_t> furredFaces;  // mesh face of each shell face, in drawing order
+  std::vector<uint32_t> faces;        // per shell, the shell faces it draws (positions in furredFaces)
+  std::vector<uint32_t> first;        // per shell: its first entry of faces (shell 0 stays empty)
+  std::vector<uint32_t> count;        // per shell: how many
+  GlBuffer elements;                  // 3 record indices per entry of faces
+  bool uploaded = false;
+  double buildSeconds = 0.0;          // footprints and lists
+  double uploadSeconds = 0.0;
+};
+
+// Whether the index describes these shell records and this shell; when not
+// (no index, or the mesh changed after it was built) the shell draws every
+// shell face.
+bool shellIndexCovers(const ShellFaceIndex& index, const FurGeometry& geometry, int shell);
+
 // Fills the skin and shell records from the mesh's current state (pure).
 void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh);
 
 // Streams both record arrays into the buffer (GL).
 void uploadFurGeometry(FurGeometry& geometry);
+
+// Builds the index from the set's strand volume and the mesh's furred faces
+// (their texture coordinates, in drawing order); no GL. Called again
+// whenever the shell set is rebuilt.
+void buildShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set);
+
+// Uploads the index's faces as record indices into its element buffer (GL).
+void uploadShellFaceIndex(ShellFaceIndex& index);
+
+// Draws the shell records the index keeps for the shell.
+void drawShellFaceRange(const FurGeometry& geometry, const ShellFaceIndex& index, int shell);
 
 // Draws count records from first (an index into skin, or into shell when
 // shells is true) as triangles.
