@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
-#include <cstdio>
-#include <string>
 
 #include "app/application.h"
 
@@ -70,12 +68,5 @@ PictureDiff compareFrames(Viewer& viewer, FrameKind a, FrameKind b, FurGeometry&
   const std::vector<uint8_t> first = drawAndRead(viewer, a, resident);
   const std::vector<uint8_t> second = drawAndRead(viewer, b, resident);
   viewer.overlay = saved;
-  if (const char* dump = std::getenv("FURBENCH_DUMP")) {
-    static int n = 0;
-    for (const auto* pic : {&first, &second}) {
-      std::string name = std::string(dump) + std::to_string(n++) + ".rgba";
-      if (FILE* f = std::fopen(name.c_str(), "wb")) { std::fwrite(pic->data(), 1, pic->size(), f); std::fclose(f); }
-    }
-  }
   return comparePictures(first, second);
 }

@@ -31,6 +31,9 @@ struct FirstFrame {
   double sinceProcessStart = 0;
   double sinceMain = 0;
   double mainStart = 0;
+  double windowMs = 0;   // GLUT set-up and the window
+  double viewerMs = 0;   // createViewer: model, fur mesh, shell set, programs, dynamics
+  double displayMs = 0;  // from the viewer to the first frame finished
 };
 
 // The time of the first frame, finished.
@@ -135,8 +138,6 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
               mesh.vertices.size(), shells);
   std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
               options.rounds, kScriptFrames);
-  std::printf("start to first frame: %.0f ms from process start, %.0f ms from main\n", firstFrame.sinceProcessStart,
-              firstFrame.sinceMain);
   Summary summaries[kCaseCount];
   std::printf("%-8s %8s %10s %10s %10s   (ms/frame)\n", "case", "fps", "min", "median", "max");
   for (int c = 0; c < kCaseCount; ++c) {
@@ -213,13 +214,17 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   markFrameThread();
   // The programs' start-up; the first display is timed, and no idle frames
   // run between the measured ones.
+  const double windowStart = nowMs();
   openViewerWindow(&argc, argv);
+  const double viewerStart = nowMs();
+  firstFrame.windowMs = viewerStart - windowStart;
   ViewerConfig config = viewerConfig(*options.deliverable);
   config.name = options.label;
   if (!options.modelPath.empty()) config.modelPath = options.modelPath;
   ViewerCreation made = createViewer(std::move(config), showStartupNotice);
   if (made.failure) exitWithFailure(*made.failure);
   Viewer& viewer = *made.viewer;
+  firstFrame.viewerMs = nowMs() - viewerStart;
   attachViewer(viewer, display);
   // GLUT maps the window, reshapes and asks for the first display.
   const double waitStart = nowMs();
@@ -230,6 +235,13 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
     runFrame(viewer);
   }
   recordFirstFrame(firstFrame);
+  firstFrame.displayMs = nowMs() - waitStart;
+  // Printed at once: the start-up is over before the long measurement.
+  std::printf("start to first frame: %.0f ms from process start, %.0f ms from main "
+              "(window %.0f, viewer %.0f, first display %.0f)\n",
+              firstFrame.sinceProcessStart, firstFrame.sinceMain, firstFrame.windowMs, firstFrame.viewerMs,
+              firstFrame.displayMs);
+  std::fflush(stdout);
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
