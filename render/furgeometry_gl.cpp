@@ -81,37 +81,34 @@ void drawFurRecords(const FurGeometry& geometry, bool shells, size_t first, size
   unbindRecordArrays();
 }
 
-void uploadShellFaceIndex(ShellFaceIndex& index) {
-  index.uploaded = false;
-  if (!index.elements) {
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    index.elements.reset(name);
-  }
-  if (!index.elements) return;
+bool finishShellFaceIndex(ShellFaceIndex& index, bool wait) {
+  if (index.uploaded) return true;
+  if (!index.pending.valid()) return false;
+  if (!wait && index.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  index.data = index.pending.get();
+  GLuint name = 0;
+  glGenBuffers(1, &name);
+  index.elements.reset(name);
+  if (!index.elements) return false;
   const auto start = std::chrono::steady_clock::now();
-  std::vector<uint32_t> records(index.faces.size() * 3);
-  for (size_t i = 0; i < index.faces.size(); ++i) {
-    const uint32_t r = index.faces[i] * 3;
-    records[3 * i] = r;
-    records[3 * i + 1] = r + 1;
-    records[3 * i + 2] = r + 2;
-  }
+  const std::vector<uint32_t>& elements = index.data.elements;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index.elements.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(uint32_t)),
-               records.empty() ? nullptr : records.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(uint32_t)),
+               elements.empty() ? nullptr : elements.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  index.data.elements = std::vector<uint32_t>{};  // the GL side holds them now
   index.uploaded = true;
   index.uploadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return true;
 }
 
 void drawShellFaceRange(const FurGeometry& geometry, const ShellFaceIndex& index, int shell) {
-  const uint32_t count = index.count[shell];
+  const uint32_t count = index.data.count[shell];
   if (!geometry.buffer || !geometry.uploaded || count == 0) return;
   bindRecordArrays(geometry, geometry.skin.size());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index.elements.get());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count) * 3, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<size_t>(index.first[shell]) * 3 * sizeof(uint32_t)));
+                 reinterpret_cast<const void*>(static_cast<size_t>(index.data.first[shell]) * 3 * sizeof(uint32_t)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   unbindRecordArrays();
 }

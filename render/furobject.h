@@ -111,8 +111,9 @@ void drawSkin(FurObject& object);
 void drawShellGeometry(FurObject& object, int shell);
 // Every shell face, whatever the shell shows (the method the lists replace).
 void drawEveryShellFace(FurObject& object, int shell);
-// Builds the shell face index from the object's mesh and shell set and
-// uploads it (GL); assembly calls it after the shell set.
+// Starts building the shell face index from the object's mesh and shell
+// set; assembly calls it after the shell set, and the shell pass uploads
+// and uses the lists as soon as they are there.
 void buildShellCulling(FurObject& object);
 void drawFins(FurObject& object);
 void drawFinGeometry(const FurMesh& mesh);

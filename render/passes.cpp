@@ -29,6 +29,8 @@ void drawEveryShellFace(FurObject& object, int /*shell*/) {
 }
 
 void drawShellGeometry(FurObject& object, int shell) {
+  // The lists arrive from their build thread; until then every face.
+  if (shell == 1) finishShellFaceIndex(object.shellIndex, false);
   if (!shellIndexCovers(object.shellIndex, object.geometry, shell)) {
     drawEveryShellFace(object, shell);
     return;
@@ -37,8 +39,7 @@ void drawShellGeometry(FurObject& object, int shell) {
 }
 
 void buildShellCulling(FurObject& object) {
-  buildShellFaceIndex(object.shellIndex, *object.furMesh, *object.shellSet);
-  uploadShellFaceIndex(object.shellIndex);
+  startShellFaceIndex(object.shellIndex, *object.furMesh, *object.shellSet);
 }
 
 void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry) {

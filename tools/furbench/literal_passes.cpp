@@ -35,8 +35,8 @@ void sendShellFace(const FurFace& face) {
 
 void drawShellGeometryLiteral(FurObject& object, int shell) {
   const FurMesh& mesh = *object.furMesh;
-  const ShellFaceIndex& index = object.shellIndex;
-  const bool listed = static_cast<size_t>(shell) < index.count.size() &&
+  const ShellFaceIndexData& index = object.shellIndex.data;
+  const bool listed = object.shellIndex.uploaded && static_cast<size_t>(shell) < index.count.size() &&
                       (index.furredFaces.empty() || index.furredFaces.back() < mesh.faces.size());
   glBegin(GL_TRIANGLES);
   if (listed) {

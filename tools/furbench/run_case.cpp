@@ -150,11 +150,11 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
   const double literalOverOwn = summaries[kLiteral].median / summaries[kOwn].median;
   std::printf("own / baseline = %.3f   own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverBaseline,
               ownOverFloor, literalOverOwn);
-  const ShellFaceIndex& index = object.shellIndex;
+  const ShellFaceIndexData& index = object.shellIndex.data;
   const double shellPairs = static_cast<double>(index.furredFaces.size()) * std::max(shells - 1, 0);
-  std::printf("shell faces drawn: %zu of %.0f (%.1f %%); face lists %.0f ms, element upload %.0f ms\n",
+  std::printf("shell faces drawn: %zu of %.0f (%.1f %%); face lists %.0f ms (own thread), element upload %.0f ms\n",
               index.faces.size(), shellPairs, shellPairs > 0 ? 100.0 * index.faces.size() / shellPairs : 0.0,
-              index.buildSeconds * 1e3, index.uploadSeconds * 1e3);
+              index.buildSeconds * 1e3, object.shellIndex.uploadSeconds * 1e3);
   printPictureDiff("debug drawings off", pictures.plain);
   printPictureDiff("debug drawings on", pictures.debug);
 
@@ -245,6 +245,8 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
+  // The face lists are built beside the first frames; measured frames use them.
+  finishShellFaceIndex(viewer.scene.objects.front()->shellIndex, true);
   for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr);
   resident = makeResidentGeometry(viewer);
   runBenchFrame(viewer, FrameKind::baseline, resident, nullptr);

@@ -83,6 +83,8 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText();
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText();
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
+    // Both ways of drawing see the per-shell face lists.
+    ASSERT_TRUE(finishShellFaceIndex(object.shellIndex, true));
     for (FurVertex& v : mesh.vertices) {
       const Vec3 lean = v.normal + Vec3{0.5f, -0.4f, 0.2f};
       v.hairDir = lean * (1.0f / length(lean));
@@ -138,8 +140,7 @@ TEST_P(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
 TEST_P(PictureFixture, ShellFaceListsDrawTheEveryFacePicture) {
   FUR_REQUIRE_GL();
   build(GetParam());
-  const ShellFaceIndex& index = object.shellIndex;
-  ASSERT_TRUE(index.uploaded);
+  const ShellFaceIndexData& index = object.shellIndex.data;
   const size_t everyPair = index.furredFaces.size() * static_cast<size_t>(object.shellSet->shellCount - 1);
   // Only meaningful when some shell leaves faces out.
   ASSERT_LT(index.faces.size(), everyPair);
