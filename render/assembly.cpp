@@ -1,5 +1,6 @@
-// Assembling a fur object at start-up: shell set, fin edges, shading
-// programs with their parameters, hair dynamics and shell heights.
+// Assembling a fur object at start-up: shell set, fin edges, the per-shell
+// face index, shading programs with their parameters, hair dynamics and
+// shell heights.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ void releaseFurParts(FurObject& o) {
   o.lightParam = o.shadowParam = o.shellNumParam = o.offsetParam = nullptr;
   o.cgContext.reset();
   o.hairDynamics.reset();
+  o.shellIndex = ShellFaceIndex{};
   o.shellSet.reset();
   o.shellHeights.clear();
   if (o.furMesh != nullptr) o.furMesh->finEdges.clear();
@@ -100,6 +102,8 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
       edge.shellRatio = ratio;
     }
   }
+
+  buildShellCulling(object);
 
   initCgPrograms(object, notice);  // a failure has shown its notice; start-up goes on
 

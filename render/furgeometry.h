@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "render/glname.h"
 
 struct FurMesh;
+struct ShellSet;
 
 struct FurVertexRecord {
   float position[4];
@@ -28,11 +30,56 @@ struct FurGeometry {
   bool uploaded = false;        // this frame's records are in the buffer
 };
 
+// Which shell faces each shell draws: the furred faces whose texture
+// footprint can show a strand on that shell (a face that cannot leaves no
+// trace in colour or depth there). The lists are built off the frame thread
+// once per shell set (start-up does not wait for them); until they are
+// uploaded every shell draws every shell face, which gives the same picture.
+struct ShellFaceLists;
+struct ShellFaceIndexData {
+  std::vector<uint32_t> furredFaces;  // mesh face of each shell face, in drawing order
+  std::vector<uint32_t> faces;        // per shell, the shell faces it draws (positions in furredFaces)
+  std::vector<uint32_t> first;        // per shell: its first entry of faces (shell 0 stays empty)
+  std::vector<uint32_t> count;        // per shell: how many
+  std::vector<uint32_t> elements;     // 3 record indices per entry of faces; emptied once uploaded
+  double buildSeconds = 0.0;          // footprints, lists and element indices
+};
+
+struct ShellFaceIndex {
+  ShellFaceIndexData data;
+  std::future<ShellFaceIndexData> pending;  // the build under way; waited for when the index goes
+  GlBuffer elements;                        // data.elements on the GL side
+  bool uploaded = false;
+  double uploadSeconds = 0.0;
+};
+
+// Whether the index describes these shell records and this shell; when not
+// (not built yet, or the mesh changed after it was built) the shell draws
+// every shell face.
+bool shellIndexCovers(const ShellFaceIndex& index, const FurGeometry& geometry, int shell);
+
 // Fills the skin and shell records from the mesh's current state (pure).
 void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh);
 
 // Streams both record arrays into the buffer (GL).
 void uploadFurGeometry(FurGeometry& geometry);
+
+// Builds the lists from the set's strand volume and the mesh's furred faces
+// (their texture coordinates, in drawing order); no GL.
+ShellFaceIndexData buildShellFaceIndexData(const FurMesh& mesh, const ShellSet& set);
+
+// Starts building the index on a thread of its own (anything before is
+// dropped, after waiting for its build). The set must stay unchanged and
+// alive while the build runs: it is waited for when the index is replaced
+// or destroyed.
+void startShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set);
+
+// Uploads the built lists into the element buffer once they are there (GL);
+// with wait, waits for the build first. True when the index is uploaded.
+bool finishShellFaceIndex(ShellFaceIndex& index, bool wait);
+
+// Draws the shell records the index keeps for the shell.
+void drawShellFaceRange(const FurGeometry& geometry, const ShellFaceIndex& index, int shell);
 
 // Draws count records from first (an index into skin, or into shell when
 // shells is true) as triangles.

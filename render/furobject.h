@@ -2,7 +2,8 @@
 // height table and its pair of shading programs with their parameter
 // handles), its assembly and the skin, shell and fin passes drawn every
 // frame. The object owns what its assembly makes (dynamics, shell set with
-// its textures, shading context with its programs, the vertex buffer); the
+// its textures, shading context with its programs, the vertex buffer, the
+// per-shell face index); the
 // mesh belongs to the scene.
 #pragma once
 
@@ -37,6 +38,7 @@ struct FurObject {
   ShadeParam* offsetParam = nullptr;
   bool dynamic = true;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
+  ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
 
   FurObject() = default;
   FurObject(const FurObject&) = delete;
@@ -75,13 +77,15 @@ struct PhaseMarks {
 };
 
 // How the fur passes send their geometry. The viewer streams this frame's
-// records (prepare fills and uploads them); the benchmark passes its
-// immediate-mode path, or records uploaded once (its raster floor).
+// records (prepare fills and uploads them) and draws on each shell the faces
+// that can show there; the benchmark passes its immediate-mode path, records
+// uploaded once (its raster floor), or every face on every shell.
 using FurGeometryDraw = void (*)(FurObject& object);
+using FurShellDraw = void (*)(FurObject& object, int shell);
 struct FurGeometrySender {
   FurGeometryDraw prepare = nullptr;  // once per frame before the skin; may be null
   FurGeometryDraw skin = nullptr;
-  FurGeometryDraw shell = nullptr;    // one shell
+  FurShellDraw shell = nullptr;       // one shell
 };
 extern const FurGeometrySender kStreamedGeometry;
 
@@ -94,7 +98,7 @@ void stepFur(FurObject& object);
 void drawFur(FurObject& object, const FurGeometrySender& geometry = kStreamedGeometry, const PhaseMarks& marks = {});
 
 // The shells first to end - 1, each sent by drawGeometry.
-void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeometry);
+void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry);
 // The fixed-function state of the skin pass: no blending or lighting, the
 // skin texture bound (texturing off without one).
 void beginSkinPass(const FurObject& object);
@@ -103,6 +107,13 @@ uint32_t skinTextureName(const ShellSet& shells);
 // Fills this frame's records from the mesh and uploads them.
 void prepareStreamedGeometry(FurObject& object);
 void drawSkin(FurObject& object);
-void drawShellGeometry(FurObject& object);
+// One shell's faces: those that can show a strand on it.
+void drawShellGeometry(FurObject& object, int shell);
+// Every shell face, whatever the shell shows (the method the lists replace).
+void drawEveryShellFace(FurObject& object, int shell);
+// Starts building the shell face index from the object's mesh and shell
+// set; assembly calls it after the shell set, and the shell pass uploads
+// and uses the lists as soon as they are there.
+void buildShellCulling(FurObject& object);
 void drawFins(FurObject& object);
 void drawFinGeometry(const FurMesh& mesh);

@@ -1,7 +1,9 @@
 // The skin, shell and fin passes of one fur object. The skin is drawn with
 // the fixed-function pipeline in half its face colours; every shell draws the
 // furred faces again through the shading programs, which push them out along
-// the packed hair directions, alpha-blended over what lies below.
+// the packed hair directions, alpha-blended over what lies below. A shell
+// sends only the faces whose texture footprint holds a strand on it: the
+// others would be discarded fragment by fragment and leave no trace.
 #include <epoxy/gl.h>
 
 #include "render/furobject.h"
@@ -22,11 +24,25 @@ void drawSkin(FurObject& object) {
   drawFurRecords(object.geometry, false, 0, object.geometry.skin.size());
 }
 
-void drawShellGeometry(FurObject& object) {
+void drawEveryShellFace(FurObject& object, int /*shell*/) {
   drawFurRecords(object.geometry, true, 0, object.geometry.shell.size());
 }
 
-void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeometry) {
+void drawShellGeometry(FurObject& object, int shell) {
+  // The lists arrive from their build thread; until then every face.
+  if (shell == 1) finishShellFaceIndex(object.shellIndex, false);
+  if (!shellIndexCovers(object.shellIndex, object.geometry, shell)) {
+    drawEveryShellFace(object, shell);
+    return;
+  }
+  drawShellFaceRange(object.geometry, object.shellIndex, shell);
+}
+
+void buildShellCulling(FurObject& object) {
+  startShellFaceIndex(object.shellIndex, *object.furMesh, *object.shellSet);
+}
+
+void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry) {
   const ShellSet& shells = *object.shellSet;
   const GLuint skin = skinTextureName(shells);
   glEnable(GL_BLEND);
@@ -51,7 +67,7 @@ void drawShells(int first, FurObject& object, int end, FurGeometryDraw drawGeome
       glBindTexture(GL_TEXTURE_2D, skin);
       setShadeParamTexture(object.skinTextureParam, skin);
     }
-    drawGeometry(object);
+    drawGeometry(object, i);
   }
 }
 

@@ -25,17 +25,19 @@ void mark(void* context, FramePhase phase) {
   clock->lastAllocs = allocs;
 }
 
-FramePath pathOf(FrameKind kind) {
+}  // namespace
+
+FramePath framePathOf(FrameKind kind) {
   switch (kind) {
     case FrameKind::own: return FramePath{};
+    case FrameKind::baseline:
+      return FramePath{true, FurGeometrySender{prepareStreamedGeometry, drawSkin, drawEveryShellFace}};
     // Records already on the GL side: nothing to prepare, no update step.
     case FrameKind::floor: return FramePath{false, FurGeometrySender{nullptr, drawSkin, drawShellGeometry}};
     case FrameKind::literal: return FramePath{true, kLiteralGeometry};
   }
   return FramePath{};
 }
-
-}  // namespace
 
 const char* phaseName(int phase) {
   static const char* const names[kPhaseCount] = {"clear+ground", "motion+normals", "hair step", "submission",
@@ -46,6 +48,7 @@ const char* phaseName(int phase) {
 const char* frameKindName(FrameKind kind) {
   switch (kind) {
     case FrameKind::own: return "own";
+    case FrameKind::baseline: return "baseline";
     case FrameKind::floor: return "floor";
     case FrameKind::literal: return "literal";
   }
@@ -72,7 +75,7 @@ void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseC
   // The floor draws the resident records in place of the frame's own.
   FurObject& first = *viewer.scene.objects.front();
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
-  runFrame(viewer, pathOf(kind), marks);
+  runFrame(viewer, framePathOf(kind), marks);
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   glFinish();
 }

@@ -1,18 +1,21 @@
 // The three frames the benchmark compares, each the viewer's one frame
 // (runFrame) ending with the buffer swap and a glFinish: the program's own
-// frame, the raster floor (no update step, the draws from records already on
-// the GL side) and the literal frame (every corner sent by immediate mode).
+// frame, the baseline (the own frame with every shell face on every shell, as
+// before the per-shell face lists), the raster floor (no update step, the
+// draws from records already on the GL side) and the literal frame (every
+// corner sent by immediate mode).
 // With a phase clock, every phase ends in a glFinish and its time is added
 // to the clock.
 #pragma once
 
 #include <cstdint>
 
+#include "app/application.h"
 #include "render/furobject.h"
 
 struct Viewer;
 
-enum class FrameKind { own, floor, literal };
+enum class FrameKind { own, baseline, floor, literal };
 
 inline constexpr int kPhaseCount = static_cast<int>(FramePhase::count);
 
@@ -33,3 +36,6 @@ FurGeometry makeResidentGeometry(const Viewer& viewer);
 
 // One frame of the kind.
 void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock);
+
+// How the kind runs the viewer's frame.
+FramePath framePathOf(FrameKind kind);

@@ -8,8 +8,10 @@
 
 // Skin: every face, half colour, 2-component (s, t), 3-component position.
 void drawSkinLiteral(FurObject& object);
-// One shell: furred faces, hair direction packed into position w and r, q.
-void drawShellGeometryLiteral(FurObject& object);
+// One shell: the furred faces the object's shell index keeps for it (every
+// furred face without an index), hair direction packed into position w and
+// r, q.
+void drawShellGeometryLiteral(FurObject& object, int shell);
 
 // drawFur's way of sending geometry for the literal path: nothing prepared.
 extern const FurGeometrySender kLiteralGeometry;

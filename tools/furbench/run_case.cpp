@@ -17,18 +17,23 @@
 #include "tools/furbench/alloc_count.h"
 #include "tools/furbench/bench_frames.h"
 #include "tools/furbench/input_script.h"
+#include "tools/furbench/picture_diff.h"
 #include "tools/furbench/timing.h"
 
 namespace {
 
-constexpr int kCaseCount = 3;
-constexpr FrameKind kKinds[kCaseCount] = {FrameKind::own, FrameKind::floor, FrameKind::literal};
+constexpr int kCaseCount = 4;
+constexpr FrameKind kKinds[kCaseCount] = {FrameKind::own, FrameKind::baseline, FrameKind::floor, FrameKind::literal};
+constexpr int kOwn = 0, kBaseline = 1, kFloor = 2, kLiteral = 3;
 
 struct FirstFrame {
   bool drawn = false;
   double sinceProcessStart = 0;
   double sinceMain = 0;
   double mainStart = 0;
+  double windowMs = 0;   // GLUT set-up and the window
+  double viewerMs = 0;   // createViewer: model, fur mesh, shell set, programs, dynamics
+  double displayMs = 0;  // from the viewer to the first frame finished
 };
 
 // The time of the first frame, finished.
@@ -96,8 +101,35 @@ AllocRates allocsPerFrame(const CaseResult& result) {
                     perFrame(static_cast<double>(result.allocs.otherThreads), n)};
 }
 
+// Own against baseline after the input script, with the debug drawings off
+// and on.
+struct PictureChecks {
+  PictureDiff plain;
+  PictureDiff debug;
+};
+
+PictureChecks checkPictures(Viewer& viewer, FurGeometry& resident) {
+  PictureChecks checks;
+  checks.plain = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
+  DisplayFlags& flags = viewer.scene.flags;
+  const DisplayFlags saved = flags;
+  flags.showNormals = flags.showHairDirections = flags.showWireframe = true;
+  checks.debug = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
+  flags = saved;
+  return checks;
+}
+
+double percentOf(uint64_t part, uint64_t whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / whole : 0; }
+
+void printPictureDiff(const char* what, const PictureDiff& diff) {
+  std::printf("picture own vs baseline, %s: largest channel difference %d, differing pixels %.4f %%, "
+              "beyond one step %.4f %% (%llu of %llu)\n",
+              what, diff.largest, percentOf(diff.differing, diff.pixels), percentOf(diff.beyondOneStep, diff.pixels),
+              static_cast<unsigned long long>(diff.beyondOneStep), static_cast<unsigned long long>(diff.pixels));
+}
+
 void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options,
-            const CaseResult (&results)[kCaseCount]) {
+            const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
   const FurObject& object = *viewer.scene.objects.front();
   const FurMesh& mesh = *object.furMesh;
   const int shells = object.shellSet->shellCount;
@@ -106,8 +138,6 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
               mesh.vertices.size(), shells);
   std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
               options.rounds, kScriptFrames);
-  std::printf("start to first frame: %.0f ms from process start, %.0f ms from main\n", firstFrame.sinceProcessStart,
-              firstFrame.sinceMain);
   Summary summaries[kCaseCount];
   std::printf("%-8s %8s %10s %10s %10s   (ms/frame)\n", "case", "fps", "min", "median", "max");
   for (int c = 0; c < kCaseCount; ++c) {
@@ -115,9 +145,18 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
     std::printf("%-8s %8.2f %10.2f %10.2f %10.2f\n", frameKindName(kKinds[c]), 1000.0 / summaries[c].median,
                 summaries[c].min, summaries[c].median, summaries[c].max);
   }
-  const double ownOverFloor = summaries[0].median / summaries[1].median;
-  const double literalOverOwn = summaries[2].median / summaries[0].median;
-  std::printf("own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverFloor, literalOverOwn);
+  const double ownOverBaseline = summaries[kOwn].median / summaries[kBaseline].median;
+  const double ownOverFloor = summaries[kOwn].median / summaries[kFloor].median;
+  const double literalOverOwn = summaries[kLiteral].median / summaries[kOwn].median;
+  std::printf("own / baseline = %.3f   own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverBaseline,
+              ownOverFloor, literalOverOwn);
+  const ShellFaceIndexData& index = object.shellIndex.data;
+  const double shellPairs = static_cast<double>(index.furredFaces.size()) * std::max(shells - 1, 0);
+  std::printf("shell faces drawn: %zu of %.0f (%.1f %%); face lists %.0f ms (own thread), element upload %.0f ms\n",
+              index.faces.size(), shellPairs, shellPairs > 0 ? 100.0 * index.faces.size() / shellPairs : 0.0,
+              index.buildSeconds * 1e3, object.shellIndex.uploadSeconds * 1e3);
+  printPictureDiff("debug drawings off", pictures.plain);
+  printPictureDiff("debug drawings on", pictures.debug);
 
   std::printf("phases, ms/frame (separate round of %d frames per case, glFinish after each phase):\n%-8s", kPhasedFrames, "case");
   for (int p = 0; p < kPhaseCount; ++p) std::printf(" %14s", phaseName(p));
@@ -154,11 +193,12 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
     const auto phase = [&](FramePhase p) { return phaseMsPerFrame(results[c].phases, static_cast<int>(p)); };
     std::printf(
         "RESULT preset=%s case=%s faces=%zu shells=%d frames=%zu fps=%.3f min_ms=%.3f median_ms=%.3f max_ms=%.3f "
-        "own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
+        "own_over_baseline=%.4f own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
         "motion_normals_ms=%.3f hair_ms=%.3f submission_ms=%.3f skin_ms=%.3f shells_ms=%.3f overlay_ms=%.3f "
         "swap_ms=%.3f new_per_frame=%.3f malloc_frame_thread_per_frame=%.3f malloc_driver_threads_per_frame=%.3f\n",
         options.label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
-        1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverFloor,
+        1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverBaseline,
+        ownOverFloor,
         literalOverOwn, firstFrame.sinceProcessStart, phase(FramePhase::motionNormals), phase(FramePhase::hairStep), phase(FramePhase::submission),
         phase(FramePhase::skin), phase(FramePhase::shells), phase(FramePhase::overlay), phase(FramePhase::swap), allocs.newCalls, allocs.mainThread,
         allocs.otherThreads);
@@ -174,13 +214,17 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   markFrameThread();
   // The programs' start-up; the first display is timed, and no idle frames
   // run between the measured ones.
+  const double windowStart = nowMs();
   openViewerWindow(&argc, argv);
+  const double viewerStart = nowMs();
+  firstFrame.windowMs = viewerStart - windowStart;
   ViewerConfig config = viewerConfig(*options.deliverable);
   config.name = options.label;
   if (!options.modelPath.empty()) config.modelPath = options.modelPath;
   ViewerCreation made = createViewer(std::move(config), showStartupNotice);
   if (made.failure) exitWithFailure(*made.failure);
   Viewer& viewer = *made.viewer;
+  firstFrame.viewerMs = nowMs() - viewerStart;
   attachViewer(viewer, display);
   // GLUT maps the window, reshapes and asks for the first display.
   const double waitStart = nowMs();
@@ -191,18 +235,28 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
     runFrame(viewer);
   }
   recordFirstFrame(firstFrame);
+  firstFrame.displayMs = nowMs() - waitStart;
+  // Printed at once: the start-up is over before the long measurement.
+  std::printf("start to first frame: %.0f ms from process start, %.0f ms from main "
+              "(window %.0f, viewer %.0f, first display %.0f)\n",
+              firstFrame.sinceProcessStart, firstFrame.sinceMain, firstFrame.windowMs, firstFrame.viewerMs,
+              firstFrame.displayMs);
+  std::fflush(stdout);
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
+  // The face lists are built beside the first frames; measured frames use them.
+  finishShellFaceIndex(viewer.scene.objects.front()->shellIndex, true);
   for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr);
   resident = makeResidentGeometry(viewer);
+  runBenchFrame(viewer, FrameKind::baseline, resident, nullptr);
   runBenchFrame(viewer, FrameKind::floor, resident, nullptr);
   runBenchFrame(viewer, FrameKind::literal, resident, nullptr);
 
   // Interleaved frame by frame, the order turning every frame, so a busy
-  // moment of the machine falls on all three alike. Each frame's input is
-  // consumed by whichever of own and literal runs first; both do the same
-  // work for any input.
+  // moment of the machine falls on all four alike. Each frame's input is
+  // consumed by whichever of own, baseline and literal runs first; they do
+  // the same work for any input.
   CaseResult results[kCaseCount];
   for (int round = 0; round < options.rounds; ++round) {
     for (int f = 0; f < kScriptFrames; ++f) {
@@ -213,7 +267,8 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
       }
     }
   }
+  const PictureChecks pictures = checkPictures(viewer, resident);
   for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, results[c]);
-  report(viewer, firstFrame, options, results);
+  report(viewer, firstFrame, options, results, pictures);
   return 0;
 }

@@ -1,6 +1,7 @@
-// The streamed fur passes against the literal immediate-mode passes: one
-// frame of a small furred ball with leaning hair, a few bare faces and, in
-// one variant, a skin texture, compared pixel by pixel. Runs in the runtime
+// The streamed fur passes against the literal immediate-mode passes and
+// against every furred face drawn on every shell: one frame of a small
+// furred ball with leaning hair, a few bare faces and, in one variant, a skin
+// texture, compared pixel by pixel. Runs in the runtime
 // folder, which holds the textures and shaders the assembly reads.
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
+    // Both ways of drawing see the per-shell face lists.
+    ASSERT_TRUE(finishShellFaceIndex(object.shellIndex, true));
     for (FurVertex& v : mesh.vertices) {
       const Vec3 lean = v.normal + Vec3{0.5f, -0.4f, 0.2f};
       v.hairDir = lean * (1.0f / length(lean));
@@ -95,8 +98,9 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     return readBackBuffer(kSize, kSize);
   }
 
-  void expectSamePicture() {
-    const auto literal = render([&] { drawFur(object, kLiteralGeometry); });
+  // The streamed passes against a reference way of sending the geometry.
+  void expectSamePicture(const FurGeometrySender& reference) {
+    const auto literal = render([&] { drawFur(object, reference); });
     // Twice through the streamed path: the second frame refills and reuses
     // the buffer as every steady frame does.
     render([&] { drawFur(object); });
@@ -128,7 +132,20 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
 TEST_P(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
   FUR_REQUIRE_GL();
   build(GetParam());
-  expectSamePicture();
+  expectSamePicture(kLiteralGeometry);
+}
+
+// Leaving out, shell by shell, the faces whose footprint holds no strand
+// changes nothing: the same picture as every furred face on every shell.
+TEST_P(PictureFixture, ShellFaceListsDrawTheEveryFacePicture) {
+  FUR_REQUIRE_GL();
+  build(GetParam());
+  const ShellFaceIndexData& index = object.shellIndex.data;
+  const size_t everyPair = index.furredFaces.size() * static_cast<size_t>(object.shellSet->shellCount - 1);
+  // Only meaningful when some shell leaves faces out.
+  ASSERT_LT(index.faces.size(), everyPair);
+  EXPECT_GT(index.faces.size(), 0u);
+  expectSamePicture(FurGeometrySender{prepareStreamedGeometry, drawSkin, drawEveryShellFace});
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinTexture, PictureFixture, ::testing::Bool(),

@@ -1,0 +1,75 @@
+// The per-shell face lists of the shell pass, from the faces' texture
+// footprints on the uploaded layers, built on a thread of their own. No GL
+// here.
+#include <algorithm>
+#include <chrono>
+
+#include "furmesh/furmesh.h"
+#include "render/furgeometry.h"
+#include "shells/shellfootprint.h"
+#include "shells/shellset.h"
+
+namespace {
+
+ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const std::vector<FaceTexCoords>& texCoords,
+                                      const ShellSet& set) {
+  const auto start = std::chrono::steady_clock::now();
+  ShellFaceIndexData data;
+  data.furredFaces = std::move(furredFaces);
+  const ShellFaceLists lists =
+      buildShellFaceLists(set, texCoords, shellSampling(set.preset != nullptr && set.preset->withUndercoat));
+  data.faces.reserve(lists.keptPairs);
+  for (const std::vector<uint32_t>& kept : lists.shells) {
+    data.first.push_back(static_cast<uint32_t>(data.faces.size()));
+    data.count.push_back(static_cast<uint32_t>(kept.size()));
+    data.faces.insert(data.faces.end(), kept.begin(), kept.end());
+  }
+  data.elements.resize(data.faces.size() * 3);
+  for (size_t i = 0; i < data.faces.size(); ++i) {
+    const uint32_t r = data.faces[i] * 3;
+    data.elements[3 * i] = r;
+    data.elements[3 * i + 1] = r + 1;
+    data.elements[3 * i + 2] = r + 2;
+  }
+  data.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return data;
+}
+
+// The furred faces and their texture coordinates, copied, so the build
+// does not read the mesh while the frame moves it.
+void furredTexCoords(const FurMesh& mesh, std::vector<uint32_t>& furredFaces, std::vector<FaceTexCoords>& texCoords) {
+  for (size_t f = 0; f < mesh.faces.size(); ++f) {
+    const FurFace& face = mesh.faces[f];
+    if (!face.furred) continue;
+    furredFaces.push_back(static_cast<uint32_t>(f));
+    FaceTexCoords& st = texCoords.emplace_back();
+    for (int corner = 0; corner < 3; ++corner) {
+      st.st[corner][0] = face.texCoords[corner][0];
+      st.st[corner][1] = face.texCoords[corner][1];
+    }
+  }
+}
+
+}  // namespace
+
+ShellFaceIndexData buildShellFaceIndexData(const FurMesh& mesh, const ShellSet& set) {
+  std::vector<uint32_t> furredFaces;
+  std::vector<FaceTexCoords> texCoords;
+  furredTexCoords(mesh, furredFaces, texCoords);
+  return buildFromTexCoords(std::move(furredFaces), texCoords, set);
+}
+
+void startShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set) {
+  index = ShellFaceIndex{};
+  std::vector<uint32_t> furredFaces;
+  std::vector<FaceTexCoords> texCoords;
+  furredTexCoords(mesh, furredFaces, texCoords);
+  index.pending = std::async(std::launch::async, [furred = std::move(furredFaces), st = std::move(texCoords), &set]() mutable {
+    return buildFromTexCoords(std::move(furred), st, set);
+  });
+}
+
+bool shellIndexCovers(const ShellFaceIndex& index, const FurGeometry& geometry, int shell) {
+  return index.uploaded && shell >= 0 && static_cast<size_t>(shell) < index.data.count.size() &&
+         index.data.furredFaces.size() * 3 == geometry.shell.size();
+}
