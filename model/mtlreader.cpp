@@ -15,17 +15,6 @@
 #include "model/objtokens.h"
 
 namespace {
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string libraryPath(const std::string& modelPath, const std::string& name) {
-  const size_t slash = modelPath.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : modelPath.substr(0, slash + 1);
-  return directory + name;
-}
-
 void readShininess(std::FILE* file, float& shininess) {
   float value = 0.0f;
   // Libraries give shininess on a 0..1000 scale; it is kept on 0..128. A
@@ -87,22 +76,27 @@ std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std
 }
 }  // namespace
 
-std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name) {
+std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjReadContext& context) {
   const std::string path = libraryPath(model.path, name);
-  FileHandle file(std::fopen(path.c_str(), "r"));
-  if (!file) return objFailure("glmReadMTL() failed: can't open material file \"" + path + "\".\n");
+  std::unique_ptr<ObjInput> input = context.openLibrary(name, path);
+  if (!input) return objFailure("glmReadMTL() failed: can't open material file \"" + path + "\".\n");
+  if (input->readError()) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
+  std::FILE* file = input->file();
 
   uint32_t counted = 0;
-  if (auto failure = walkLibrary(file.get(), path, nullptr, counted)) return failure;
+  if (auto failure = walkLibrary(file, path, nullptr, counted)) return failure;
 
-  std::rewind(file.get());
+  std::rewind(file);
   std::vector<ObjMaterial> materials(counted + size_t{1});  // "default" first
   materials[0].name = "default";
   uint32_t stored = 0;
-  if (auto failure = walkLibrary(file.get(), path, &materials, stored)) return failure;
+  if (auto failure = walkLibrary(file, path, &materials, stored)) return failure;
   if (stored != counted) return objFailure("glmReadMTL() failed: \"" + path + "\" changed while it was read.\n");
 
   model.materialCount = static_cast<uint32_t>(materials.size());
   model.materials = std::move(materials);
+  context.materialsByName.clear();
+  // emplace keeps the first of equal names, the one glmFindMaterial returns.
+  for (uint32_t i = 0; i < model.materialCount; ++i) context.materialsByName.emplace(model.materials[i].name, i);
   return std::nullopt;
 }

@@ -3,9 +3,10 @@
 // fan of triangles filed under the current group, and binds materials to
 // groups. It reads the file exactly as the counting pass does (see there);
 // every store is still checked against its array and the counts are compared
-// at the end, so a file that changes between the passes is rejected rather
+// at the end, so text that the two passes read differently is rejected rather
 // than written past an array.
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "model/objreader.h"
@@ -15,6 +16,7 @@ namespace {
 struct DataPass {
   ObjModel& model;
   std::FILE* file;
+  ObjReadContext& context;
   TokenBuffer buffer{};
   ObjGroup* group = nullptr;
   uint32_t material = 0;
@@ -121,8 +123,21 @@ std::optional<Failure> storeFace(DataPass& pass) {
   return std::nullopt;
 }
 
+Message unknownMaterialNote(const std::string& name) {
+  return Message{Stream::out, "glmFindMaterial():  can't find material \"" + name + "\".\n"};
+}
+
+bool allFinite(const float* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return false;
+  }
+  return true;
+}
+
 // Numbers of a position, normal or texture coordinate; the rest of the line
-// is not skipped (see the counting pass).
+// is not skipped (see the counting pass). The counting pass has refused
+// numbers that are not finite, so such a number here means the passes
+// disagree.
 std::optional<Failure> storeElement(DataPass& pass) {
   ObjModel& model = pass.model;
   float values[3] = {0.0f, 0.0f, 0.0f};
@@ -131,6 +146,7 @@ std::optional<Failure> storeElement(DataPass& pass) {
       if (pass.nextPosition > model.vertexCount) return changedWhileReadFailure(model.path);
       Vec3& v = model.vertices[pass.nextPosition++];
       readFloats(pass.file, values, 3);
+      if (!allFinite(values, 3)) return changedWhileReadFailure(model.path);
       v = Vec3{values[0], values[1], values[2]};
       return std::nullopt;
     }
@@ -138,18 +154,33 @@ std::optional<Failure> storeElement(DataPass& pass) {
       if (pass.nextNormal > model.normalCount) return changedWhileReadFailure(model.path);
       Vec3& n = model.normals[pass.nextNormal++];
       readFloats(pass.file, values, 3);
+      if (!allFinite(values, 3)) return changedWhileReadFailure(model.path);
       n = Vec3{values[0], values[1], values[2]};
       return std::nullopt;
     }
     case 't': {
       if (pass.nextTexCoord > model.texCoordCount) return changedWhileReadFailure(model.path);
-      readFloats(pass.file, model.texCoords[pass.nextTexCoord++].data(), 2);
+      float* uv = model.texCoords[pass.nextTexCoord++].data();
+      readFloats(pass.file, uv, 2);
+      if (!allFinite(uv, 2)) return changedWhileReadFailure(model.path);
       return std::nullopt;
     }
-    default:  // the counting pass has already rejected any other "v" keyword
+    default:  // the counting pass has rejected (or, lenient, skipped) any other "v" keyword
       skipRestOfLine(pass.file, pass.buffer);
       return std::nullopt;
   }
+}
+
+// The material named name through the index; an unknown name is noted (in
+// lenient mode once per name) and gives material 0, as glmFindMaterial does.
+uint32_t findMaterial(DataPass& pass, const std::string& name) {
+  ObjReadContext& context = pass.context;
+  const auto found = context.materialsByName.find(name);
+  if (found != context.materialsByName.end()) return found->second;
+  if (!context.options.lenient || context.notedMaterials.insert(name).second) {
+    context.notes.push_back(unknownMaterialNote(name));
+  }
+  return 0;
 }
 
 bool countsMatch(const DataPass& pass) {
@@ -169,19 +200,24 @@ uint32_t glmFindMaterial(const ObjModel& model, const std::string& name, std::ve
   for (uint32_t i = 0; i < model.materials.size(); ++i) {
     if (model.materials[i].name == name) return i;
   }
-  notes.push_back(Message{Stream::out, "glmFindMaterial():  can't find material \"" + name + "\".\n"});
+  notes.push_back(unknownMaterialNote(name));
   return 0;
 }
 
-std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, std::vector<Message>& notes) {
-  DataPass pass{model, file};
-  pass.group = glmGroupByName(model, "default");
+std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadContext& context) {
+  DataPass pass{model, file, context};
+  auto groupNamed = [&context](const std::string& name) -> ObjGroup* {
+    const auto found = context.groupsByName.find(name);
+    return found == context.groupsByName.end() ? nullptr : found->second;
+  };
+  pass.group = groupNamed("default");
   if (pass.group == nullptr) return changedWhileReadFailure(model.path);
 
   for (;;) {
     const TokenStatus status = readToken(file, pass.buffer);
     if (status == TokenStatus::end) break;
     if (status == TokenStatus::overlong) return overlongTokenFailure("glmReadOBJ()", model.path);
+    context.progress.step(file);
 
     switch (pass.buffer[0]) {
       case 'v':
@@ -192,14 +228,14 @@ std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, std::vector
         break;
       case 'g': {
         const std::string name = groupNameFromRest(skipRestOfLine(file, pass.buffer));
-        pass.group = glmGroupByName(model, name);
+        pass.group = groupNamed(name);
         if (pass.group == nullptr) return changedWhileReadFailure(model.path);
         pass.group->material = pass.material;
         break;
       }
       case 'u': {
         const std::string name = nameFromRest(skipRestOfLine(file, pass.buffer));
-        pass.material = glmFindMaterial(model, name, notes);
+        pass.material = findMaterial(pass, name);
         pass.group->material = pass.material;
         break;
       }

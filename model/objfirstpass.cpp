@@ -33,11 +33,60 @@ std::optional<Failure> countFace(const ObjModel& model, std::FILE* file, TokenBu
   while (readFaceCorner(file, form, corner) > 0) ++triangles;
   return std::nullopt;
 }
+
+// The group named name, created at the head of the list when there is none.
+ObjGroup& findOrAddGroup(ObjModel& model, ObjReadContext& context, const std::string& name) {
+  auto [at, added] = context.groupsByName.try_emplace(name, nullptr);
+  if (added) at->second = &glmAddGroup(model, name);
+  return *at->second;
+}
+
+// A failure of the lenient kind as a warning: same text, and what reading
+// does instead.
+Message warningFrom(const Failure& failure, const std::string& instead) {
+  std::string text = failure.messages.empty() ? std::string() : failure.messages.front().text;
+  const size_t failed = text.find(" failed: ");
+  if (failed != std::string::npos) text.replace(failed, 9, " warning: ");
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".\n") == 0) text.resize(text.size() - 2);
+  return Message{Stream::err, text + "; " + instead + ".\n"};
+}
+
+// An element statement (v, vn, vt): its numbers are read just as the storing
+// pass reads them, and the rest of the line is not skipped: a statement
+// written after them on the same line is counted here because the storing
+// pass acts on it.
+std::optional<Failure> countElement(ObjModel& model, std::FILE* file, TokenBuffer& buffer, ObjReadContext& context,
+                                    uint32_t& positions, uint32_t& normals, uint32_t& texCoords) {
+  const long keywordEnd = std::ftell(file);
+  float values[3] = {0.0f, 0.0f, 0.0f};
+  ObjElement kind = ObjElement::position;
+  switch (buffer[1]) {
+    case '\0': ++positions; break;
+    case 'n': ++normals; kind = ObjElement::normal; break;
+    case 't': ++texCoords; kind = ObjElement::texCoord; break;
+    default:
+      if (!context.options.lenient) {
+        return objFailure("glmFirstPass(): Unknown token \"" + std::string(buffer) + "\".\n", Stream::out);
+      }
+      // Lenient: other kinds (such as "vp") describe nothing the viewer
+      // draws; the storing pass skips their line as well.
+      if (context.warnedKeywords.insert(buffer).second) {
+        const long line = context.lines.lineBefore(file, keywordEnd);
+        context.notes.push_back(Message{Stream::err, "glmFirstPass() warning: " + model.path + ":" +
+                                                         std::to_string(line) + ": unknown statement \"" +
+                                                         std::string(buffer) + "\" skipped.\n"});
+      }
+      skipRestOfLine(file, buffer);
+      return std::nullopt;
+  }
+  const int count = kind == ObjElement::texCoord ? 2 : 3;
+  readFloats(file, values, count);
+  return checkFinite(model, file, keywordEnd, context, kind, values);
+}
 }  // namespace
 
-std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file) {
-  ObjGroup* group = glmGroupByName(model, "default");
-  if (group == nullptr) group = &glmAddGroup(model, "default");
+std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadContext& context) {
+  ObjGroup* group = &findOrAddGroup(model, context, "default");
 
   uint32_t positions = 0;
   uint32_t normals = 0;
@@ -49,22 +98,12 @@ std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file) {
     const TokenStatus status = readToken(file, buffer);
     if (status == TokenStatus::end) break;
     if (status == TokenStatus::overlong) return overlongTokenFailure("glmReadOBJ()", model.path);
+    context.progress.step(file);
 
     switch (buffer[0]) {
-      case 'v': {
-        // The numbers are read just as the storing pass reads them, and the
-        // rest of the line is not skipped: a statement written after them on
-        // the same line is counted here because the storing pass acts on it.
-        float values[3];
-        switch (buffer[1]) {
-          case '\0': ++positions; readFloats(file, values, 3); break;
-          case 'n': ++normals; readFloats(file, values, 3); break;
-          case 't': ++texCoords; readFloats(file, values, 2); break;
-          default:
-            return objFailure("glmFirstPass(): Unknown token \"" + std::string(buffer) + "\".\n", Stream::out);
-        }
+      case 'v':
+        if (auto failure = countElement(model, file, buffer, context, positions, normals, texCoords)) return failure;
         break;
-      }
       case 'f': {
         uint32_t faceTriangles = 0;
         if (auto failure = countFace(model, file, buffer, faceTriangles)) return failure;
@@ -73,15 +112,16 @@ std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file) {
         break;
       }
       case 'g': {
-        const std::string name = groupNameFromRest(skipRestOfLine(file, buffer));
-        group = glmGroupByName(model, name);
-        if (group == nullptr) group = &glmAddGroup(model, name);
+        group = &findOrAddGroup(model, context, groupNameFromRest(skipRestOfLine(file, buffer)));
         break;
       }
       case 'm': {
         const std::string name = nameFromRest(skipRestOfLine(file, buffer));
         model.materialLibrary = name;
-        if (auto failure = glmReadMTL(model, name)) return failure;
+        if (auto failure = glmReadMTL(model, name, context)) {
+          if (!context.options.lenient) return failure;
+          context.notes.push_back(warningFrom(*failure, "its materials are not used"));
+        }
         break;
       }
       default:  // comments, material use (taken up by the storing pass) and everything else

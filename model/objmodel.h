@@ -1,16 +1,19 @@
 // Model import: the Wavefront OBJ model with its MTL materials as read, and
-// the operations that read it (two passes over one open file), centre and
-// scale it into the unit cube and give its triangles facet normals.
-// No OpenGL here: the reader is plain file parsing, testable without a window.
+// the operations that read it (two passes over the text of a file or over text
+// given in memory), centre and scale it into the unit cube and give its triangles facet
+// normals. No OpenGL here: the reader is plain parsing, testable without a
+// window, and it prints nothing: progress goes to an optional callback.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <forward_list>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/report.h"
@@ -60,19 +63,56 @@ struct ObjModel {
 
 // The outcome of reading a model: the model, or the failure that ends the
 // program (messages with their streams and the exit status). Notes are
-// messages printed while reading went on (an unknown material).
+// messages printed while reading went on (an unknown material; in lenient
+// mode also the warnings, on the error stream).
 struct ObjReadResult {
   std::unique_ptr<ObjModel> model;
   std::optional<Failure> failure;
   std::vector<Message> notes;
 };
 
+// How far reading has come. The counting pass is pass 1, the storing pass
+// pass 2; passFraction runs from 0 to 1 within each pass and fraction from 0
+// to 1 over the whole read (pass 1 is its first half). Both only grow.
+struct ObjReadProgress {
+  int pass = 1;
+  double passFraction = 0.0;
+  double fraction = 0.0;
+};
+
+struct ObjReadOptions {
+  // Lenient reading, for users' own models: a material library that cannot
+  // be opened or read, and a "v" statement of an unknown kind (such as "vp"),
+  // become warnings in the notes and reading goes on (the material table
+  // stays as it was; the statement is skipped). Each unknown material is
+  // noted once. Everything else is as strict as without it.
+  bool lenient = false;
+  // Called at the start and end of each pass and whenever a pass has come
+  // about 1% further; called from the reading thread, inside the read.
+  std::function<void(const ObjReadProgress&)> progress;
+};
+
+// Gives the text of a material library when the model is read from memory:
+// name as the model's library statement writes it; no value when there is
+// no such library (read as a library that cannot be opened).
+using ObjLibrarySource = std::function<std::optional<std::string>(const std::string& name)>;
+
 // Reads the OBJ file at path and the material library it names. On failure
 // the result has no model. Besides unopenable files and unknown "v" keywords,
-// a file is rejected when a token is longer than 127 characters or a face
-// index is 0 or outside the elements the file defines (negative indices count
-// back from the elements read before the face: -1 is the last one).
+// a file is rejected when a token is longer than 127 characters, a face index
+// is 0 or outside the elements the file defines (negative indices count back
+// from the elements read before the face: -1 is the last one), or a number of
+// a position, normal or texture coordinate is not finite (inf, nan, or beyond
+// the float range).
 ObjReadResult glmReadOBJ(const std::string& path);
+ObjReadResult glmReadOBJ(const std::string& path, const ObjReadOptions& options);
+
+// Reads an OBJ model from text with the same rules and messages as from a
+// file; name stands for the file in messages and is the model's path (its
+// folder prefixes library names in messages). Libraries come from libraries,
+// which may be empty (then every library is missing).
+ObjReadResult glmReadOBJText(std::string_view text, const std::string& name, const ObjLibrarySource& libraries,
+                             const ObjReadOptions& options = {});
 
 // First group in list order whose name equals name exactly, or null.
 ObjGroup* glmGroupByName(ObjModel& model, const std::string& name);

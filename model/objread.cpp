@@ -1,18 +1,12 @@
-// glmReadOBJ: opens the model, runs the counting pass, allocates every array
-// once at its exact size, rewinds and runs the storing pass. Also the group
-// lookup both passes use and the failure messages they share.
+// glmReadOBJ: opens the model (a file, or text in memory), runs the counting
+// pass, allocates every array once at its exact size, rewinds and runs the
+// storing pass. Also the group list and the failure messages the passes share.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "model/objmodel.h"
 #include "model/objreader.h"
-
-namespace {
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-}  // namespace
 
 Failure objFailure(const std::string& text, Stream stream) {
   return Failure{{Message{stream, text}}, 1};
@@ -30,6 +24,34 @@ Failure changedWhileReadFailure(const std::string& path) {
   return objFailure("glmReadOBJ() failed: \"" + path + "\" changed while it was read.\n");
 }
 
+std::optional<Failure> checkFinite(const ObjModel& model, std::FILE* file, long keywordEnd, ObjReadContext& context,
+                                   ObjElement kind, const float* values) {
+  const int count = kind == ObjElement::texCoord ? 2 : 3;
+  bool finite = true;
+  for (int i = 0; i < count; ++i) finite = finite && std::isfinite(values[i]);
+  if (finite) return std::nullopt;
+  // inf, nan, or a number beyond the float range: centring would turn every
+  // position into nan, and a normal like that every hair direction.
+  const char* what = kind == ObjElement::position ? "position"
+                     : kind == ObjElement::normal ? "normal"
+                                                  : "texture coordinate";
+  std::string numbers;
+  for (int i = 0; i < count; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(values[i]));
+    numbers += (i ? " " : "") + std::string(number);
+  }
+  const long line = context.lines.lineBefore(file, keywordEnd);
+  return objFailure("glmReadOBJ() failed: " + model.path + ":" + std::to_string(line) + ": " + what + " (" + numbers +
+                    ") is not finite.\n");
+}
+
+std::string libraryPath(const std::string& modelPath, const std::string& name) {
+  const size_t slash = modelPath.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : modelPath.substr(0, slash + 1);
+  return directory + name;
+}
+
 ObjGroup& glmAddGroup(ObjModel& model, const std::string& name) {
   ObjGroup group;
   group.name = name;
@@ -45,26 +67,30 @@ ObjGroup* glmGroupByName(ObjModel& model, const std::string& name) {
   return nullptr;
 }
 
-ObjReadResult glmReadOBJ(const std::string& path) {
+namespace {
+ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpener openLibrary,
+                       const ObjReadOptions& options) {
   ObjReadResult result;
-  FileHandle file(std::fopen(path.c_str(), "r"));
-  if (!file) {
-    result.failure = objFailure("glmReadOBJ() failed: can't open data file \"" + path + "\".\n");
-    return result;
-  }
-  auto model = std::make_unique<ObjModel>();
-  model->path = path;
-
-  if (auto failure = glmFirstPass(*model, file.get())) {
-    result.failure = std::move(failure);
-    return result;
-  }
-  // A path that opens but cannot be read (a directory, an I/O error) is not
-  // an empty model.
-  if (std::ferror(file.get())) {
+  if (input.readError()) {
     result.failure = readErrorFailure(path);
     return result;
   }
+  std::FILE* file = input.file();
+  auto model = std::make_unique<ObjModel>();
+  model->path = path;
+  ObjReadContext context{options, std::move(openLibrary), result.notes,
+                         ObjProgressReport(options.progress, input.size()), {}, {}, {}, {}, {}};
+
+  context.progress.begin(1);
+  if (auto failure = glmFirstPass(*model, file, context)) {
+    result.failure = std::move(failure);
+    return result;
+  }
+  if (std::ferror(file)) {
+    result.failure = readErrorFailure(path);
+    return result;
+  }
+  context.progress.end();
 
   // Every array gets its final size here; the storing pass never grows one.
   model->vertices.assign(model->vertexCount + size_t{1}, Vec3{});
@@ -74,15 +100,47 @@ ObjReadResult glmReadOBJ(const std::string& path) {
     model->texCoords.assign(model->texCoordCount + size_t{1}, std::array<float, 2>{0.0f, 0.0f});
   }
 
-  std::rewind(file.get());
-  if (auto failure = glmDataPass(*model, file.get(), result.notes)) {
+  std::rewind(file);
+  context.progress.begin(2);
+  if (auto failure = glmDataPass(*model, file, context)) {
     result.failure = std::move(failure);
     return result;
   }
-  if (std::ferror(file.get())) {
+  if (std::ferror(file)) {
     result.failure = readErrorFailure(path);
     return result;
   }
+  context.progress.end();
   result.model = std::move(model);
   return result;
+}
+
+ObjReadResult openFailure(const std::string& path) {
+  ObjReadResult result;
+  result.failure = objFailure("glmReadOBJ() failed: can't open data file \"" + path + "\".\n");
+  return result;
+}
+}  // namespace
+
+ObjReadResult glmReadOBJ(const std::string& path) { return glmReadOBJ(path, ObjReadOptions{}); }
+
+ObjReadResult glmReadOBJ(const std::string& path, const ObjReadOptions& options) {
+  std::unique_ptr<ObjInput> input = ObjInput::openFile(path);
+  if (!input) return openFailure(path);
+  // Libraries are files in the model's folder.
+  auto openLibrary = [](const std::string&, const std::string& libraryFile) { return ObjInput::openFile(libraryFile); };
+  return readFrom(*input, path, openLibrary, options);
+}
+
+ObjReadResult glmReadOBJText(std::string_view text, const std::string& name, const ObjLibrarySource& libraries,
+                             const ObjReadOptions& options) {
+  std::unique_ptr<ObjInput> input = ObjInput::openView(text);
+  if (!input) return openFailure(name);
+  auto openLibrary = [&libraries](const std::string& library, const std::string&) -> std::unique_ptr<ObjInput> {
+    if (!libraries) return nullptr;
+    std::optional<std::string> libraryText = libraries(library);
+    if (!libraryText) return nullptr;
+    return ObjInput::openOwned(std::move(*libraryText));
+  };
+  return readFrom(*input, name, openLibrary, options);
 }

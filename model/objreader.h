@@ -1,31 +1,128 @@
 // The model reader's internal passes: the counting pass and the storing pass
-// over one open OBJ file, and the MTL library reader. Only glmReadOBJ calls
-// them; each returns the failure that ends reading, if any.
+// over one open OBJ stream, the MTL library reader, and the state one read
+// shares between them (where libraries come from, name indexes, progress,
+// line numbers for messages). Only the reader itself uses this header.
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/report.h"
 #include "model/objmodel.h"
 
+// An open stream over text in memory (a file's text read whole, or text given
+// by the caller), closed with its owner.
+class ObjInput {
+ public:
+  ~ObjInput();
+  ObjInput(const ObjInput&) = delete;
+  ObjInput& operator=(const ObjInput&) = delete;
+
+  // Reads the whole file; null when it cannot be opened. A file that opens but
+  // cannot be read (a directory) gives the text read so far and readError().
+  static std::unique_ptr<ObjInput> openFile(const std::string& path);
+  // Reads text in place; the caller keeps it alive while the stream is open.
+  static std::unique_ptr<ObjInput> openView(std::string_view text);
+  static std::unique_ptr<ObjInput> openOwned(std::string text);
+
+  std::FILE* file() const { return file_; }
+  long size() const { return size_; }  // bytes to read
+  bool readError() const { return readError_; }
+
+ private:
+  ObjInput() = default;
+  std::FILE* file_ = nullptr;
+  long size_ = 0;
+  bool readError_ = false;
+  std::string owned_;
+};
+
+// Opens the material library the model names; null when it cannot be opened.
+using ObjLibraryOpener = std::function<std::unique_ptr<ObjInput>(const std::string& name, const std::string& path)>;
+
+// Line of a stream position, for messages. Positions asked for only grow
+// within one pass, so the counting goes on from the last answer.
+class ObjLines {
+ public:
+  // The 1-based line of the byte at offset - 1 (1 + the newlines before
+  // offset); the stream is left where it was.
+  long lineBefore(std::FILE* file, long offset);
+  void restart() { offset_ = 0; line_ = 1; }
+
+ private:
+  long offset_ = 0;
+  long line_ = 1;
+};
+
+// Reports progress of a pass through the optional callback, about every 1%.
+class ObjProgressReport {
+ public:
+  ObjProgressReport(const std::function<void(const ObjReadProgress&)>& callback, long size)
+      : callback_(callback), size_(size) {}
+  void begin(int pass);
+  // Called once per statement; looks at the stream position only now and then.
+  void step(std::FILE* file) {
+    if (callback_ && ++statements_ % kStatementsPerLook == 0) look(file);
+  }
+  void end();
+
+ private:
+  static constexpr unsigned kStatementsPerLook = 1024;
+  void look(std::FILE* file);
+  void report(double passFraction);
+  const std::function<void(const ObjReadProgress&)>& callback_;
+  long size_;
+  int pass_ = 1;
+  unsigned statements_ = 0;
+  double reported_ = 0.0;
+};
+
+struct ObjReadContext {
+  const ObjReadOptions& options;
+  ObjLibraryOpener openLibrary;
+  std::vector<Message>& notes;
+  ObjProgressReport progress;
+  ObjLines lines;
+  // Every group by name; names are unique, so this finds what
+  // glmGroupByName finds without walking the list.
+  std::unordered_map<std::string, ObjGroup*> groupsByName;
+  // First material of each name in table order, as glmFindMaterial finds it.
+  std::unordered_map<std::string, uint32_t> materialsByName;
+  std::unordered_set<std::string> warnedKeywords;     // lenient: unknown statements already noted
+  std::unordered_set<std::string> notedMaterials;     // lenient: unknown materials already noted
+};
+
 // Counts positions, normals, texture coordinates and triangles (also per
 // group), creates the groups and reads every material library it meets.
-std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file);
+std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadContext& context);
 
 // Stores the elements into the arrays sized by the counting pass, files every
 // triangle under its group and binds materials to groups. Unknown material
-// names are reported through notes and reading goes on.
-std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, std::vector<Message>& notes);
+// names are reported through the notes and reading goes on.
+std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadContext& context);
 
 // Reads the library name, relative to the directory of model.path, and
 // replaces the model's material table with it.
-std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name);
+std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjReadContext& context);
 
 // Creates a group with the given name at the head of the group list.
 ObjGroup& glmAddGroup(ObjModel& model, const std::string& name);
+
+// The path a library name stands for: the model's folder followed by name.
+std::string libraryPath(const std::string& modelPath, const std::string& name);
+
+enum class ObjElement { position, normal, texCoord };
+
+// Fails when one of the element's numbers (3, or 2 for a texture coordinate)
+// is not finite, naming the line of the keyword that ends at keywordEnd.
+std::optional<Failure> checkFinite(const ObjModel& model, std::FILE* file, long keywordEnd, ObjReadContext& context,
+                                   ObjElement kind, const float* values);
 
 // Failure messages shared by the passes.
 Failure objFailure(const std::string& text, Stream stream = Stream::err);

@@ -7,6 +7,7 @@
 #include "shells/furtextureupload.h"
 #include "shells/growth.h"
 #include "shells/layerimage.h"
+#include "shells/shellfootprint.h"
 #include "shells/shelllimits.h"
 #include "shells/shellset.h"
 
@@ -20,21 +21,22 @@ void uploadLayers(const ShellSet& set, GLint minFilter) {
   }
 }
 
-std::optional<Failure> generate(ShellSet& set, RandomSource& random, bool withUndercoat, GLint minFilter) {
+std::optional<Failure> generate(ShellSet& set, RandomSource& random, bool withUndercoat) {
   // Refused before any name is made, so a bad preset leaves the set as it was.
   if (auto failure = checkShellGrowth(set, withUndercoat)) return failure;
   glGenTextures(set.shellCount, set.shellTextures);
   if (auto failure = growShellVolume(set, random, withUndercoat)) return failure;
-  uploadLayers(set, minFilter);
+  // The face culling reads the same sampling, so the two cannot disagree.
+  uploadLayers(set, shellSampling(withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST);
   return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Failure> generateShells(ShellSet& set, RandomSource& random) {
-  return generate(set, random, false, GL_LINEAR);
+  return generate(set, random, false);
 }
 
 std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& random) {
-  return generate(set, random, true, GL_NEAREST);
+  return generate(set, random, true);
 }

@@ -1,26 +1,21 @@
 // Fuzz target for the OBJ and MTL reader. The input is an OBJ text, and after
-// the first line "#MTL" the text of the library "m.mtl" in the same folder.
-// Each input is read, centred and given facet normals; whatever the bytes,
-// reading must fail cleanly or give a model whose indices, counts and
-// geometry hold together.
+// the first line "#MTL" the text of the library "m.mtl"; both are read from
+// memory. Each input is read strictly and leniently, centred and given facet
+// normals; whatever the bytes, reading must fail cleanly or give a model whose
+// indices, counts and geometry hold together, progress must only grow and end
+// at 1, and lenient reading must accept whatever strict reading accepts, alike.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/vec3.h"
 #include "model/objmodel.h"
-#include "testsupport/temp_folder.h"
 
 namespace {
-// One folder for every input, removed when the fuzzer exits.
-const TempFolder& folder() {
-  static const TempFolder made("fuzz-objreader");
-  return made;
-}
-
 void check(bool condition, const char* what) {
   if (!condition) {
     std::fprintf(stderr, "fuzz_objreader: %s\n", what);
@@ -58,12 +53,15 @@ void checkModel(ObjModel& model) {
   check(last != nullptr && last->name == "default", "default is last");
   check(filed == model.triangleCount, "every triangle filed once");
 
-  bool finite = true;
-  for (uint32_t i = 1; i <= model.vertexCount; ++i) finite = finite && isFinite(model.vertices[i]);
+  // Numbers that are not finite are refused while reading.
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) check(isFinite(model.vertices[i]), "finite position");
+  for (uint32_t i = 1; i <= model.normalCount; ++i) check(isFinite(model.normals[i]), "finite normal");
+  for (uint32_t i = 1; i <= model.texCoordCount; ++i) {
+    check(std::isfinite(model.texCoords[i][0]) && std::isfinite(model.texCoords[i][1]), "finite texcoord");
+  }
   glmCentreAndScale(model);
   glmTriangleNormals(model);
   check(model.facetNormals.size() == model.triangleCount + size_t{1}, "facet normal array size");
-  if (!finite) return;  // positions written as inf or nan stay what they are
   for (uint32_t i = 1; i <= model.vertexCount; ++i) {
     const Vec3& v = model.vertices[i];
     check(std::fabs(v.x) <= 1.001f && std::fabs(v.y) <= 1.001f && std::fabs(v.z) <= 1.001f, "unit cube");
@@ -73,32 +71,92 @@ void checkModel(ObjModel& model) {
     check(len == 0.0f || std::fabs(len - 1.0f) < 1e-3f, "unit facet normal");
   }
 }
+
+void checkFailure(const Failure& failure) {
+  check(!failure.messages.empty() && failure.exitStatus == 1, "failure without message");
+  // The text does not change while it is read: this message would mean the
+  // two passes read it differently.
+  for (const Message& m : failure.messages) {
+    check(m.text.find("changed while it was read") == std::string::npos, "passes disagree");
+  }
+}
+
+// Reports only grow, pass 1 before pass 2, and a read that succeeds ends at 1.
+struct ProgressCheck {
+  ObjReadProgress last;
+  int reports = 0;
+  void operator()(const ObjReadProgress& p) {
+    check(p.passFraction >= 0.0 && p.passFraction <= 1.0, "progress within 0..1");
+    if (reports > 0) {
+      check(p.pass >= last.pass && p.fraction >= last.fraction, "progress grows");
+      check(p.pass != last.pass || p.passFraction >= last.passFraction, "pass progress grows");
+    }
+    last = p;
+    ++reports;
+  }
+};
+
+struct Read {
+  ObjReadResult result;
+  ProgressCheck progress;
+};
+
+Read read(std::string_view obj, std::string_view mtl, bool lenient) {
+  Read r;
+  ObjReadOptions options;
+  options.lenient = lenient;
+  options.progress = [&r](const ObjReadProgress& p) { r.progress(p); };
+  auto libraries = [mtl](const std::string& name) -> std::optional<std::string> {
+    if (name != "m.mtl") return std::nullopt;
+    return std::string(mtl);
+  };
+  r.result = glmReadOBJText(obj, "objects/model.obj", libraries, options);
+  return r;
+}
+
+void checkRead(Read& r) {
+  if (r.result.failure) {
+    check(!r.result.model, "failure with a model");
+    checkFailure(*r.result.failure);
+    return;
+  }
+  check(r.result.model != nullptr, "neither model nor failure");
+  check(r.progress.reports >= 4 && r.progress.last.pass == 2 && r.progress.last.fraction == 1.0, "progress ends at 1");
+  checkModel(*r.result.model);
+}
+
+bool sameGroups(const ObjModel& a, const ObjModel& b) {
+  auto g = b.groups.begin();
+  for (const ObjGroup& group : a.groups) {
+    if (g == b.groups.end() || group.name != g->name || group.triangleIndices != g->triangleIndices ||
+        group.material != g->material) {
+      return false;
+    }
+    ++g;
+  }
+  return g == b.groups.end();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  // Library names are relative to the folder; climbing out of it could reach
-  // devices or large files that have nothing to do with the reader.
-  if (input.find("..") != std::string_view::npos) return 0;
   const size_t split = input.find("\n#MTL\n");
   const std::string_view obj = input.substr(0, split);
   const std::string_view mtl = split == std::string_view::npos ? std::string_view() : input.substr(split + 6);
 
-  const std::string objPath = folder().write("model.obj", obj);
-  folder().write("m.mtl", mtl);
-
-  ObjReadResult result = glmReadOBJ(objPath);
-  if (result.failure) {
-    check(!result.model, "failure with a model");
-    check(!result.failure->messages.empty() && result.failure->exitStatus == 1, "failure without message");
-    // The file does not change while it is read: this message would mean the
-    // two passes read it differently.
-    for (const Message& m : result.failure->messages) {
-      check(m.text.find("changed while it was read") == std::string::npos, "passes disagree");
-    }
-    return 0;
+  Read strict = read(obj, mtl, false);
+  Read lenient = read(obj, mtl, true);
+  // Lenient reading changes nothing in a model strict reading accepts.
+  if (!strict.result.failure) {
+    check(!lenient.result.failure, "lenient refuses what strict accepts");
+    const ObjModel& a = *strict.result.model;
+    const ObjModel& b = *lenient.result.model;
+    check(a.vertexCount == b.vertexCount && a.normalCount == b.normalCount && a.texCoordCount == b.texCoordCount &&
+              a.triangleCount == b.triangleCount && a.groupCount == b.groupCount &&
+              a.materialCount == b.materialCount && sameGroups(a, b),
+          "lenient reads differently");
   }
-  check(result.model != nullptr, "neither model nor failure");
-  checkModel(*result.model);
+  checkRead(strict);
+  checkRead(lenient);
   return 0;
 }

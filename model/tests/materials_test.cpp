@@ -20,8 +20,7 @@ void expectColour(const float* actual, float r, float g, float b, float a) {
 }
 
 TEST(MaterialLibrary, DefaultComesFirstThenTheLibraryInOrder) {
-  TempFolder folder;
-  ReadModel r = readModel(folder, "mtllib lib.mtl\n",
+  ReadModel r = readText("mtllib lib.mtl\n",
                           "# colours\nnewmtl coat\nKd 0.1 0.2 0.3\nKa 0.4 0.5 0.6\nKs 0.7 0.8 0.9\nF\n"
                           "newmtl skin\nKd 1 0.5 0.25\n");
   ASSERT_TRUE(r.model);
@@ -62,8 +61,7 @@ class MtlStatements : public testing::TestWithParam<MtlStatementCase> {};
 
 TEST_P(MtlStatements, ChangeTheCurrentMaterial) {
   const MtlStatementCase& c = GetParam();
-  TempFolder folder;
-  ReadModel r = readModel(folder, "mtllib lib.mtl\n", std::string("newmtl m\n") + c.mtl);
+  ReadModel r = readText("mtllib lib.mtl\n", std::string("newmtl m\n") + c.mtl);
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, c.materialCount);
   const ObjMaterial& m = r.model->materials[1];
@@ -98,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MtlStatementCase>& info) { return std::string(info.param.name); });
 
 TEST(MaterialLibrary, ANewMaterialAfterValuesOnTheSameLineIsFilled) {
-  TempFolder folder;
-  ReadModel r = readModel(folder, "mtllib lib.mtl\n", "newmtl a\nKd 1 0 0 newmtl b\nKd 0 1 0 F\n");
+  ReadModel r = readText("mtllib lib.mtl\n", "newmtl a\nKd 1 0 0 newmtl b\nKd 0 1 0 F\n");
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, 3u);
   EXPECT_EQ(r.model->materials[2].name, "b");
@@ -110,8 +107,7 @@ TEST(MaterialLibrary, ANewMaterialAfterValuesOnTheSameLineIsFilled) {
 }
 
 TEST(MaterialLibrary, WithoutNewMaterialStatementsOnlyDefaultExistsAndIsChanged) {
-  TempFolder folder;
-  ReadModel r = readModel(folder, "mtllib lib.mtl\n", "Kd 0.5 0.25 0.125\nF\n");
+  ReadModel r = readText("mtllib lib.mtl\n", "Kd 0.5 0.25 0.125\nF\n");
   ASSERT_TRUE(r.model);
   ASSERT_EQ(r.model->materialCount, 1u);
   EXPECT_EQ(r.model->materials[0].name, "default");
@@ -120,8 +116,7 @@ TEST(MaterialLibrary, WithoutNewMaterialStatementsOnlyDefaultExistsAndIsChanged)
 }
 
 TEST(MaterialLibrary, WithoutLibraryThereAreNoMaterials) {
-  TempFolder folder;
-  ReadModel result = readModel(folder, kTriangleVertices + "f 1 2 3\n");
+  ReadModel result = readText(kTriangleVertices + "f 1 2 3\n");
   ASSERT_TRUE(result.model);
   EXPECT_FALSE(result.model->materialLibrary.has_value());
   EXPECT_EQ(result.model->materialCount, 0u);
@@ -141,10 +136,9 @@ class NameRule : public testing::TestWithParam<NameCase> {};
 // there are two or more: for newmtl, usemtl and the library statement alike.
 TEST_P(NameRule, AppliesToMaterialsMaterialUseAndLibraries) {
   const NameCase& c = GetParam();
-  TempFolder folder;
-  folder.write(c.expected, "newmtl " + std::string(c.rest) + "\nKd 0 0 1\n");
-  ReadModel result = readModel(
-      folder, std::string("mtllib ") + c.rest + "\n" + kTriangleVertices + "g g\nusemtl " + c.rest + "\nf 1 2 3\n");
+  ReadModel result =
+      readText(std::string("mtllib ") + c.rest + "\n" + kTriangleVertices + "g g\nusemtl " + c.rest + "\nf 1 2 3\n",
+               Libraries{{c.expected, "newmtl " + std::string(c.rest) + "\nKd 0 0 1\n"}});
   ASSERT_TRUE(result.model);
   const ObjModel& m = *result.model;
   EXPECT_EQ(m.materialLibrary, std::optional<std::string>(c.expected));
@@ -162,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Mtl, NameRule,
                          [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(MaterialUse, BindsTheMaterialToTheCurrentGroup) {
-  TempFolder folder;
-  ReadModel r = readModel(folder,
-                          "mtllib lib.mtl\n" + kTriangleVertices +
+  ReadModel r = readText("mtllib lib.mtl\n" + kTriangleVertices +
                               "g a\nusemtl coat\nf 1 2 3\n"
                               "g b\nf 1 2 3\nusemtl skin\n"
                               "g c\nf 1 2 3\n",
@@ -178,9 +170,7 @@ TEST(MaterialUse, BindsTheMaterialToTheCurrentGroup) {
 }
 
 TEST(MaterialUse, AGroupStatementGivesTheMaterialInEffectEvenIfTheGroupHadAnother) {
-  TempFolder folder;
-  ReadModel r = readModel(folder,
-                          "mtllib lib.mtl\n" + kTriangleVertices +
+  ReadModel r = readText("mtllib lib.mtl\n" + kTriangleVertices +
                               "g a\nusemtl coat\nf 1 2 3\ng b\nusemtl skin\nf 1 2 3\ng a\nf 3 2 1\n",
                           "newmtl coat\nnewmtl skin\n");
   ASSERT_TRUE(r.model);
@@ -189,9 +179,7 @@ TEST(MaterialUse, AGroupStatementGivesTheMaterialInEffectEvenIfTheGroupHadAnothe
 }
 
 TEST(MaterialUse, UnknownMaterialIsANoteAndBindsDefault) {
-  TempFolder folder;
-  ReadModel r = readModel(folder,
-                          "mtllib lib.mtl\n" + kTriangleVertices + "g a\nusemtl coat\nusemtl fog\nf 1 2 3\n",
+  ReadModel r = readText("mtllib lib.mtl\n" + kTriangleVertices + "g a\nusemtl coat\nusemtl fog\nf 1 2 3\n",
                           "newmtl coat\n");
   ASSERT_TRUE(r.model);
   EXPECT_EQ(glmGroupByName(*r.model, " a")->material, 0u);
@@ -202,8 +190,7 @@ TEST(MaterialUse, UnknownMaterialIsANoteAndBindsDefault) {
 }
 
 TEST(MaterialUse, WithoutLibraryEveryMaterialUseIsANote) {
-  TempFolder folder;
-  ReadModel result = readModel(folder, kTriangleVertices + "usemtl coat\nf 1 2 3\nusemtl Coat\n");
+  ReadModel result = readText(kTriangleVertices + "usemtl coat\nf 1 2 3\nusemtl Coat\n");
   ASSERT_TRUE(result.model);
   ASSERT_EQ(result.notes.size(), 2u);
   EXPECT_EQ(result.notes[0].text, "glmFindMaterial():  can't find material \"coat\".\n");
@@ -230,11 +217,9 @@ TEST(FindMaterial, ReturnsTheFirstExactMatch) {
 }
 
 TEST(MaterialLibrary, ALaterLibraryReplacesTheWholeTable) {
-  TempFolder folder;
-  folder.write("first.mtl", "newmtl a\nnewmtl b\nnewmtl c\n");
-  folder.write("second.mtl", "newmtl z\n");
   ReadModel result =
-      readModel(folder, "mtllib first.mtl\n" + kTriangleVertices + "g g\nusemtl b\nf 1 2 3\nmtllib second.mtl\n");
+      readText("mtllib first.mtl\n" + kTriangleVertices + "g g\nusemtl b\nf 1 2 3\nmtllib second.mtl\n",
+               Libraries{{"first.mtl", "newmtl a\nnewmtl b\nnewmtl c\n"}, {"second.mtl", "newmtl z\n"}});
   ASSERT_TRUE(result.model);
   const ObjModel& m = *result.model;
   EXPECT_EQ(m.materialLibrary, std::optional<std::string>("second.mtl"));
@@ -246,9 +231,7 @@ TEST(MaterialLibrary, ALaterLibraryReplacesTheWholeTable) {
 }
 
 TEST(MaterialLibrary, AnyStatementStartingWithMReadsALibrary) {
-  TempFolder folder;
-  folder.write("maps.mtl", "newmtl fromMaplib\n");
-  ReadModel result = readModel(folder, "maplib maps.mtl\n");
+  ReadModel result = readText("maplib maps.mtl\n", Libraries{{"maps.mtl", "newmtl fromMaplib\n"}});
   ASSERT_TRUE(result.model);
   ASSERT_EQ(result.model->materialCount, 2u);
   EXPECT_EQ(result.model->materials[1].name, "fromMaplib");

@@ -35,8 +35,7 @@ class StatementKinds : public testing::TestWithParam<StatementCase> {};
 
 TEST_P(StatementKinds, CountsWhatTheStatementsSay) {
   const StatementCase& c = GetParam();
-  TempFolder folder;
-  auto model = readModel(folder, c.text).model;
+  auto model = readText(c.text).model;
   ASSERT_TRUE(model);
   expectCounts(*model, c);
   // Arrays hold count + 1 elements (vertices always, the others when used).
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
 
 TEST(ObjValues, PositionsNormalsAndTexCoordsAreStoredAsRead) {
-  TempFolder folder;
-  auto model = readModel(folder, "v 1 2 3\nvn 0 0 2\nvt 0.25 0.75\nv -1.5 2.5e1 0 1\nvt 0.5 0.5 0.9\n").model;
+  auto model = readText("v 1 2 3\nvn 0 0 2\nvt 0.25 0.75\nv -1.5 2.5e1 0 1\nvt 0.5 0.5 0.9\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
   EXPECT_EQ(model->vertices[2], (Vec3{-1.5f, 25.0f, 0}));
@@ -80,9 +78,8 @@ TEST(ObjValues, PositionsNormalsAndTexCoordsAreStoredAsRead) {
 }
 
 TEST(ObjValues, NumbersContinueAcrossALineBreak) {
-  TempFolder folder;
   // The third number stands on the next line; that line is then skipped.
-  auto model = readModel(folder, "v 1 2\n3 4 5\nv 6 7 8\n").model;
+  auto model = readText("v 1 2\n3 4 5\nv 6 7 8\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 2u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
@@ -90,8 +87,7 @@ TEST(ObjValues, NumbersContinueAcrossALineBreak) {
 }
 
 TEST(ObjValues, AShortVertexLineDoesNotSwallowTheNextStatement) {
-  TempFolder folder;
-  auto model = readModel(folder, "v 1 2\nv 0 0 0\nv 1 0 0\nf 1 2 3\n").model;
+  auto model = readText("v 1 2\nv 0 0 0\nv 1 0 0\nf 1 2 3\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 3u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 0}));  // the missing z stays 0
@@ -121,8 +117,7 @@ class FaceForms : public testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceForms, StoreTheFanOfEachFace) {
   const FaceCase& c = GetParam();
-  TempFolder folder;
-  auto model = readModel(folder, std::string(kElements) + c.faces).model;
+  auto model = readText(std::string(kElements) + c.faces).model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->triangleCount, c.vertex.size());
   for (size_t i = 0; i < c.vertex.size(); ++i) {
@@ -168,9 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
 
 TEST(RelativeIndices, CountFromTheElementsReadBeforeTheFace) {
-  TempFolder folder;
-  auto model = readModel(folder,
-                         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n"
+  auto model = readText("v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n"
                          "v 0 0 1\nv 1 0 1\nf -3 -2 -1\n")
                    .model;
   ASSERT_TRUE(model);
@@ -191,8 +184,7 @@ std::vector<std::string> groupNames(const ObjModel& model) {
 }
 
 TEST(Groups, WithoutGroupStatementsEveryTriangleIsInDefault) {
-  TempFolder folder;
-  auto model = readModel(folder, kTriangleVertices + "f 1 2 3\nf 3 2 1\n").model;
+  auto model = readText(kTriangleVertices + "f 1 2 3\nf 3 2 1\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->groupCount, 1u);
   EXPECT_EQ(groupNames(*model), std::vector<std::string>{"default"});
@@ -201,8 +193,7 @@ TEST(Groups, WithoutGroupStatementsEveryTriangleIsInDefault) {
 }
 
 TEST(Groups, NewestFirstWithDefaultLastAndNamesKeepTheirLeadingBlanks) {
-  TempFolder folder;
-  auto model = readModel(folder, kTriangleVertices +
+  auto model = readText(kTriangleVertices +
                                      "f 1 2 3\ng body\nf 1 2 3\ng  two words\nf 1 2 3\ng body\nf 3 2 1\n")
                    .model;
   ASSERT_TRUE(model);
@@ -219,8 +210,7 @@ TEST(Groups, NewestFirstWithDefaultLastAndNamesKeepTheirLeadingBlanks) {
 }
 
 TEST(Groups, NamingDefaultCreatesADistinctGroup) {
-  TempFolder folder;
-  auto model = readModel(folder, kTriangleVertices + "g default\nf 1 2 3\n").model;
+  auto model = readText(kTriangleVertices + "g default\nf 1 2 3\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(groupNames(*model), (std::vector<std::string>{" default", "default"}));
   EXPECT_EQ(glmGroupByName(*model, " default")->triangleCount, 1u);
@@ -228,8 +218,7 @@ TEST(Groups, NamingDefaultCreatesADistinctGroup) {
 }
 
 TEST(Groups, LastLineWithoutNewlineKeepsTheWholeName) {
-  TempFolder folder;
-  auto model = readModel(folder, "g tail").model;
+  auto model = readText("g tail").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(groupNames(*model), (std::vector<std::string>{" tail", "default"}));
 }
@@ -237,37 +226,33 @@ TEST(Groups, LastLineWithoutNewlineKeepsTheWholeName) {
 // ---- long lines -----------------------------------------------------------
 
 TEST(LongLines, TheTailOfASkippedCommentIsReadAsTokens) {
-  TempFolder folder;
   // After the token "#", 127 characters are skipped; "v 9 8 7" beyond them
   // is read as a statement.
-  auto model = readModel(folder, "# " + std::string(125, 'x') + " v 9 8 7\n").model;
+  auto model = readText("# " + std::string(125, 'x') + " v 9 8 7\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 1u);
   EXPECT_EQ(model->vertices[1], (Vec3{9, 8, 7}));
 }
 
 TEST(LongLines, ALongVertexLineCountsOnce) {
-  TempFolder folder;
   std::string line = "v 1 2 3";
   for (int i = 0; i < 80; ++i) line += " 4";
-  auto model = readModel(folder, line + "\n").model;
+  auto model = readText(line + "\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->vertexCount, 1u);
   EXPECT_EQ(model->vertices[1], (Vec3{1, 2, 3}));
 }
 
 TEST(LongLines, AGroupNameIsCutAfter127Characters) {
-  TempFolder folder;
   const std::string name = " " + std::string(150, 'n');
-  auto model = readModel(folder, "g" + name + "\n").model;
+  auto model = readText("g" + name + "\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->groupCount, 2u);
   EXPECT_EQ(model->groups.front().name, name.substr(0, 127));
 }
 
 TEST(LongLines, A127CharacterTokenIsAccepted) {
-  TempFolder folder;
-  auto model = readModel(folder, "x" + std::string(126, 'y') + " more words\nv 1 1 1\n").model;
+  auto model = readText("x" + std::string(126, 'y') + " more words\nv 1 1 1\n").model;
   ASSERT_TRUE(model);
   EXPECT_EQ(model->vertexCount, 1u);
 }
@@ -283,8 +268,7 @@ class KeywordsAfterValues : public testing::TestWithParam<SameLineCase> {};
 // of the same line, so a statement written there is counted and stored alike.
 TEST_P(KeywordsAfterValues, AreCountedAndStoredAlike) {
   const SameLineCase& c = GetParam();
-  TempFolder folder;
-  auto model = readModel(folder, kTriangleVertices + c.text).model;
+  auto model = readText(kTriangleVertices + c.text).model;
   ASSERT_TRUE(model);
   expectCounts(*model, c);
   uint32_t filed = 0;
@@ -306,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SameLineCase>& info) { return std::string(info.param.name); });
 
 TEST(KeywordsAfterValues, AFaceAfterThePositionIsStoredInItsGroup) {
-  TempFolder folder;
-  auto model = readModel(folder, kTriangleVertices + "g side\nv 1 1 1 f 1 2 4\n").model;
+  auto model = readText(kTriangleVertices + "g side\nv 1 1 1 f 1 2 4\n").model;
   ASSERT_TRUE(model);
   ASSERT_EQ(model->triangleCount, 1u);
   EXPECT_EQ(model->triangles[0].vertexIndices[2], 4);

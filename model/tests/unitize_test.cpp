@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 TEST(CentreAndScale, WorksOnAModelAsRead) {
-  TempFolder folder;
-  ReadModel result = readModel(folder, "v -1 -1 -1\nv 3 1 1\nvn 5 5 5\nf 1 2 1\n");
+  ReadModel result = readText("v -1 -1 -1\nv 3 1 1\nvn 5 5 5\nf 1 2 1\n");
   ASSERT_TRUE(result.model);
   EXPECT_FLOAT_EQ(glmCentreAndScale(*result.model), 0.5f);
   expectNear(result.model->vertices[2], {1, 0.5f, 0.5f});
