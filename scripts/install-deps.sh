@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils
+  libimgui-dev
 )
 
 missing=()
