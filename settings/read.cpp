@@ -11,12 +11,21 @@
 #include <vector>
 
 #include "presets/presets.h"
+#include "settings/asciitoml.h"
 #include "settings/fields.h"
 #include "settings/settings.h"
 
+// toml++ 3.3 states some of its parser's expectations as assertions that
+// release builds hand to the optimiser as facts; a malformed table header
+// such as "[@]" breaks one, which would make the read undefined. Here they are
+// neither checked nor assumed: the parser goes on and reports the syntax error.
 #define TOML_HEADER_ONLY 1
 #define TOML_ENABLE_FORMATTERS 0
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 namespace {
 
@@ -237,9 +246,15 @@ std::string shortDescription(std::string_view description) {
 }  // namespace
 
 SettingsReadResult parseSettingsText(std::string_view text, const std::string& name) {
+  const auto ascii = asciiToml(text);
+  if (const auto* problem = std::get_if<AsciiTomlProblem>(&ascii)) {
+    SettingsReadResult result;
+    result.failure = settingsFailure(name + ":" + std::to_string(problem->line) + ": syntax: " + problem->problem);
+    return result;
+  }
   toml::table document;
   try {
-    document = toml::parse(text, name);
+    document = toml::parse(std::get<std::string>(ascii), name);
   } catch (const toml::parse_error& error) {
     const int64_t line = error.source().begin.line > 0 ? static_cast<int64_t>(error.source().begin.line) : 1;
     SettingsReadResult result;

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "settings/settings.h"
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct BadFile {
   const char* name;
-  const char* text;
+  std::string_view text;
   const char* message;  // without the trailing newline
 };
 
@@ -40,6 +43,17 @@ const BadFile kBadFiles[] = {
      "bad.toml:3: syntax: Encountered invalid utf-8 sequence"},
     {"IntegerBeyond64Bits", "preset = \"furdog\"\n[shells]\ncount = 99999999999999999999\n",
      "bad.toml:3: syntax: '99999999999999999999' is not representable in 64 bits"},
+    {"TableHeaderWithoutKey", "preset = \"furdog\"\n[@]\n", "bad.toml:2: syntax: expected bare key starting character or string delimiter, saw '@'"},
+    {"ArrayHeaderWithoutKey", "[[ @",
+     "bad.toml:1: syntax: expected bare key starting character or string delimiter, saw '@'"},
+    {"NulInAHeader", "[[\0h\ncou\n"sv,
+     "bad.toml:1: syntax: expected bare key starting character or string delimiter, saw '\\u0000'"},
+    {"NonAsciiOutsideStrings", "preset = \"furdog\"\n[view]\nfur = true\xC3\xA9\n",
+     "bad.toml:3: syntax: non-ASCII character outside a string or comment"},
+    {"EscapedNonAscii", "preset = \"furdog\"\n[skin]\ntexture = \"a\\\xC3\xA9\"\n",
+     "bad.toml:3: syntax: escape sequence of a non-ASCII character is not supported"},
+    {"NonAsciiInAQuotedHeaderKey", "preset = \"furdog\"\n[\"\xC3\xBC" "ber\"]\n", "bad.toml:2: \xC3\xBC" "ber: unknown key"},
+    {"InvalidUtf8InAComment", "preset = \"furdog\" # \xC3\n", "bad.toml:1: syntax: Encountered invalid utf-8 sequence"},
     // Names.
     {"UnknownTopLevelKey", "preset = \"furdog\"\ncolour = \"brown\"\n", "bad.toml:2: colour: unknown key"},
     {"UnknownSection", "preset = \"furdog\"\n[lighting]\nambient = 1\n", "bad.toml:2: lighting: unknown key"},

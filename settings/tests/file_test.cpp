@@ -158,6 +158,38 @@ TEST(SettingsText, TakesInlineTablesAndDottedKeys) {
   EXPECT_EQ(*result.settings, expected);
 }
 
+// Non-ASCII text reaches the parser as escapes; the values stay the same.
+struct TextValue {
+  const char* name;
+  const char* line;      // the skin.texture line
+  const char* expected;  // the value read
+};
+
+class SkinTextureText : public ::testing::TestWithParam<TextValue> {};
+
+TEST_P(SkinTextureText, ReadsAsWritten) {
+  const std::string text =
+      std::string("preset = \"furdog\"  # \xC3\xA9t\xC3\xA9 comment\n[skin]\n") + GetParam().line + "\n";
+  const SettingsReadResult result = parseSettingsText(text, "text.toml");
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  EXPECT_EQ(result.settings->skinTexturePath, GetParam().expected);
+}
+
+const TextValue kTextValues[] = {
+    {"BasicWithUmlaut", "texture = \"f\xC3\xA4ll.png\"", "f\xC3\xA4ll.png"},
+    {"BasicWithEscapedUmlaut", "texture = \"f\\u00e4ll.png\"", "f\xC3\xA4ll.png"},
+    {"BasicBeyondTheBasicPlane", "texture = \"\xF0\x9F\x90\xBE.png\"", "\xF0\x9F\x90\xBE.png"},
+    {"LiteralKeepsBackslashesAndQuotes", "texture = 'C:\\skins\\\"fell\" \xC3\xA4.png'",
+     "C:\\skins\\\"fell\" \xC3\xA4.png"},
+    {"MultiLineLiteralEndingInQuotes", "texture = '''a''b\xC3\xA4'''''", "a''b\xC3\xA4''"},
+    {"MultiLineBasicEndingInQuotes", "texture = \"\"\"\xC3\xA4\"\"\"\"\"", "\xC3\xA4\"\""},
+    {"LineEndingBackslashBeforeUmlaut", "texture = \"\"\"ab\\\n   \xC3\xA9\"\"\"", "ab\xC3\xA9"},
+    {"CommentAfterTheValue", "texture = \"x.png\" # \xE2\x80\x94 \"quoted\" 'too'", "x.png"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SkinTextureText, ::testing::ValuesIn(kTextValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SettingsFile, MissingFileIsRefusedNamingIt) {
   TempFolder folder("settings");
   const std::string path = (folder.path / "absent.toml").string();
