@@ -21,10 +21,10 @@
 //
 //   [undercoat]
 //   enabled = true
+//   height = 10                  # layers, 1 to 128
 //   density = 5                  # 1 to 1000
 //   bend = 7                     # 1 to height^2
 //   length_variation = 4         # 1 to 1000
-//   height = 10                  # layers, 1 to 128
 //
 //   [skin]
 //   textured = false
@@ -48,9 +48,12 @@
 //   hair_directions = false
 //   wireframe = false
 //
-// Numbers for decimal keys may be written as integers. A bad file is refused
-// as a whole with one line "FILE:LINE: key: problem" (key as section.name);
-// nothing of it is applied.
+// Numbers for decimal keys may be written as integers; sections may also be
+// inline tables or dotted keys. Strings may hold any Unicode text. A bad file
+// is refused as a whole with one line "FILE:LINE: key: problem" (key as
+// section.name, or "syntax" for what the TOML parser refuses, with its text);
+// nothing of it is applied. Without a base preset, the first missing key is
+// the problem, on the line of its section (or line 1).
 #pragma once
 
 #include <cstdint>
