@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <cstdio>
+
 #include "furview/imguitext.h"
 #include "furview/settingslimits.h"
 #include "furview/settingswidgets.h"
@@ -19,7 +21,9 @@ void drawStatus(const PanelContext& context) {
     ImGui::TextUnformatted("Frame time: measuring");
   }
   if (context.showRegrowProgress) {
-    ImGui::ProgressBar(context.regrowProgress, ImVec2(-1.0f, 0.0f), "Growing strands");
+    char overlay[32];
+    std::snprintf(overlay, sizeof overlay, "Growing strands %d%%", static_cast<int>(context.regrowProgress * 100.0f + 0.5f));
+    ImGui::ProgressBar(context.regrowProgress, ImVec2(-1.0f, 0.0f), overlay);
   }
 }
 
@@ -73,6 +77,8 @@ PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const Pane
   ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360.0f, 640.0f), ImGuiCond_FirstUseEver);
   if (ImGui::Begin(kSettingsPanelTitle)) {
+    // Room for the labels to the right of the widgets.
+    ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
     drawStatus(context);
     FurSettings candidate = edited;
     drawSettingsWidgets(state, candidate, context);
@@ -84,6 +90,7 @@ PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const Pane
     }
     drawMaterials(context, result);
     drawFile(state, context, result);
+    ImGui::PopItemWidth();
   }
   ImGui::End();
   return result;

@@ -168,7 +168,7 @@ constexpr std::array<const char*, 4> kPresetNames = {"furdog", "furdog2", "furgr
 
 // Replaces every value by a program's preset.
 void drawPresetChoice(FurSettings& s) {
-  if (!ImGui::BeginCombo("Start from preset###preset", "choose...")) return;
+  if (!ImGui::BeginCombo("Preset###preset", "choose...")) return;
   for (const char* name : kPresetNames) {
     if (ImGui::Selectable(name)) {
       if (auto preset = settingsForPreset(name)) s = *preset;

@@ -205,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(Presets, PanelShows, ::testing::Values("furdog", "furdo
 TEST(PanelShows, ProgressAndMessagesOnlyWhenGiven) {
   PanelUnderTest panel("furdog");
   std::vector<std::string> lines = panel.text();
-  EXPECT_FALSE(hasLine(lines, "Growing strands"));
+  EXPECT_FALSE(hasLine(lines, "Growing strands 40%"));
   panel.context.showRegrowProgress = true;
   panel.context.regrowProgress = 0.4f;
   panel.context.fileMessage = "settings.toml:3: shells.count: 300 is outside 1 to 128";
   panel.context.skinMessage = "skin.png: cannot be opened";
   lines = panel.text();
-  EXPECT_TRUE(hasLine(lines, "Growing strands"));
+  EXPECT_TRUE(hasLine(lines, "Growing strands 40%"));
   EXPECT_TRUE(hasLine(lines, "settings.toml:3: shells.count: 300 is outside 1 to 128"));
   EXPECT_TRUE(hasLine(lines, "skin.png: cannot be opened"));
   EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
