@@ -26,6 +26,7 @@ const char* const kHelpBody =
     "  --size WxH             window size in pixels (default 1000x500)\n"
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
+    "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -99,7 +100,7 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
-      "[--screenshot OUT.png [--frames N]]\n";
+      "[--screenshot OUT.png [--frames N]] [--no-panel]\n";
   return line;
 }
 
@@ -117,6 +118,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
+  bool noPanel = false;
+  app.add_flag("--no-panel", noPanel);
   framesOption->needs(screenshotOption);
   presetOption->excludes(settingsOption);
 
@@ -143,6 +146,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (settingsOption->count() > 0) options.settingsPath = settings;
   if (skinOption->count() > 0) options.skinPath = skin;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
+  options.showPanel = !noPanel;
 
   std::optional<std::string> problem;
   if (options.modelPath.empty()) problem = "MODEL.obj: the file name is empty";

@@ -25,6 +25,7 @@ struct FurviewOptions {
   int32_t windowHeight = kDefaultWindowHeight;
   std::optional<std::string> screenshotPath;  // --screenshot OUT.png
   std::optional<int32_t> frames;              // --frames N (only with --screenshot); empty: until settled
+  bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
 
   bool operator==(const FurviewOptions&) const = default;
 };

@@ -117,6 +117,12 @@ FurviewOptions screenshotOnly() {
   return o;
 }
 
+FurviewOptions withoutPanel() {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.showPanel = false;
+  return o;
+}
+
 const GoodCommandLine kGoodCommandLines[] = {
     {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
     {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},
@@ -127,6 +133,7 @@ const GoodCommandLine kGoodCommandLines[] = {
      everything()},
     {"ScreenshotWithoutFrames", {"m.obj", "--screenshot", "shot.png"}, screenshotOnly()},
     {"ModelStartingWithADash", {"--", "-odd.obj"}, modelOnly("-odd.obj")},
+    {"NoPanel", {"dog.obj", "--no-panel"}, withoutPanel()},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GoodFurviewCommandLine, ::testing::ValuesIn(kGoodCommandLines),
@@ -145,7 +152,7 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       const std::string& text = result.exit->text;
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
       for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--size WxH",
-                                 "--screenshot OUT.png", "--frames N", "-h, --help"}) {
+                                 "--screenshot OUT.png", "--frames N", "--no-panel", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }
     }
