@@ -101,6 +101,7 @@ bool screenshotDue(FurviewSession& session) {
   ScreenshotPlan& plan = *session.screenshot;
   const FurMesh& mesh = *session.viewer->scene.objects.front()->furMesh;
   const bool settled = observeHair(plan.settle, mesh);
+  plan.settled = settled;
   if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
   // A regrowth still running is not the settled picture.
   if (session.growth != nullptr) return false;
@@ -123,6 +124,7 @@ void drawOnTop(FurviewSession& session) {
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
   ScreenshotPlan& plan = *session.screenshot;
   plan.taken = true;
+  plan.frame = session.viewer->framesDrawn + 1;
   plan.written = writeWindowPicture(plan.path);
   session.finished = true;
   session.exitStatus = plan.written ? 0 : 1;

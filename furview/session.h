@@ -29,6 +29,8 @@ struct ScreenshotPlan {
   SettleWatch settle;
   bool taken = false;
   bool written = false;
+  uint64_t frame = 0;    // the frame it was taken in, counted from 1
+  bool settled = false;  // the hair had settled then
 };
 
 struct FurviewSession {

@@ -10,9 +10,10 @@
 
 struct FurMesh;
 
-// Per-component change of a unit direction per frame that counts as still;
-// the hair step's own rounding stays far below it.
-inline constexpr float kSettledDirectionChange = 2e-5f;
+// Per-component change of a unit direction per frame that counts as still.
+// At rest the hair step's rounding still moves a direction by about 1e-7
+// per frame: the bound must stay above that noise to be reached at all.
+inline constexpr float kSettledDirectionChange = 1e-6f;
 // Frames in a row the hair must stay still: a swing passes its turning
 // point in one frame, so one still frame proves nothing.
 inline constexpr int32_t kSettledFrameRun = 12;
