@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/commands.h"
 #include "app/overlay.h"
 #include "common/meshbuild.h"
+#include "common/random.h"
 #include "common/report.h"
 #include "model/objmodel.h"
 #include "render/furobject.h"
@@ -66,6 +68,12 @@ struct Viewer {
   OverlayState overlay;
   bool quitRequested = false;  // ESC: the loop ends and the owner releases the viewer
   uint64_t framesDrawn = 0;
+  // The shared sequence as the mesh build left it: strands grown again later
+  // start from here, so they are those a program grows for the same values.
+  RandomSource randomAfterMesh;
+  // The front end that holds this viewer (furview's session), for its own
+  // GLUT callbacks; the programs leave it empty.
+  void* owner = nullptr;
 };
 
 struct ViewerCreation {
@@ -99,11 +107,17 @@ KeyTarget keyTarget(Viewer& viewer);
 struct FramePath {
   bool update = true;
   FurGeometrySender geometry = kStreamedGeometry;
+  // Front ends with more to do: stepHair replaces the hair step of the
+  // update step (frameUpdate) when set; drawOnTop draws over the overlay,
+  // just before the swap.
+  std::function<void(Viewer&)> stepHair;
+  std::function<void(Viewer&)> drawOnTop;
 };
 
 // One frame, the only place its sequence is written: clear and ground, the
 // update step (motion, normals, hair step or solver), the draw step (debug
-// drawings, skin, shells, fins, overlay), then the buffer swap.
+// drawings, skin, shells, fins, overlay, what the path draws on top), then
+// the buffer swap.
 void runFrame(Viewer& viewer, const FramePath& path = {}, const PhaseMarks& marks = {});
 
 // The update step's per-object part: the hair step of each object while fur

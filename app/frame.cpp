@@ -19,12 +19,16 @@ void clearAndDrawGround(const Scene& scene) {
 
 // Motion and normals act on the first object's mesh; the hair step or the
 // solver on every object.
-void updateStep(Viewer& viewer, const PhaseMarks& marks) {
+void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
   FurMesh& mesh = *viewer.scene.objects.front()->furMesh;
   applyPendingMotion(viewer.drag, mesh);
   for (FurFace& face : mesh.faces) updateFaceNormal(face);
   marks(FramePhase::motionNormals);
-  frameUpdate(viewer.scene);
+  if (path.stepHair) {
+    path.stepHair(viewer);
+  } else {
+    frameUpdate(viewer.scene);
+  }
   marks(FramePhase::hairStep);
 }
 
@@ -91,12 +95,13 @@ void runFrame(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
   clearAndDrawGround(viewer.scene);
   marks(FramePhase::clearGround);
   if (path.update) {
-    updateStep(viewer, marks);
+    updateStep(viewer, path, marks);
   } else {
     marks(FramePhase::motionNormals);
     marks(FramePhase::hairStep);
   }
   drawStep(viewer, path.geometry, marks);
+  if (path.drawOnTop) path.drawOnTop(viewer);
   glutSwapBuffers();
   viewer.framesDrawn += 1;
   marks(FramePhase::swap);

@@ -41,6 +41,7 @@ std::optional<Failure> loadFurMesh(Viewer& viewer) {
   std::printf("object loaded\n");
   std::fflush(stdout);
   scene.meshes.push_back(buildFurMesh(model, config.meshBuild, sharedRandom()));
+  viewer.randomAfterMesh = sharedRandom();
   if (config.furEveryFace) {
     for (FurFace& face : scene.meshes.back()->faces) face.furred = true;
   }

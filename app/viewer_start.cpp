@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 
-void openViewerWindow(int* argc, char** argv) {
+void openViewerWindow(int* argc, char** argv, const ViewerWindow& window) {
   // The software rasteriser allocates and frees large scratch blocks every
   // frame; without these, glibc hands them back to the kernel each time and
   // the page faults can double the frame time.
@@ -16,8 +16,8 @@ void openViewerWindow(int* argc, char** argv) {
 
   glutInit(argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowSize(1000, 500);
-  glutCreateWindow("Bachelorarbeit Tarnwick");
+  glutInitWindowSize(window.width, window.height);
+  glutCreateWindow(window.title.c_str());
 }
 
 void attachViewer(Viewer& viewer, GlutCallback displayCallback) {

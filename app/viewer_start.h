@@ -3,13 +3,22 @@
 // program's.
 #pragma once
 
+#include <string>
+
 struct Viewer;
 
 using GlutCallback = void (*)();
 
-// Heap settings, GLUT and the 1000 x 500 window; argc and argv are GLUT's.
-// The window's GL context is current afterwards.
-void openViewerWindow(int* argc, char** argv);
+// The window a viewer opens: the programs' size and title unless told.
+struct ViewerWindow {
+  int width = 1000;
+  int height = 500;
+  std::string title = "Bachelorarbeit Tarnwick";
+};
+
+// Heap settings, GLUT and the window; argc and argv are GLUT's. The
+// window's GL context is current afterwards.
+void openViewerWindow(int* argc, char** argv, const ViewerWindow& window = {});
 
 // Makes the viewer the current window's one and registers the callbacks
 // (display as given), then sets the projection for the window's size.

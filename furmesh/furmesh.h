@@ -69,12 +69,18 @@ struct FurMesh {
   FurMesh& operator=(const FurMesh&) = delete;
 };
 
+inline constexpr float kHairSpring = 4.0f;
+inline constexpr float kHairTimeStep = 0.05f;
+inline constexpr float kHairMass = 0.1f;
+inline constexpr float kHairDamping = 0.9f;
+
 struct HairDynamics {
   SpringSolver* springSolver = nullptr;  // empty in the programs; the frame skips the solver then
   FurMesh* mesh = nullptr;
   bool gravityOn = false;
   Vec3 gravityDir{0.0f, 1.0f, 0.0f};
   float gravityStrength = -2.81f;
+  float spring = kHairSpring;  // the pull back to the normal; furview tunes it
 };
 
 // ---- Build (build.cpp, texcoords.cpp) ----
@@ -105,11 +111,6 @@ void updateFaceNormal(FurFace& face);
 
 // ---- Hair-direction dynamics (hair.cpp) ----
 
-inline constexpr float kHairSpring = 4.0f;
-inline constexpr float kHairTimeStep = 0.05f;
-inline constexpr float kHairMass = 0.1f;
-inline constexpr float kHairDamping = 0.9f;
-
 // Puts every hair of the mesh at rest along its vertex normal.
 void initHairState(HairDynamics& dynamics);
 // One step for every vertex: gravity (when on) is added to a vertex's force
@@ -117,7 +118,7 @@ void initHairState(HairDynamics& dynamics);
 void stepHair(HairDynamics& dynamics);
 // One vertex: the hair keeps pointing at its old tip, the spring pulls it
 // to the normal, the force pushes it, and the force is used up.
-void updateHairVertex(FurVertex& vertex);
+void updateHairVertex(FurVertex& vertex, float spring = kHairSpring);
 
 // ---- Keyboard pushes (keypush.cpp) ----
 

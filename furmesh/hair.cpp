@@ -21,11 +21,11 @@ void stepHair(HairDynamics& dynamics) {
   const Vec3 gravity = dynamics.gravityDir * dynamics.gravityStrength;
   for (FurVertex& vertex : dynamics.mesh->vertices) {
     if (dynamics.gravityOn) vertex.force += gravity;
-    updateHairVertex(vertex);
+    updateHairVertex(vertex, dynamics.spring);
   }
 }
 
-void updateHairVertex(FurVertex& vertex) {
+void updateHairVertex(FurVertex& vertex, float spring) {
   // The old tip seen from the moved root.
   const Vec3 e = vertex.prevPosition + vertex.hairDir - vertex.position;
   const float len = length(e);
@@ -39,7 +39,7 @@ void updateHairVertex(FurVertex& vertex) {
   vertex.hairDir = d;
 
   // Only the part of spring and force across the hair can turn it.
-  const Vec3 f = (vertex.normal - d) * kHairSpring + vertex.force;
+  const Vec3 f = (vertex.normal - d) * spring + vertex.force;
   const Vec3 ft = f - d * dot(f, d);
   vertex.tangentForce = ft;
   vertex.force = Vec3{};

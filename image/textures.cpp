@@ -1,5 +1,6 @@
-// Texture creation: a TGA file becomes a mipmapped GL texture in one slot of
-// the texture table; the eleven named textures fill slots 1 to 11.
+// Texture creation: an image file (TGA, PNG or JPEG) becomes a mipmapped GL
+// texture in one slot of the texture table; the eleven named textures fill
+// slots 1 to 11.
 #include "image/textures.h"
 
 #include <epoxy/gl.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/runtime_path.h"
+#include "image/imagefile.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int sl
   if (table == nullptr || slot < 0 || slot >= kTextureTableSize) {
     return tgaFailure(path, "texture slot " + std::to_string(slot) + " is outside the texture table");
   }
-  TgaReadResult read = readTgaImage(path);
+  // A .tga file reads exactly as readTgaImage reads it.
+  TgaReadResult read = readImageFile(path);
   if (read.failure) return read.failure;
   const TgaImage& image = *read.image;
 

@@ -1,5 +1,6 @@
-// Texture creation: TGA files become mipmapped GL textures in the slots of a
-// texture table. Needs a current GL context.
+// Texture creation: image files (TGA, PNG, JPEG: readImageFile) become
+// mipmapped GL textures in the slots of a texture table. Needs a current GL
+// context.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int sl
 // they are (and so do the messages naming them).
 std::optional<Failure> loadTextureTable(uint32_t* table, const std::string& root = {});
 
-// averageTgaColour of the image at path, or the failure reading it.
+// averageTgaColour of the image file at path (any kind readImageFile reads),
+// or the failure reading it.
 struct MeanColourResult {
   RgbColour colour;
   std::optional<Failure> failure;

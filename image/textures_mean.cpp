@@ -1,4 +1,5 @@
-// Mean colour of a TGA file, for callers that only need the colour.
+// Mean colour of an image file, for callers that only need the colour.
+#include "image/imagefile.h"
 #include "image/textures.h"
 
 MeanColourResult averageTgaColourOfFile(const char* path) {
@@ -7,7 +8,7 @@ MeanColourResult averageTgaColourOfFile(const char* path) {
     result.failure = tgaFailure("(no file name)", "no image file given");
     return result;
   }
-  TgaReadResult read = readTgaImage(path);
+  TgaReadResult read = readImageFile(path);
   if (read.failure) {
     result.failure = read.failure;
     return result;

@@ -28,9 +28,25 @@ float bendFactor(int draw, float scale, float offset) {
   return weighted + offset;
 }
 
-void growCoat(ShellSet& set, RandomSource& random, const Coat& coat) {
+// Rows of base texels grown so far out of all the rows of one growth.
+struct RowCount {
+  const GrowthWatcher* watcher = nullptr;
+  int32_t done = 0;
+  int32_t total = 1;
+};
+
+// Returns false when the growth is to stop.
+bool reportRow(RowCount* rows) {
+  if (rows == nullptr || rows->watcher == nullptr || !*rows->watcher) return true;
+  ++rows->done;
+  return (*rows->watcher)(static_cast<float>(rows->done) / static_cast<float>(rows->total));
+}
+
+// Returns false when the watcher stopped it.
+bool growCoat(ShellSet& set, RandomSource& random, const Coat& coat, RowCount* rows = nullptr) {
   const int32_t n = set.textureSize;
   for (int32_t r = 0; r < n; ++r) {
+    if (r > 0 && !reportRow(rows)) return false;
     for (int32_t c = 0; c < n; ++c) {
       if (nextRandom(random) % coat.density != coat.rootRemainder) continue;
       set.volume[0][r][c] = 1;
@@ -44,6 +60,21 @@ void growCoat(ShellSet& set, RandomSource& random, const Coat& coat) {
       growStrand(set, strand, coat.bendDivisor);
     }
   }
+  return reportRow(rows);
+}
+
+Coat mainCoat(const ShellSet& set, bool withUndercoat) {
+  const FurPreset& p = *set.preset;
+  const int64_t s = set.shellCount;
+  return Coat{p.strandDensity, 3, p.strandLengthVariation, set.shellCount, s * s / p.strandBend, 0.5f,
+              withUndercoat ? 0.5f : 0.0f};
+}
+
+Coat undercoat(const ShellSet& set) {
+  const FurPreset& p = *set.preset;
+  const int64_t h = p.undercoatHeight;
+  return Coat{p.undercoatDensity, 0, p.undercoatLengthVariation, p.undercoatHeight, h * h / p.undercoatBend, 1.0f,
+              0.0f};
 }
 
 }  // namespace
@@ -99,27 +130,19 @@ void clearVolume(ShellSet& set) {
 }
 
 void growMainCoat(ShellSet& set, RandomSource& random, bool withUndercoat) {
-  const FurPreset& p = *set.preset;
-  const int64_t s = set.shellCount;
-  growCoat(set, random,
-           Coat{p.strandDensity, 3, p.strandLengthVariation, set.shellCount, s * s / p.strandBend, 0.5f,
-                withUndercoat ? 0.5f : 0.0f});
+  growCoat(set, random, mainCoat(set, withUndercoat));
 }
 
-void growUndercoat(ShellSet& set, RandomSource& random) {
-  const FurPreset& p = *set.preset;
-  const int64_t h = p.undercoatHeight;
-  growCoat(set, random,
-           Coat{p.undercoatDensity, 0, p.undercoatLengthVariation, p.undercoatHeight, h * h / p.undercoatBend, 1.0f,
-                0.0f});
-}
+void growUndercoat(ShellSet& set, RandomSource& random) { growCoat(set, random, undercoat(set)); }
 
-std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool withUndercoat) {
+std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool withUndercoat,
+                                       const GrowthWatcher& watcher) {
   if (auto failure = checkShellGrowth(set, withUndercoat)) return failure;
   clearVolume(set);
+  RowCount rows{&watcher, 0, set.textureSize * (withUndercoat ? 2 : 1)};
   // Every main-coat draw comes before any undercoat draw.
-  growMainCoat(set, random, withUndercoat);
-  if (withUndercoat) growUndercoat(set, random);
+  if (!growCoat(set, random, mainCoat(set, withUndercoat), &rows)) return std::nullopt;
+  if (withUndercoat) growCoat(set, random, undercoat(set), &rows);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "common/random.h"
@@ -53,11 +54,18 @@ void clearVolume(ShellSet& set);
 void growMainCoat(ShellSet& set, RandomSource& random, bool withUndercoat);
 void growUndercoat(ShellSet& set, RandomSource& random);
 
+// Told after every row of base texels the share of the growth done (0 to 1,
+// rising); returning false stops the growth there. A stopped growth leaves
+// the volume partly grown and the sequence partly drawn: the caller throws
+// both away. Watching alone changes neither the volume nor the draws.
+using GrowthWatcher = std::function<bool(float shareDone)>;
+
 // Clears the used region and grows the main coat, then the undercoat when
 // withUndercoat, drawing from random in the fixed order: one draw per base
 // texel, three more (direction, bend factor, top layer) per root. Returns the
 // failure of checkShellGrowth without touching the volume or drawing.
-std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool withUndercoat);
+std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool withUndercoat,
+                                       const GrowthWatcher& watcher = {});
 
 // Number of set texels of one layer within the used region.
 int countLayerTexels(const ShellSet& set, int layer);

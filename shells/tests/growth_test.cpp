@@ -347,6 +347,47 @@ TEST_P(GrowVolume, TouchesOnlyTheUsedRegion) {
   EXPECT_EQ(insideNotBinary, 0u);
 }
 
+TEST_P(GrowVolume, WatcherSeesRisingSharesEndingAtOneAndChangesNothing) {
+  const VolumeCase& c = GetParam();
+  TestShellSet watched(c.preset), plain(c.preset);
+  RandomSource a = randomAfter(c.skip), b = randomAfter(c.skip);
+  std::vector<float> shares;
+  ASSERT_FALSE(growShellVolume(*watched, a, c.withUndercoat, [&](float share) {
+                 shares.push_back(share);
+                 return true;
+               }).has_value());
+  ASSERT_FALSE(growShellVolume(*plain, b, c.withUndercoat).has_value());
+
+  EXPECT_TRUE(sameUsedRegion(*watched, *plain));
+  EXPECT_EQ(a.drawCount, b.drawCount);
+  EXPECT_EQ(a.state, b.state);
+  // One report per row of base texels, per coat.
+  ASSERT_EQ(shares.size(), static_cast<size_t>(c.preset.textureSize * (c.withUndercoat ? 2 : 1)));
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_GT(shares.front(), 0.0f);
+  EXPECT_EQ(shares.back(), 1.0f);
+}
+
+TEST_P(GrowVolume, WatcherStopsTheGrowthAfterTheFirstRow) {
+  const VolumeCase& c = GetParam();
+  TestShellSet set(c.preset);
+  RandomSource stopped = randomAfter(c.skip), full = randomAfter(c.skip);
+  int reports = 0;
+  ASSERT_FALSE(growShellVolume(*set, stopped, c.withUndercoat, [&](float) {
+                 ++reports;
+                 return false;
+               }).has_value());
+  TestShellSet other(c.preset);
+  ASSERT_FALSE(growShellVolume(*other, full, c.withUndercoat).has_value());
+  EXPECT_EQ(reports, 1);
+  // One row: one draw per texel plus three per root on it.
+  const uint64_t rowDraws = stopped.drawCount - c.skip;
+  EXPECT_GE(rowDraws, static_cast<uint64_t>(c.preset.textureSize));
+  EXPECT_LE(rowDraws, static_cast<uint64_t>(4 * c.preset.textureSize));
+  // Every case has a second row or an undercoat left to grow.
+  EXPECT_LT(stopped.drawCount, full.drawCount);
+}
+
 // Each set at a limit of the volume, or with the undercoat taller than the shells.
 const FurPreset kUndercoatAboveShells = changed(smallPreset(), [](FurPreset& p) {
   p.undercoatHeight = 20;  // above shellCount: undercoat strands run through every layer

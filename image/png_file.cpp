@@ -1,5 +1,5 @@
 // PNG in and out through libpng's simplified API.
-#include "testsupport/png_image.h"
+#include "image/pngfile.h"
 
 #include <png.h>
 

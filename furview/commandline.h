@@ -1,0 +1,50 @@
+// furview's command line: the options record and the parser (CLI11) that
+// fills it or says how the process ends instead (help on standard output
+// with status 0, a usage error on standard error with status 2). Pure: it
+// looks at no file; the reader of each file reports its own problems.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/report.h"
+
+inline constexpr int32_t kDefaultWindowWidth = 1000;
+inline constexpr int32_t kDefaultWindowHeight = 500;
+inline constexpr int32_t kMaxWindowSide = 16384;
+inline constexpr int32_t kMaxScreenshotFrames = 1000000;
+inline constexpr int kUsageExitStatus = 2;
+
+struct FurviewOptions {
+  std::string modelPath;                     // MODEL.obj
+  std::optional<std::string> presetName;     // --preset: furdog, furdog2, furgrass or fursp
+  std::optional<std::string> settingsPath;   // --settings FILE.toml (not with --preset)
+  std::optional<std::string> skinPath;       // --skin FILE
+  int32_t windowWidth = kDefaultWindowWidth;  // --size WxH
+  int32_t windowHeight = kDefaultWindowHeight;
+  std::optional<std::string> screenshotPath;  // --screenshot OUT.png
+  std::optional<int32_t> frames;              // --frames N (only with --screenshot); empty: until settled
+  bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
+
+  bool operator==(const FurviewOptions&) const = default;
+};
+
+// How the process ends instead of running: the text goes on its stream as
+// it stands (it ends with a newline).
+struct CommandLineExit {
+  Stream stream = Stream::err;
+  std::string text;
+  int exitStatus = kUsageExitStatus;
+};
+
+struct FurviewCommandLine {
+  std::optional<FurviewOptions> options;
+  std::optional<CommandLineExit> exit;  // set when options is not
+};
+
+// The one-line usage (with its newline), as printed under every usage error.
+const std::string& furviewUsageLine();
+
+// argv[0] is the program's name and is not looked at.
+FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,97 @@
+// furview: fur on a model of the user's own, tuned live in a panel. The
+// command line, the settings, the runtime files and the model are checked
+// here before the window opens; every way the process ends is decided here.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/error_notice.h"
+#include "app/viewer_start.h"
+#include "furview/commandline.h"
+#include "furview/modelload.h"
+#include "furview/runtime_root.h"
+#include "furview/session.h"
+#include "furview/startsettings.h"
+#include "furview/windowinput.h"
+
+namespace {
+
+int endWith(const CommandLineExit& exit) {
+  std::fputs(exit.text.c_str(), exit.stream == Stream::out ? stdout : stderr);
+  return exit.exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const FurviewCommandLine commandLine = parseFurviewCommandLine(argc, argv);
+  if (commandLine.exit) return endWith(*commandLine.exit);
+  const FurviewOptions& options = *commandLine.options;
+
+  StartSettings start = startSettings(options);
+  if (start.failure) exitWithFailure(*start.failure);
+  const FurSettings& settings = *start.settings;
+
+  const std::filesystem::path executable = currentExecutable(argc > 0 ? argv[0] : nullptr);
+  const std::optional<std::filesystem::path> root = findRuntimeRoot(executable);
+  if (!root) {
+    std::fputs(runtimeRootMissingText(executable).c_str(), stderr);
+    return 1;
+  }
+
+  ObjReadResult read = readUserModel(options.modelPath);
+  if (read.failure) exitWithFailure(*read.failure);
+  const bool everyFace = noMaterialIsFurred(*read.model);
+
+  // GLUT sees the program's name only: furview's options are not its own.
+  int glutArgc = 1;
+  char* glutArgv[] = {argv[0], nullptr};
+  const ViewerWindow window{options.windowWidth, options.windowHeight,
+                            "furview - " + std::filesystem::path(options.modelPath).filename().string()};
+  openViewerWindow(&glutArgc, glutArgv, window);
+
+  ViewerConfig config;
+  config.name = "furview";
+  config.model = std::move(read.model);
+  const std::unique_ptr<RootedPreset> preset = rootedPresetOf(settings, *root);
+  config.preset = preset->values;
+  config.shellHeightExponent = settings.shellHeightExponent;
+  config.meshBuild = settings.meshBuild;
+  config.runtimeRoot = root->string();
+  config.furEveryFace = everyFace;
+  // An unattended screenshot must not wait for a notice to be confirmed.
+  ViewerCreation made = createViewer(std::move(config), options.screenshotPath ? nullptr : showStartupNotice);
+  if (made.failure) exitWithFailure(*made.failure);
+  attachViewer(*made.viewer, display);
+
+  FurviewSession session;
+  session.viewer = std::move(made.viewer);
+  session.runtimeRoot = *root;
+  session.showPanel = options.showPanel;
+  if (options.screenshotPath) session.screenshot = ScreenshotPlan{*options.screenshotPath, options.frames, {}};
+  startSession(session, settings, everyFace);
+  startPanelBackends();
+  attachSession(session);
+
+  runSessionLoop(session);
+
+  int status = session.exitStatus;
+  if (session.screenshot) {
+    const ScreenshotPlan& plan = *session.screenshot;
+    if (plan.written) {
+      std::printf("screenshot after %llu frames, the hair %s\n", static_cast<unsigned long long>(plan.frame),
+                  plan.settled ? "settled" : "still moving");
+      std::printf("%s\n", std::filesystem::absolute(plan.path).c_str());
+    } else {
+      std::fprintf(stderr, "furview: %s: %s\n", plan.path.c_str(),
+                   plan.taken ? "cannot write the picture" : "the window was closed before the screenshot");
+      status = 1;
+    }
+  }
+  std::fflush(stdout);
+  // The worker and the GL resources go while the context is current.
+  session.growth.reset();
+  stopPanelBackends();
+  session.viewer.reset();
+  return status;
+}

@@ -1,0 +1,35 @@
+// furview's model read: lenient, with its warnings and its progress on stderr.
+#include "furview/modelload.h"
+
+#include <chrono>
+#include <cstdio>
+
+ObjReadResult readUserModel(const std::string& path) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  int shownPercent = -1;
+  ObjReadOptions options;
+  options.lenient = true;
+  options.progress = [&](const ObjReadProgress& progress) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (seconds < kShowReadProgressAfterSeconds) return;
+    const int percent = static_cast<int>(progress.fraction * 100.0);
+    // Every 5 % on one line that is written over.
+    if (percent / 5 == shownPercent / 5 && percent != 100) return;
+    shownPercent = percent;
+    std::fprintf(stderr, "\rreading %s: %3d%%%s", path.c_str(), percent, percent == 100 ? "\n" : "");
+    std::fflush(stderr);
+  };
+  ObjReadResult read = glmReadOBJ(path, options);
+  // A read that stopped after showing progress ends its line.
+  if (shownPercent >= 0 && shownPercent < 100) std::fputc('\n', stderr);
+  printMessages(read.notes);
+  return read;
+}
+
+bool noMaterialIsFurred(const ObjModel& model) {
+  for (const ObjMaterial& material : model.materials) {
+    if (material.furred != 0) return false;
+  }
+  return true;
+}

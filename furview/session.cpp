@@ -1,0 +1,170 @@
+// furview's frame and loop: the panel's edits taken before the scene's
+// frame, the panel drawn over the overlay, the screenshot when it is due.
+#include "furview/session.h"
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_impl_glut.h>
+#include <imgui_impl_opengl2.h>
+
+#include <cstdio>
+
+#include "image/pngfile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string failureText(const Failure& failure) {
+  std::string text;
+  for (const Message& message : failure.messages) text += message.text;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// Keys act on the scene behind the panel's back ('x' gravity, 'r' fur, ...):
+// the settings follow them.
+void followKeys(FurviewSession& session) {
+  const Scene& scene = session.viewer->scene;
+  const HairDynamics& dynamics = *scene.objects.front()->hairDynamics;
+  for (FurSettings* s : {&session.applied, &session.edited}) {
+    s->renderFur = scene.flags.renderFur;
+    s->showNormals = scene.flags.showNormals;
+    s->showHairDirections = scene.flags.showHairDirections;
+    s->showWireframe = scene.flags.showWireframe;
+    s->gravityOn = dynamics.gravityOn;
+  }
+}
+
+void saveOrLoad(FurviewSession& session, const PanelResult& result) {
+  const std::string& path = session.panel.settingsPath;
+  if (result.saveRequested) {
+    if (auto failure = writeSettingsFile(path, session.applied)) {
+      session.fileMessage = failureText(*failure);
+    } else {
+      session.fileMessage = "Saved to " + path;
+    }
+  }
+  if (result.loadRequested) {
+    SettingsReadResult read = readSettingsFile(path);
+    if (read.failure) {
+      // Nothing of a bad file is applied.
+      session.fileMessage = failureText(*read.failure);
+      return;
+    }
+    session.edited = *read.settings;
+    applySettings(session, *read.settings);
+    session.fileMessage = "Loaded " + path;
+  }
+}
+
+// The panel for this frame (ImGui's frame is built here, drawn in the
+// scene's frame); the edits it returns are applied at once.
+void buildPanel(FurviewSession& session) {
+  ImGui_ImplOpenGL2_NewFrame();
+  ImGui_ImplGLUT_NewFrame();
+  if (session.showPanel) {
+    std::vector<MaterialRow> rows;
+    rows.reserve(session.materialNames.size());
+    for (size_t i = 0; i < session.materialNames.size(); ++i) {
+      rows.push_back(MaterialRow{session.materialNames[i], session.materialFur[i]});
+    }
+    PanelContext context;
+    context.materials = rows;
+    context.frameMilliseconds = session.frameMilliseconds;
+    if (session.growth != nullptr) {
+      const double running = std::chrono::duration<double>(Clock::now() - session.growthStart).count();
+      context.showRegrowProgress = running > kShowRegrowProgressAfterSeconds;
+      context.regrowProgress = session.growth->progress();
+    }
+    context.solverUnavailable = session.solverUnavailable;
+    context.skinMessage = session.skinMessage;
+    context.fileMessage = session.fileMessage;
+    const PanelResult result = drawSettingsPanel(session.panel, session.edited, context);
+    if (result.change.any()) applySettings(session, session.edited);
+    for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
+    saveOrLoad(session, result);
+  }
+  ImGui::Render();
+}
+
+void measureFrame(FurviewSession& session) {
+  const Clock::time_point now = Clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - session.lastFrameStart).count();
+  session.lastFrameStart = now;
+  session.frameMilliseconds = session.frameMilliseconds == 0.0 ? ms : session.frameMilliseconds * 0.9 + ms * 0.1;
+}
+
+// Whether the screenshot is due after this frame's update.
+bool screenshotDue(FurviewSession& session) {
+  ScreenshotPlan& plan = *session.screenshot;
+  const FurMesh& mesh = *session.viewer->scene.objects.front()->furMesh;
+  const bool settled = observeHair(plan.settle, mesh);
+  plan.settled = settled;
+  if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
+  // A regrowth still running is not the settled picture.
+  if (session.growth != nullptr) return false;
+  return settled || plan.settle.framesSeen >= kMaxSettleFrames;
+}
+
+void stepHair(FurviewSession& session, Viewer& viewer) {
+  if (session.solver == nullptr) {
+    frameUpdate(viewer.scene);
+    return;
+  }
+  // As with the hair step: the hair moves only while the fur is drawn.
+  if (!viewer.scene.flags.renderFur) return;
+  FurObject& object = *viewer.scene.objects.front();
+  stepSolverDrive(*session.solver, *object.furMesh, *object.hairDynamics);
+}
+
+void drawOnTop(FurviewSession& session) {
+  if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
+  ScreenshotPlan& plan = *session.screenshot;
+  plan.taken = true;
+  plan.frame = session.viewer->framesDrawn + 1;
+  plan.written = writeWindowPicture(plan.path);
+  session.finished = true;
+  session.exitStatus = plan.written ? 0 : 1;
+}
+
+}  // namespace
+
+bool writeWindowPicture(const std::string& path) {
+  const int width = glutGet(GLUT_WINDOW_WIDTH);
+  const int height = glutGet(GLUT_WINDOW_HEIGHT);
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  GLint oldAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+  RgbaPicture picture = pictureFromGlRows(rows, width, height);
+  // The window has no transparency: the picture is opaque whatever alpha
+  // the blending left behind.
+  for (size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
+  return writePng(path, picture);
+}
+
+void runSessionFrame(FurviewSession& session) {
+  measureFrame(session);
+  takeFinishedGrowth(session);
+  followKeys(session);
+  buildPanel(session);
+  FramePath path;
+  path.stepHair = [&session](Viewer& viewer) { stepHair(session, viewer); };
+  path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
+  runFrame(*session.viewer, path);
+}
+
+void runSessionLoop(FurviewSession& session) {
+  Viewer& viewer = *session.viewer;
+  while (!viewer.quitRequested && !session.finished) {
+    glutMainLoopEvent();
+    if (!viewer.quitRequested && !session.finished) runSessionFrame(session);
+  }
+}

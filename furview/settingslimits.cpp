@@ -1,0 +1,30 @@
+// Clamping edited settings into the ranges of the settings keys.
+#include "furview/settingslimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "settings/fields.h"
+
+int32_t largestBend(int32_t height) {
+  const int64_t h = std::max<int64_t>(height, 1);
+  return static_cast<int32_t>(std::min<int64_t>(h * h, INT32_MAX));
+}
+
+void keepWithinLimits(FurSettings& edited, const FurSettings& previous) {
+  for (const SettingsField& field : settingsFields()) {
+    if (field.kind == FieldKind::integer) {
+      int32_t& v = edited.*field.integer;
+      v = std::clamp(v, static_cast<int32_t>(field.min), static_cast<int32_t>(field.max));
+    } else if (field.kind == FieldKind::decimal) {
+      float& v = edited.*field.decimal;
+      if (!std::isfinite(v)) v = previous.*field.decimal;
+      const float low = static_cast<float>(field.min);
+      const float lowest = field.minExclusive ? std::nextafter(low, INFINITY) : low;
+      v = std::clamp(v, lowest, static_cast<float>(field.max));
+    }
+  }
+  // Heights first (clamped above), then the bends they bound.
+  edited.strandBend = std::min(edited.strandBend, largestBend(edited.shellCount));
+  edited.undercoatBend = std::min(edited.undercoatBend, largestBend(edited.undercoatHeight));
+}

@@ -1,0 +1,97 @@
+// The settings panel window: the fur values, the materials, the status lines
+// and the file buttons; an edit is taken only when the result is valid.
+#include "furview/settingspanel.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "furview/imguitext.h"
+#include "furview/settingslimits.h"
+#include "furview/settingswidgets.h"
+
+namespace {
+
+const ImVec4 kProblemColour{1.0f, 0.45f, 0.35f, 1.0f};
+
+void drawStatus(const PanelContext& context) {
+  if (context.frameMilliseconds > 0.0) {
+    ImGui::Text("Frame time %.1f ms (%.0f frames/s)", context.frameMilliseconds, 1000.0 / context.frameMilliseconds);
+  } else {
+    ImGui::TextUnformatted("Frame time: measuring");
+  }
+  if (context.showRegrowProgress) {
+    char overlay[32];
+    std::snprintf(overlay, sizeof overlay, "Growing strands %d%%", static_cast<int>(context.regrowProgress * 100.0f + 0.5f));
+    ImGui::ProgressBar(context.regrowProgress, ImVec2(-1.0f, 0.0f), overlay);
+  }
+}
+
+void drawMaterials(const PanelContext& context, PanelResult& result) {
+  if (!ImGui::CollapsingHeader("Materials", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  if (context.materials.empty()) ImGui::TextDisabled("The model names no materials: all of it grows fur.");
+  for (size_t i = 0; i < context.materials.size(); ++i) {
+    const MaterialRow& row = context.materials[i];
+    ImGui::PushID(static_cast<int>(i));
+    bool furred = row.furred;
+    // The name is shown as text, never parsed as a label.
+    if (ImGui::Checkbox("###fur", &furred)) result.materialToggles.push_back(MaterialToggle{i, furred});
+    ImGui::SameLine();
+    ImGui::TextUnformatted(row.name.data(), row.name.data() + row.name.size());
+    ImGui::PopID();
+  }
+}
+
+void drawFile(PanelState& state, const PanelContext& context, PanelResult& result) {
+  if (!ImGui::CollapsingHeader("Settings file", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  inputString("File###file.path", state.settingsPath);
+  ImGui::BeginDisabled(state.settingsPath.empty());
+  if (ImGui::Button("Save###file.save")) result.saveRequested = true;
+  ImGui::SameLine();
+  if (ImGui::Button("Load###file.load")) result.loadRequested = true;
+  ImGui::EndDisabled();
+  if (!context.fileMessage.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(context.fileMessage.data(), context.fileMessage.data() + context.fileMessage.size());
+    ImGui::PopTextWrapPos();
+  }
+}
+
+// Takes candidate into edited when it is valid, and says what that asks for.
+void takeEdit(PanelState& state, FurSettings& edited, FurSettings candidate, PanelResult& result) {
+  if (candidate == edited) return;
+  keepWithinLimits(candidate, edited);
+  if (auto problem = validateSettings(candidate)) {
+    state.refused = problem->key + ": " + problem->problem;
+    return;
+  }
+  state.refused.clear();
+  result.change = classifySettingsChange(edited, candidate);
+  edited = std::move(candidate);
+}
+
+}  // namespace
+
+PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const PanelContext& context) {
+  PanelResult result;
+  ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(360.0f, 640.0f), ImGuiCond_FirstUseEver);
+  if (ImGui::Begin(kSettingsPanelTitle)) {
+    // Room for the labels to the right of the widgets.
+    ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
+    drawStatus(context);
+    FurSettings candidate = edited;
+    drawSettingsWidgets(state, candidate, context);
+    takeEdit(state, edited, std::move(candidate), result);
+    if (!state.refused.empty()) {
+      ImGui::PushTextWrapPos(0.0f);
+      ImGui::TextColored(kProblemColour, "Not taken: %s", state.refused.c_str());
+      ImGui::PopTextWrapPos();
+    }
+    drawMaterials(context, result);
+    drawFile(state, context, result);
+    ImGui::PopItemWidth();
+  }
+  ImGui::End();
+  return result;
+}

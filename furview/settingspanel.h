@@ -1,0 +1,65 @@
+// furview's settings panel: one Dear ImGui window that edits the fur
+// settings, lists the model's materials with a fur switch each, shows the
+// frame time and the regrowth's progress, and asks for a settings file to be
+// saved or loaded. It only draws and reports: the caller applies the change,
+// does the file work and hands back what to show. Needs a current ImGui
+// context inside a frame; no OpenGL.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "furview/settingschange.h"
+#include "settings/settings.h"
+
+inline constexpr const char* kSettingsPanelTitle = "Fur settings";
+
+// The widget IDs, in the window's own ID scope: a setting's widget has the
+// ID of "###" + its key in the settings file ("###shells.count"), each option
+// of a choice "###" + key + "." + option ("###surface.mesh.separate"). The
+// rest: "###preset", "###file.path", "###file.save", "###file.load" and,
+// under PushID(material index), "###fur".
+
+struct MaterialRow {
+  std::string_view name;
+  bool furred = false;
+};
+
+// What the caller knows and the panel shows.
+struct PanelContext {
+  std::span<const MaterialRow> materials;
+  double frameMilliseconds = 0.0;    // the last frame's time; 0 while not yet measured
+  bool showRegrowProgress = false;   // a regrowth is running and has taken long enough to show
+  float regrowProgress = 0.0f;       // 0 to 1
+  std::string_view solverUnavailable;  // why the mass-spring solver cannot drive this mesh; empty when it can
+  std::string_view skinMessage;        // why the skin file could not be used; empty when it could
+  std::string_view fileMessage;        // the outcome of the last save or load; empty for none
+};
+
+// What the panel keeps between frames.
+struct PanelState {
+  std::string settingsPath = "furview.toml";  // the file field of Save and Load
+  std::string skinPathDraft;                  // the skin file being typed, applied when the field is left
+  std::string refused;                        // why the last edit was not taken ("key: problem"), or empty
+};
+
+struct MaterialToggle {
+  size_t index = 0;  // into PanelContext::materials
+  bool furred = false;
+};
+
+struct PanelResult {
+  // The work the edit of this frame asks for; nothing when no edit was taken.
+  SettingsChange change;
+  std::vector<MaterialToggle> materialToggles;
+  bool saveRequested = false;  // save the settings to state.settingsPath
+  bool loadRequested = false;  // load them from state.settingsPath
+};
+
+// Draws the window for edited and takes an edit into it only when the edited
+// settings pass validateSettings (numbers are kept within their limits first;
+// a refused edit leaves edited as it was and shows why).
+PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const PanelContext& context);

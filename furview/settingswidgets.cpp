@@ -1,0 +1,191 @@
+// One widget per setting: sliders bounded by the keys' limits (the bends by
+// the squares of their heights), switches, option buttons and the skin file
+// field. Each widget's ID is its key, so labels can change freely.
+#include "furview/settingswidgets.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <array>
+#include <string>
+
+#include "furview/imguitext.h"
+#include "furview/settingslimits.h"
+#include "settings/fields.h"
+
+namespace {
+
+const ImVec4 kProblemColour{1.0f, 0.45f, 0.35f, 1.0f};
+
+std::string labelOf(const char* text, const SettingsField& field) { return std::string(text) + "###" + fieldKey(field); }
+
+const SettingsField& fieldOf(const char* section, const char* name) {
+  const SettingsField* field = findField(section, name);
+  IM_ASSERT(field != nullptr);
+  return *field;
+}
+
+// Activation by navigation (ImGui::ActivateItem) still reaches widgets in a
+// disabled block in this ImGui version: their edits are dropped here.
+bool insideDisabledBlock() { return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0; }
+
+// Wide ranges are easier to set on a logarithmic scale.
+ImGuiSliderFlags sliderFlags(double min, double max) {
+  ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
+  if (max / (min > 0.0 ? min : 1.0) > 200.0) flags |= ImGuiSliderFlags_Logarithmic;
+  return flags;
+}
+
+// An integer setting; largest lowers the key's own maximum (for the bends).
+void integerSlider(const char* text, const char* section, const char* name, FurSettings& s, int largest = INT32_MAX) {
+  const SettingsField& field = fieldOf(section, name);
+  const int min = static_cast<int>(field.min);
+  const int max = std::max(min, std::min(static_cast<int>(field.max), largest));
+  int value = s.*field.integer;
+  if (ImGui::SliderInt(labelOf(text, field).c_str(), &value, min, max, "%d", sliderFlags(min, max)) &&
+      !insideDisabledBlock()) {
+    s.*field.integer = value;
+  }
+}
+
+// A decimal setting; low replaces a minimum the value must stay above.
+void decimalSlider(const char* text, const char* section, const char* name, FurSettings& s, const char* format,
+                   float low) {
+  const SettingsField& field = fieldOf(section, name);
+  const float min = field.minExclusive ? low : static_cast<float>(field.min);
+  const float max = static_cast<float>(field.max);
+  ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
+  if (field.minExclusive) flags |= ImGuiSliderFlags_Logarithmic;
+  float value = s.*field.decimal;
+  if (ImGui::SliderFloat(labelOf(text, field).c_str(), &value, min, max, format, flags) && !insideDisabledBlock()) {
+    s.*field.decimal = value;
+  }
+}
+
+void booleanBox(const char* text, const char* section, const char* name, FurSettings& s) {
+  const SettingsField& field = fieldOf(section, name);
+  bool value = s.*field.boolean;
+  if (ImGui::Checkbox(labelOf(text, field).c_str(), &value) && !insideDisabledBlock()) s.*field.boolean = value;
+}
+
+// One option button of a choice; disabled options can be shown but not taken.
+void choiceButton(const char* text, const char* section, const char* name, const char* option, FurSettings& s) {
+  const SettingsField& field = fieldOf(section, name);
+  for (const ChoiceName& choice : field.choices) {
+    if (std::string_view(choice.name) != option) continue;
+    const std::string label = std::string(text) + "###" + fieldKey(field) + "." + option;
+    if (ImGui::RadioButton(label.c_str(), field.getChoice(s) == choice.value) && !insideDisabledBlock()) {
+      field.setChoice(s, choice.value);
+    }
+    return;
+  }
+  IM_ASSERT(false && "no such option");
+}
+
+void drawShells(FurSettings& s) {
+  if (!ImGui::CollapsingHeader("Shells", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  integerSlider("Shells", "shells", "count", s);
+  decimalSlider("Spacing", "shells", "spacing", s, "%.5f", 0.0001f);
+  integerSlider("Texture size", "shells", "texture_size", s);
+  decimalSlider("Height exponent", "shells", "height_exponent", s, "%.3f", 0.01f);
+}
+
+void drawStrands(FurSettings& s) {
+  if (!ImGui::CollapsingHeader("Strands", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  integerSlider("Density (1 in)", "strands", "density", s);
+  integerSlider("Bend", "strands", "bend", s, largestBend(s.shellCount));
+  integerSlider("Length variation", "strands", "length_variation", s);
+}
+
+void drawUndercoat(FurSettings& s) {
+  if (!ImGui::CollapsingHeader("Undercoat", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  booleanBox("Undercoat", "undercoat", "enabled", s);
+  ImGui::BeginDisabled(!s.withUndercoat);
+  integerSlider("Height (layers)", "undercoat", "height", s);
+  integerSlider("Density (1 in)", "undercoat", "density", s);
+  integerSlider("Bend", "undercoat", "bend", s, largestBend(s.undercoatHeight));
+  integerSlider("Length variation", "undercoat", "length_variation", s);
+  ImGui::EndDisabled();
+}
+
+void drawSkin(PanelState& state, FurSettings& s, const PanelContext& context) {
+  if (!ImGui::CollapsingHeader("Skin", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  booleanBox("Textured skin", "skin", "textured", s);
+  const SettingsField& field = fieldOf("skin", "texture");
+  const std::string label = labelOf("Skin file", field);
+  // The draft follows the setting except while it is being typed in.
+  if (ImGui::GetActiveID() != ImGui::GetID(label.c_str())) state.skinPathDraft = s.*field.text;
+  inputString(label.c_str(), state.skinPathDraft);
+  if (ImGui::IsItemDeactivatedAfterEdit()) s.*field.text = state.skinPathDraft;
+  if (!context.skinMessage.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextColored(kProblemColour, "%.*s", static_cast<int>(context.skinMessage.size()), context.skinMessage.data());
+    ImGui::PopTextWrapPos();
+  }
+}
+
+void drawSurface(FurSettings& s) {
+  if (!ImGui::CollapsingHeader("Surface", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  ImGui::TextUnformatted("Mesh");
+  choiceButton("Shared vertices", "surface", "mesh", "shared", s);
+  ImGui::SameLine();
+  choiceButton("Three per triangle", "surface", "mesh", "separate", s);
+  booleanBox("Fins", "surface", "fins", s);
+  ImGui::TextUnformatted("Shading");
+  choiceButton("Fur", "surface", "shaders", "fur", s);
+  ImGui::SameLine();
+  choiceButton("Grass", "surface", "shaders", "grass", s);
+}
+
+void drawDynamics(FurSettings& s, const PanelContext& context) {
+  if (!ImGui::CollapsingHeader("Hair dynamics", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  ImGui::TextUnformatted("Hair tips driven by");
+  choiceButton("Per-vertex hair step", "dynamics", "driver", "hair_step", s);
+  const bool solverBlocked = !context.solverUnavailable.empty();
+  if (solverBlocked) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled("%.*s", static_cast<int>(context.solverUnavailable.size()), context.solverUnavailable.data());
+    ImGui::PopTextWrapPos();
+  }
+  ImGui::BeginDisabled(solverBlocked);
+  choiceButton("Mass-spring solver", "dynamics", "driver", "spring_solver", s);
+  ImGui::EndDisabled();
+  booleanBox("Gravity", "dynamics", "gravity", s);
+  decimalSlider("Gravity strength", "dynamics", "gravity_strength", s, "%.2f", 0.0f);
+  decimalSlider("Spring", "dynamics", "spring", s, "%.2f", 0.0f);
+  decimalSlider("Damping", "dynamics", "damping", s, "%.3f", 0.0f);
+}
+
+void drawView(FurSettings& s) {
+  if (!ImGui::CollapsingHeader("View", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  booleanBox("Fur", "view", "fur", s);
+  booleanBox("Normals", "view", "normals", s);
+  booleanBox("Hair directions", "view", "hair_directions", s);
+  booleanBox("Wireframe", "view", "wireframe", s);
+}
+
+constexpr std::array<const char*, 4> kPresetNames = {"furdog", "furdog2", "furgrass", "fursp"};
+
+// Replaces every value by a program's preset.
+void drawPresetChoice(FurSettings& s) {
+  if (!ImGui::BeginCombo("Preset###preset", "choose...")) return;
+  for (const char* name : kPresetNames) {
+    if (ImGui::Selectable(name)) {
+      if (auto preset = settingsForPreset(name)) s = *preset;
+    }
+  }
+  ImGui::EndCombo();
+}
+
+}  // namespace
+
+void drawSettingsWidgets(PanelState& state, FurSettings& s, const PanelContext& context) {
+  drawPresetChoice(s);
+  drawShells(s);
+  drawStrands(s);
+  drawUndercoat(s);
+  drawSkin(state, s, context);
+  drawSurface(s);
+  drawDynamics(s, context);
+  drawView(s);
+}

@@ -1,0 +1,33 @@
+// furview's first settings: file, preset or default, and the skin on top.
+#include "furview/startsettings.h"
+
+#include <system_error>
+
+StartSettings startSettings(const FurviewOptions& options) {
+  StartSettings start;
+  if (options.settingsPath) {
+    SettingsReadResult read = readSettingsFile(*options.settingsPath);
+    if (read.failure) {
+      start.failure = std::move(read.failure);
+      return start;
+    }
+    start.settings = std::move(read.settings);
+  } else {
+    // The command line has checked the name already.
+    start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));
+  }
+  if (start.settings && options.skinPath) {
+    start.settings->skinTexturePath = *options.skinPath;
+    start.settings->useSkinTexture = true;
+  }
+  return start;
+}
+
+std::string resolveSkinPath(const std::string& path, const std::filesystem::path& runtimeRoot) {
+  namespace fs = std::filesystem;
+  const fs::path given(path);
+  if (path.empty() || given.is_absolute()) return path;
+  std::error_code error;
+  if (fs::is_regular_file(given, error)) return fs::absolute(given, error).lexically_normal().string();
+  return (runtimeRoot / given).lexically_normal().string();
+}

@@ -1,0 +1,29 @@
+// The fur settings furview starts with, from its command line: a settings
+// file, a program's preset by name, or furdog's; --skin on top. Where a
+// skin file is looked for. Pure apart from reading the one settings file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/report.h"
+#include "furview/commandline.h"
+#include "settings/settings.h"
+
+inline constexpr const char* kDefaultPresetName = "furdog";
+
+struct StartSettings {
+  std::optional<FurSettings> settings;
+  std::optional<Failure> failure;  // the settings reader's, status 2
+};
+
+// --settings FILE (its reader's "FILE:LINE: key: problem" on failure), else
+// --preset NAME, else furdog's; --skin FILE sets the skin file and turns the
+// skin texture on.
+StartSettings startSettings(const FurviewOptions& options);
+
+// The file a skin path names: an absolute path as it is; a relative one
+// from the working folder when a file is there, else below the runtime root
+// (the presets' skins, such as "./textures/fur/gras.tga", live there).
+std::string resolveSkinPath(const std::string& path, const std::filesystem::path& runtimeRoot);

@@ -1,0 +1,162 @@
+// furview's command line: good ones fill the options record, --help prints
+// the usage with status 0, and every bad one ends with its own message and
+// the usage line on standard error, status 2.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "furview/commandline.h"
+
+namespace {
+
+FurviewCommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "furview");
+  return parseFurviewCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+struct BadCommandLine {
+  const char* name;
+  std::vector<const char*> args;
+  const char* problem;
+};
+
+class BadFurviewCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(BadFurviewCommandLine, EndsWithItsMessageAndStatus2) {
+  const FurviewCommandLine result = parse(GetParam().args);
+  EXPECT_FALSE(result.options.has_value());
+  ASSERT_TRUE(result.exit.has_value());
+  EXPECT_EQ(result.exit->exitStatus, 2);
+  EXPECT_EQ(result.exit->stream, Stream::err);
+  EXPECT_EQ(result.exit->text, "furview: " + std::string(GetParam().problem) + "\n" + furviewUsageLine());
+}
+
+const BadCommandLine kBadCommandLines[] = {
+    {"NoArguments", {}, "MODEL.obj is missing"},
+    {"OnlyOptions", {"--preset", "fursp"}, "MODEL.obj is missing"},
+    {"EmptyModel", {""}, "MODEL.obj: the file name is empty"},
+    {"TwoModels", {"a.obj", "b.obj"}, "one model only: \"b.obj\" after \"a.obj\""},
+    {"UnknownOption", {"a.obj", "--colour", "red"}, "unknown option --colour"},
+    {"UnknownOptionWithValue", {"--colour=red", "a.obj"}, "unknown option --colour"},
+    {"SecondModelAfterDashes", {"a.obj", "--", "b.obj"}, "one model only: \"b.obj\" after \"a.obj\""},
+    {"UnknownShortOption", {"a.obj", "-x"}, "unknown option -x"},
+    {"UnknownPreset", {"a.obj", "--preset", "furcat"}, "--preset: \"furcat\" is not furdog, furdog2, furgrass or fursp"},
+    {"PresetInCapitals", {"a.obj", "--preset=FURDOG"}, "--preset: \"FURDOG\" is not furdog, furdog2, furgrass or fursp"},
+    {"PresetWithoutValue", {"a.obj", "--preset"}, "--preset needs a value"},
+    {"PresetTwice", {"a.obj", "--preset", "furdog", "--preset", "fursp"}, "--preset is given more than once"},
+    {"PresetAndSettings", {"a.obj", "--preset", "furdog", "--settings", "s.toml"},
+     "--preset and --settings cannot be combined (a settings file names its own base preset)"},
+    {"EmptySettings", {"a.obj", "--settings="}, "--settings needs a value"},
+    {"EmptySkin", {"a.obj", "--skin", ""}, "--skin: the file name is empty"},
+    {"SizeWithoutHeight", {"a.obj", "--size", "640x"}, "--size: \"640x\" is not WIDTHxHEIGHT (for example 1000x500)"},
+    {"SizeWithStar", {"a.obj", "--size", "640*480"}, "--size: \"640*480\" is not WIDTHxHEIGHT (for example 1000x500)"},
+    {"SizeWithSign", {"a.obj", "--size", "+640x480"}, "--size: \"+640x480\" is not WIDTHxHEIGHT (for example 1000x500)"},
+    {"SizeZeroWide", {"a.obj", "--size", "0x480"}, "--size: \"0x480\": width and height must be 1 to 16384"},
+    {"SizeTooTall", {"a.obj", "--size", "640x20000"}, "--size: \"640x20000\": width and height must be 1 to 16384"},
+    {"SizeHuge", {"a.obj", "--size", "99999999999999999999x1"},
+     "--size: \"99999999999999999999x1\" is not WIDTHxHEIGHT (for example 1000x500)"},
+    {"FramesWithoutScreenshot", {"a.obj", "--frames", "10"}, "--frames requires --screenshot"},
+    {"ZeroFrames", {"a.obj", "--screenshot", "o.png", "--frames", "0"},
+     "--frames: \"0\" is not a whole number from 1 to 1000000"},
+    {"NegativeFrames", {"a.obj", "--screenshot", "o.png", "--frames=-5"},
+     "--frames: \"-5\" is not a whole number from 1 to 1000000"},
+    {"FractionalFrames", {"a.obj", "--screenshot", "o.png", "--frames", "2.5"},
+     "--frames: \"2.5\" is not a whole number from 1 to 1000000"},
+    {"TooManyFrames", {"a.obj", "--screenshot", "o.png", "--frames", "1000001"},
+     "--frames: \"1000001\" is not a whole number from 1 to 1000000"},
+    {"ScreenshotWithoutValue", {"a.obj", "--screenshot"}, "--screenshot needs a value"},
+    {"EmptyScreenshot", {"a.obj", "--screenshot", ""}, "--screenshot: the file name is empty"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewCommandLine, ::testing::ValuesIn(kBadCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GoodCommandLine {
+  const char* name;
+  std::vector<const char*> args;
+  FurviewOptions expected;
+};
+
+class GoodFurviewCommandLine : public ::testing::TestWithParam<GoodCommandLine> {};
+
+TEST_P(GoodFurviewCommandLine, FillsTheOptions) {
+  const FurviewCommandLine result = parse(GetParam().args);
+  ASSERT_TRUE(result.options.has_value()) << result.exit->text;
+  EXPECT_FALSE(result.exit.has_value());
+  EXPECT_EQ(*result.options, GetParam().expected);
+}
+
+FurviewOptions modelOnly(const char* model) {
+  FurviewOptions o;
+  o.modelPath = model;
+  return o;
+}
+
+FurviewOptions everything() {
+  FurviewOptions o;
+  o.modelPath = "chair.obj";
+  o.settingsPath = "my fur.toml";
+  o.skinPath = "skin.jpg";
+  o.windowWidth = 640;
+  o.windowHeight = 480;
+  o.screenshotPath = "out.png";
+  o.frames = 120;
+  return o;
+}
+
+FurviewOptions withPreset(const char* preset) {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.presetName = preset;
+  return o;
+}
+
+FurviewOptions screenshotOnly() {
+  FurviewOptions o = modelOnly("m.obj");
+  o.screenshotPath = "shot.png";
+  return o;
+}
+
+FurviewOptions withoutPanel() {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.showPanel = false;
+  return o;
+}
+
+const GoodCommandLine kGoodCommandLines[] = {
+    {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
+    {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},
+    {"PresetFurgrassWithEquals", {"dog.obj", "--preset=furgrass"}, withPreset("furgrass")},
+    {"EveryOptionInAnyOrder",
+     {"--size", "640x480", "--frames", "120", "chair.obj", "--skin", "skin.jpg", "--screenshot", "out.png",
+      "--settings", "my fur.toml"},
+     everything()},
+    {"ScreenshotWithoutFrames", {"m.obj", "--screenshot", "shot.png"}, screenshotOnly()},
+    {"ModelStartingWithADash", {"--", "-odd.obj"}, modelOnly("-odd.obj")},
+    {"NoPanel", {"dog.obj", "--no-panel"}, withoutPanel()},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, GoodFurviewCommandLine, ::testing::ValuesIn(kGoodCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
+  for (const char* flag : {"--help", "-h"}) {
+    // Help wins over anything else on the line, even a bad one.
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{flag}, std::vector<const char*>{"a.obj", "--preset", "furcat", flag}}) {
+      const FurviewCommandLine result = parse(args);
+      ASSERT_TRUE(result.exit.has_value()) << flag;
+      EXPECT_FALSE(result.options.has_value());
+      EXPECT_EQ(result.exit->exitStatus, 0);
+      EXPECT_EQ(result.exit->stream, Stream::out);
+      const std::string& text = result.exit->text;
+      EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
+      for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--size WxH",
+                                 "--screenshot OUT.png", "--frames N", "--no-panel", "-h, --help"}) {
+        EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+// The settings panel drawn headless: every setting shown with its value for
+// each preset, no error ImGui has to recover from, the solver option greyed
+// out with its reason, and edits made through ImGui's own activation and
+// typed input reported as the work they ask for (or refused).
+#include "furview/settingspanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless_imgui.h"
+#include "settings/fields.h"
+
+namespace {
+
+std::string number(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string box(bool on, const char* label) { return std::string(on ? "[x] " : "[ ] ") + label; }
+std::string slider(const std::string& value, const char* label) { return "{ " + value + " } " + label; }
+std::string integer(int32_t value, const char* label) { return slider(std::to_string(value), label); }
+
+// The line of the panel's text that shows each setting, by key.
+const std::map<std::string, std::function<std::string(const FurSettings&)>> kLines = {
+    {"shells.count", [](const FurSettings& s) { return integer(s.shellCount, "Shells"); }},
+    {"shells.spacing", [](const FurSettings& s) { return slider(number("%.5f", s.shellSpacing), "Spacing"); }},
+    {"shells.texture_size", [](const FurSettings& s) { return integer(s.textureSize, "Texture size"); }},
+    {"shells.height_exponent",
+     [](const FurSettings& s) { return slider(number("%.3f", s.shellHeightExponent), "Height exponent"); }},
+    {"strands.density", [](const FurSettings& s) { return integer(s.strandDensity, "Density (1 in)"); }},
+    {"strands.bend", [](const FurSettings& s) { return integer(s.strandBend, "Bend"); }},
+    {"strands.length_variation",
+     [](const FurSettings& s) { return integer(s.strandLengthVariation, "Length variation"); }},
+    {"undercoat.enabled", [](const FurSettings& s) { return box(s.withUndercoat, "Undercoat"); }},
+    {"undercoat.height", [](const FurSettings& s) { return integer(s.undercoatHeight, "Height (layers)"); }},
+    {"undercoat.density", [](const FurSettings& s) { return integer(s.undercoatDensity, "Density (1 in)"); }},
+    {"undercoat.bend", [](const FurSettings& s) { return integer(s.undercoatBend, "Bend"); }},
+    {"undercoat.length_variation",
+     [](const FurSettings& s) { return integer(s.undercoatLengthVariation, "Length variation"); }},
+    {"skin.textured", [](const FurSettings& s) { return box(s.useSkinTexture, "Textured skin"); }},
+    {"skin.texture", [](const FurSettings& s) { return slider(s.skinTexturePath, "Skin file"); }},
+    {"surface.mesh",
+     [](const FurSettings& s) {
+       const bool shared = s.meshBuild == MeshBuild::sharedVertices;
+       return std::string(shared ? "(x)" : "( )") + " Shared vertices " + (shared ? "( )" : "(x)") +
+              " Three per triangle";
+     }},
+    {"surface.fins", [](const FurSettings& s) { return box(s.useFins, "Fins"); }},
+    {"surface.shaders",
+     [](const FurSettings& s) {
+       const bool fur = s.shaders == ShaderPair::fur;
+       return std::string(fur ? "(x)" : "( )") + " Fur " + (fur ? "( )" : "(x)") + " Grass";
+     }},
+    {"dynamics.driver",
+     [](const FurSettings& s) {
+       return std::string(s.hairDriver == HairDriver::hairStep ? "(x)" : "( )") + " Per-vertex hair step";
+     }},
+    {"dynamics.gravity", [](const FurSettings& s) { return box(s.gravityOn, "Gravity"); }},
+    {"dynamics.gravity_strength",
+     [](const FurSettings& s) { return slider(number("%.2f", s.gravityStrength), "Gravity strength"); }},
+    {"dynamics.spring", [](const FurSettings& s) { return slider(number("%.2f", s.hairSpring), "Spring"); }},
+    {"dynamics.damping", [](const FurSettings& s) { return slider(number("%.3f", s.hairDamping), "Damping"); }},
+    {"view.fur", [](const FurSettings& s) { return box(s.renderFur, "Fur"); }},
+    {"view.normals", [](const FurSettings& s) { return box(s.showNormals, "Normals"); }},
+    {"view.hair_directions", [](const FurSettings& s) { return box(s.showHairDirections, "Hair directions"); }},
+    {"view.wireframe", [](const FurSettings& s) { return box(s.showWireframe, "Wireframe"); }},
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+constexpr const char* kSolverReason = "The mesh has 30000 vertices; the solver takes at most 24000.";
+
+// The panel in a headless ImGui, with its settings, state and context, and
+// the results of every frame.
+struct PanelUnderTest {
+  HeadlessImGui ui;
+  FurSettings settings;
+  PanelState state;
+  PanelContext context;
+  std::vector<MaterialRow> materials{{"Body", true}, {"Eyes", false}, {"Claws", true}};
+  std::vector<PanelResult> results;
+
+  explicit PanelUnderTest(const char* preset) : settings(*settingsForPreset(preset)) {
+    context.materials = materials;
+    context.frameMilliseconds = 16.0;
+    frame();
+    // Tall enough that no widget is clipped away.
+    ImGui::SetWindowSize(kSettingsPanelTitle, ImVec2(900.0f, 2900.0f));
+    frame();
+    results.clear();
+  }
+
+  void frame(const std::function<void()>& after = {}, bool capture = false) {
+    ui.frame(
+        [&] {
+          results.push_back(drawSettingsPanel(state, settings, context));
+          if (after) after();
+        },
+        capture);
+  }
+
+  std::vector<std::string> text() {
+    ui.clearLog();
+    frame({}, true);
+    return linesOf(ui.log());
+  }
+
+  // The ID of a widget in the panel window (inside a frame), under the
+  // material index when one is given.
+  static ImGuiID idOf(const std::string& name, int material = -1) {
+    ImGui::Begin(kSettingsPanelTitle);
+    if (material >= 0) ImGui::PushID(material);
+    const ImGuiID id = ImGui::GetID(name.c_str());
+    if (material >= 0) ImGui::PopID();
+    ImGui::End();
+    return id;
+  }
+
+  // Presses a button, box or option the way keyboard navigation does.
+  void activate(const std::string& name, int material = -1) {
+    frame([&] { ImGui::ActivateItem(idOf(name, material)); });
+    frame();
+    frame();
+  }
+
+  // Opens a slider's or field's text input, replaces its text and presses Enter.
+  void typeInto(const std::string& name, const char* text) {
+    frame([&] {
+      ImGui::ActivateItem(idOf(name));
+      GImGui->NavNextActivateFlags |= ImGuiActivateFlags_PreferInput;  // text input, as Ctrl+click gives
+    });
+    frame();
+    ui.type(text);
+    frame();
+    ui.pressKey(HeadlessImGui::kEnterKey);
+    frame();
+    frame();
+  }
+
+  // Every piece of work reported since the constructor.
+  SettingsChange reported() const {
+    SettingsChange all;
+    for (const PanelResult& r : results) {
+      const SettingsChange& c = r.change;
+      all.immediate |= c.immediate;
+      all.regrowShells |= c.regrowShells;
+      all.rebuildHeights |= c.rebuildHeights;
+      all.reloadSkin |= c.reloadSkin;
+      all.recompileShaders |= c.recompileShaders;
+      all.rebuildFins |= c.rebuildFins;
+      all.rebuildMesh |= c.rebuildMesh;
+      all.switchHairDriver |= c.switchHairDriver;
+    }
+    return all;
+  }
+};
+
+// ---- every setting, each preset ---------------------------------------------
+
+class PanelShows : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PanelShows, EverySettingWithItsValueAndNothingToRecover) {
+  PanelUnderTest panel(GetParam());
+  const std::vector<std::string> lines = panel.text();
+  for (const SettingsField& field : settingsFields()) {
+    const auto line = kLines.find(fieldKey(field));
+    ASSERT_NE(line, kLines.end()) << "no line expected for " << fieldKey(field);
+    EXPECT_TRUE(hasLine(lines, line->second(panel.settings))) << line->second(panel.settings);
+  }
+  EXPECT_TRUE(hasLine(lines, "( ) Mass-spring solver"));
+  EXPECT_TRUE(hasLine(lines, "Frame time 16.0 ms (62 frames/s)"));
+  EXPECT_TRUE(hasLine(lines, "[x] Body"));
+  EXPECT_TRUE(hasLine(lines, "[ ] Eyes"));
+  EXPECT_TRUE(hasLine(lines, "[ Save ] [ Load ]"));
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+  // Drawing alone changes nothing.
+  EXPECT_EQ(panel.settings, *settingsForPreset(GetParam()));
+  for (const PanelResult& r : panel.results) {
+    EXPECT_FALSE(r.change.any());
+    EXPECT_TRUE(r.materialToggles.empty());
+    EXPECT_FALSE(r.saveRequested || r.loadRequested);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PanelShows, ::testing::Values("furdog", "furdog2", "furgrass", "fursp"));
+
+TEST(PanelShows, ProgressAndMessagesOnlyWhenGiven) {
+  PanelUnderTest panel("furdog");
+  std::vector<std::string> lines = panel.text();
+  EXPECT_FALSE(hasLine(lines, "Growing strands 40%"));
+  panel.context.showRegrowProgress = true;
+  panel.context.regrowProgress = 0.4f;
+  panel.context.fileMessage = "settings.toml:3: shells.count: 300 is outside 1 to 128";
+  panel.context.skinMessage = "skin.png: cannot be opened";
+  lines = panel.text();
+  EXPECT_TRUE(hasLine(lines, "Growing strands 40%"));
+  EXPECT_TRUE(hasLine(lines, "settings.toml:3: shells.count: 300 is outside 1 to 128"));
+  EXPECT_TRUE(hasLine(lines, "skin.png: cannot be opened"));
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+}
+
+// ---- the solver option ------------------------------------------------------
+
+TEST(PanelSolver, GreyedOutWithItsReasonAboveIt) {
+  PanelUnderTest panel("furdog");
+  panel.context.solverUnavailable = kSolverReason;
+  const std::vector<std::string> lines = panel.text();
+  const auto reason = std::find(lines.begin(), lines.end(), kSolverReason);
+  ASSERT_NE(reason, lines.end());
+  ASSERT_NE(reason + 1, lines.end());
+  EXPECT_EQ(*(reason + 1), "( ) Mass-spring solver");
+
+  panel.activate("###dynamics.driver.spring_solver");
+  EXPECT_EQ(panel.settings.hairDriver, HairDriver::hairStep);
+  EXPECT_FALSE(panel.reported().any());
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+}
+
+TEST(PanelSolver, ChosenWhenTheMeshAllowsIt) {
+  PanelUnderTest panel("furdog");
+  EXPECT_FALSE(hasLine(panel.text(), kSolverReason));
+  panel.activate("###dynamics.driver.spring_solver");
+  EXPECT_EQ(panel.settings.hairDriver, HairDriver::springSolver);
+  SettingsChange expected;
+  expected.switchHairDriver = true;
+  EXPECT_EQ(panel.reported(), expected);
+}
+
+// ---- edits ------------------------------------------------------------------
+
+struct EditCase {
+  const char* name;
+  void (*edit)(PanelUnderTest&);
+  void (*check)(const FurSettings&);
+  SettingsChange (*work)();
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+SettingsChange immediate() {
+  SettingsChange c;
+  c.immediate = true;
+  return c;
+}
+SettingsChange regrow() {
+  SettingsChange c;
+  c.regrowShells = true;
+  return c;
+}
+SettingsChange regrowAndHeights() {
+  SettingsChange c = regrow();
+  c.rebuildHeights = true;
+  return c;
+}
+
+class PanelEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(PanelEdit, ChangesTheSettingAndReportsItsWork) {
+  PanelUnderTest panel("furdog");
+  GetParam().edit(panel);
+  GetParam().check(panel.settings);
+  EXPECT_EQ(panel.reported(), GetParam().work());
+  EXPECT_TRUE(panel.state.refused.empty()) << panel.state.refused;
+  EXPECT_FALSE(validateSettings(panel.settings).has_value());
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, PanelEdit,
+    ::testing::Values(
+        EditCase{"fur_off", [](PanelUnderTest& p) { p.activate("###view.fur"); },
+                 [](const FurSettings& s) { EXPECT_FALSE(s.renderFur); }, immediate},
+        EditCase{"wireframe_on", [](PanelUnderTest& p) { p.activate("###view.wireframe"); },
+                 [](const FurSettings& s) { EXPECT_TRUE(s.showWireframe); }, immediate},
+        EditCase{"gravity_on", [](PanelUnderTest& p) { p.activate("###dynamics.gravity"); },
+                 [](const FurSettings& s) { EXPECT_TRUE(s.gravityOn); }, immediate},
+        EditCase{"undercoat_off", [](PanelUnderTest& p) { p.activate("###undercoat.enabled"); },
+                 [](const FurSettings& s) { EXPECT_FALSE(s.withUndercoat); }, regrow},
+        EditCase{"fins_on", [](PanelUnderTest& p) { p.activate("###surface.fins"); },
+                 [](const FurSettings& s) { EXPECT_TRUE(s.useFins); },
+                 [] {
+                   SettingsChange c;
+                   c.rebuildFins = true;
+                   return c;
+                 }},
+        EditCase{"separate_vertices", [](PanelUnderTest& p) { p.activate("###surface.mesh.separate"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.meshBuild, MeshBuild::verticesPerTriangle); },
+                 [] {
+                   SettingsChange c = regrow();
+                   c.rebuildMesh = true;
+                   return c;
+                 }},
+        EditCase{"grass_shaders", [](PanelUnderTest& p) { p.activate("###surface.shaders.grass"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.shaders, ShaderPair::grass); },
+                 [] {
+                   SettingsChange c;
+                   c.recompileShaders = true;
+                   return c;
+                 }},
+        EditCase{"shell_count_typed", [](PanelUnderTest& p) { p.typeInto("###shells.count", "20"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.shellCount, 20); }, regrowAndHeights},
+        EditCase{"shell_count_past_its_limit", [](PanelUnderTest& p) { p.typeInto("###shells.count", "500"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.shellCount, kMaxShells); }, regrowAndHeights},
+        EditCase{"shell_count_under_the_bend", [](PanelUnderTest& p) { p.typeInto("###shells.count", "3"); },
+                 [](const FurSettings& s) {
+                   EXPECT_EQ(s.shellCount, 3);
+                   EXPECT_EQ(s.strandBend, 9);  // furdog's 15 is above 3^2
+                 },
+                 regrowAndHeights},
+        EditCase{"bend_past_the_square", [](PanelUnderTest& p) { p.typeInto("###strands.bend", "5000"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.strandBend, 900); }, regrow},
+        EditCase{"undercoat_density_typed", [](PanelUnderTest& p) { p.typeInto("###undercoat.density", "8"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.undercoatDensity, 8); }, regrow},
+        EditCase{"exponent_typed", [](PanelUnderTest& p) { p.typeInto("###shells.height_exponent", "2"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.shellHeightExponent, 2.0f); },
+                 [] {
+                   SettingsChange c;
+                   c.rebuildHeights = true;
+                   return c;
+                 }},
+        EditCase{"damping_typed", [](PanelUnderTest& p) { p.typeInto("###dynamics.damping", "0.5"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.hairDamping, 0.5f); }, immediate},
+        EditCase{"spacing_below_its_minimum", [](PanelUnderTest& p) { p.typeInto("###shells.spacing", "-1"); },
+                 [](const FurSettings& s) { EXPECT_GT(s.shellSpacing, 0.0f); }, immediate},
+        EditCase{"skin_file_while_untextured", [](PanelUnderTest& p) { p.typeInto("###skin.texture", "skin.png"); },
+                 [](const FurSettings& s) { EXPECT_EQ(s.skinTexturePath, "skin.png"); },
+                 [] { return SettingsChange{}; }},
+        EditCase{"skin_on", [](PanelUnderTest& p) { p.activate("###skin.textured"); },
+                 [](const FurSettings& s) { EXPECT_TRUE(s.useSkinTexture); },
+                 [] {
+                   SettingsChange c;
+                   c.reloadSkin = true;
+                   return c;
+                 }},
+        EditCase{"preset_chosen",
+                 [](PanelUnderTest& p) {
+                   p.activate("###preset");
+                   p.frame([] {
+                     ImGui::Begin("##Combo_00");
+                     ImGui::ActivateItem(ImGui::GetID("furgrass"));
+                     ImGui::End();
+                   });
+                   p.frame();
+                   p.frame();
+                 },
+                 [](const FurSettings& s) { EXPECT_EQ(s, *settingsForPreset("furgrass")); },
+                 [] {
+                   SettingsChange c;
+                   c.immediate = c.regrowShells = c.rebuildHeights = c.reloadSkin = c.recompileShaders = true;
+                   return c;
+                 }}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST(PanelEdit, InvalidEditIsRefusedAndShown) {
+  PanelUnderTest panel("furdog");
+  panel.settings.skinTexturePath.clear();
+  const FurSettings before = panel.settings;
+  panel.activate("###skin.textured");  // textured, but no file named
+  EXPECT_EQ(panel.settings, before);
+  EXPECT_FALSE(panel.reported().any());
+  EXPECT_EQ(panel.state.refused, "skin.texture: must name a file when skin.textured is true");
+  EXPECT_TRUE(hasLine(panel.text(), "Not taken: skin.texture: must name a file when skin.textured is true"));
+}
+
+TEST(PanelEdit, UndercoatValuesAreGreyedOutWhileItIsOff) {
+  PanelUnderTest panel("fursp");
+  panel.settings.withUndercoat = false;
+  const FurSettings before = panel.settings;
+  panel.typeInto("###undercoat.density", "8");
+  EXPECT_EQ(panel.settings, before);
+}
+
+// ---- materials and files ----------------------------------------------------
+
+TEST(PanelMaterials, ToggleIsReportedForItsRow) {
+  PanelUnderTest panel("furdog");
+  panel.activate("###fur", 1);
+  std::vector<MaterialToggle> toggles;
+  for (const PanelResult& r : panel.results) toggles.insert(toggles.end(), r.materialToggles.begin(), r.materialToggles.end());
+  ASSERT_EQ(toggles.size(), 1u);
+  EXPECT_EQ(toggles[0].index, 1u);
+  EXPECT_TRUE(toggles[0].furred);
+  EXPECT_FALSE(panel.reported().any());
+}
+
+TEST(PanelFile, SaveAndLoadAreRequestsForTheTypedPath) {
+  PanelUnderTest panel("furdog");
+  panel.typeInto("###file.path", "mine.toml");
+  EXPECT_EQ(panel.state.settingsPath, "mine.toml");
+  int saves = 0, loads = 0;
+  panel.activate("###file.save");
+  for (const PanelResult& r : panel.results) saves += r.saveRequested, loads += r.loadRequested;
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(loads, 0);
+  panel.results.clear();
+  panel.activate("###file.load");
+  saves = loads = 0;
+  for (const PanelResult& r : panel.results) saves += r.saveRequested, loads += r.loadRequested;
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(panel.reported().any());
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Fur settings: every value furview's panel edits, as one plain record, with
+// the four programs' presets as starting points, validation, and a small TOML
+// file format to save and load them. Pure: no OpenGL, no files but the one
+// being read or written.
+//
+// The file format (toml++). Every key is optional when the file names a base
+// preset; without one, every key must be given (a saved file gives them all):
+//
+//   preset = "furdog"            # base: furdog, furdog2, furgrass or fursp
+//
+//   [shells]
+//   count = 30                   # 1 to 128
+//   spacing = 0.001              # distance between shells, > 0 and <= 0.1
+//   texture_size = 256           # 1 to 256 texels per side
+//   height_exponent = 0.5        # shell shading h^e, > 0 and <= 10
+//
+//   [strands]
+//   density = 15                 # a texel roots a strand once in this many, 1 to 1000
+//   bend = 15                    # 1 to count^2
+//   length_variation = 10        # 1 to 1000
+//
+//   [undercoat]
+//   enabled = true
+//   height = 10                  # layers, 1 to 128
+//   density = 5                  # 1 to 1000
+//   bend = 7                     # 1 to height^2
+//   length_variation = 4         # 1 to 1000
+//
+//   [skin]
+//   textured = false
+//   texture = "./textures/fur/gras.tga"   # must not be empty when textured
+//
+//   [surface]
+//   mesh = "shared"              # shared or separate (three vertices per triangle)
+//   fins = false
+//   shaders = "fur"              # fur or grass
+//
+//   [dynamics]
+//   driver = "hair_step"         # hair_step or spring_solver
+//   gravity = false
+//   gravity_strength = -2.81     # along +y; negative pulls down; -100 to 100
+//   spring = 4.0                 # pull back to the normal, 0 to 100
+//   damping = 0.9                # velocity kept per step, 0 to 1
+//
+//   [view]
+//   fur = true
+//   normals = false
+//   hair_directions = false
+//   wireframe = false
+//
+// Numbers for decimal keys may be written as integers; sections may also be
+// inline tables or dotted keys. Strings may hold any Unicode text. A bad file
+// is refused as a whole with one line "FILE:LINE: key: problem" (key as
+// section.name, or "syntax" for what the TOML parser refuses, with its text);
+// nothing of it is applied. Without a base preset, the first missing key is
+// the problem, on the line of its section (or line 1).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/report.h"
+#include "furmesh/furmesh.h"
+#include "shells/shellset.h"
+
+// The GLSL pair the shells are drawn with.
+enum class ShaderPair {
+  fur,    // furVertex.cg + furFragment.cg
+  grass,  // notLinearVertex.cg + grassFragment.cg
+};
+
+// What drives the hair tips.
+enum class HairDriver {
+  hairStep,      // the per-vertex hair step of the programs
+  springSolver,  // the mass-spring solver built from the mesh
+};
+
+struct FurSettings {
+  // Shells.
+  int32_t shellCount = 0;
+  float shellSpacing = 0.0f;
+  int32_t textureSize = 0;
+  float shellHeightExponent = 0.0f;
+  // Main coat.
+  int32_t strandDensity = 1;
+  int32_t strandBend = 1;
+  int32_t strandLengthVariation = 1;
+  // Undercoat.
+  bool withUndercoat = false;
+  int32_t undercoatDensity = 1;
+  int32_t undercoatBend = 1;
+  int32_t undercoatLengthVariation = 1;
+  int32_t undercoatHeight = 1;
+  // Skin.
+  bool useSkinTexture = false;
+  std::string skinTexturePath;
+  // Surface.
+  MeshBuild meshBuild = MeshBuild::sharedVertices;
+  bool useFins = false;
+  ShaderPair shaders = ShaderPair::fur;
+  // Hair dynamics.
+  HairDriver hairDriver = HairDriver::hairStep;
+  bool gravityOn = false;
+  float gravityStrength = HairDynamics{}.gravityStrength;
+  float hairSpring = kHairSpring;
+  float hairDamping = kHairDamping;
+  // What is drawn.
+  bool renderFur = true;
+  bool showNormals = false;
+  bool showHairDirections = false;
+  bool showWireframe = false;
+
+  bool operator==(const FurSettings&) const = default;
+};
+
+// The settings of a program's preset, or nothing for an unknown name
+// (furdog, furdog2, furgrass and fursp are known). The dynamics and drawing
+// values are those the programs start with.
+std::optional<FurSettings> settingsForPreset(std::string_view name);
+
+// The fur preset the shell code takes. skinTexturePath points into settings
+// (which must outlive the preset); the shader paths are the programs'
+// "./shader/..." files of the chosen pair.
+FurPreset furPresetOf(const FurSettings& settings);
+
+// The shader files of a pair, without folder: {vertex, fragment}.
+struct ShaderFiles {
+  const char* vertex;
+  const char* fragment;
+};
+ShaderFiles shaderFilesOf(ShaderPair pair);
+
+// ---- Validation (validate.cpp) ----
+
+struct SettingsProblem {
+  std::string key;         // "section.name" as in the file
+  std::string problem;     // e.g. "300 is outside 1 to 128"
+  std::string relatedKey;  // the other key a limit depends on ("shells.count" for strands.bend), or empty
+};
+
+// The first value outside its limits, in file order of the keys, or nothing.
+// The shell limits are those the shell code checks a preset against (counts,
+// texture size, positive divisors, bends at most the square of their heights);
+// the decimals must be finite and within the ranges in the format above.
+std::optional<SettingsProblem> validateSettings(const FurSettings& settings);
+
+// ---- Files (read.cpp, write.cpp) ----
+
+struct SettingsReadResult {
+  std::optional<FurSettings> settings;  // complete and valid
+  std::optional<Failure> failure;       // set when settings is not: one line on stderr, exit status 2
+};
+
+inline constexpr int kSettingsExitStatus = 2;
+
+// Reads and validates a settings file; name is what the messages call it.
+SettingsReadResult readSettingsFile(const std::string& path);
+// The same for text already in memory.
+SettingsReadResult parseSettingsText(std::string_view text, const std::string& name);
+
+// Every value with its named key, in the format above, without a base preset.
+// parseSettingsText of the text gives back exactly the same settings.
+std::string formatSettings(const FurSettings& settings);
+
+// Writes formatSettings to path; the failure names the file.
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurSettings& settings);

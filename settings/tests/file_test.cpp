@@ -1,0 +1,269 @@
+// The settings file: save and load give back exactly the same settings, a
+// base preset with overrides, the forms TOML allows for the same values, and
+// failures of reading and writing files.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "settings/fields.h"
+#include "settings/settings.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+// Every value different from furdog's and from the record's defaults.
+FurSettings everyFieldChanged() {
+  FurSettings s;
+  s.shellCount = 77;
+  s.shellSpacing = 0.0123f;
+  s.textureSize = 64;
+  s.shellHeightExponent = 2.25f;
+  s.strandDensity = 7;
+  s.strandBend = 33;
+  s.strandLengthVariation = 5;
+  s.withUndercoat = false;
+  s.undercoatHeight = 20;
+  s.undercoatDensity = 9;
+  s.undercoatBend = 3;
+  s.undercoatLengthVariation = 6;
+  s.useSkinTexture = true;
+  s.skinTexturePath = "skins/\"odd\" name\\\xC3\xA4\t\x7f.png";
+  s.meshBuild = MeshBuild::verticesPerTriangle;
+  s.useFins = true;
+  s.shaders = ShaderPair::grass;
+  s.hairDriver = HairDriver::springSolver;
+  s.gravityOn = true;
+  s.gravityStrength = 9.5f;
+  s.hairSpring = 12.75f;
+  s.hairDamping = 0.25f;
+  s.renderFur = false;
+  s.showNormals = true;
+  s.showHairDirections = true;
+  s.showWireframe = true;
+  return s;
+}
+
+FurSettings roundTrip(const FurSettings& settings) {
+  const SettingsReadResult result = parseSettingsText(formatSettings(settings), "saved.toml");
+  if (result.failure) {
+    ADD_FAILURE() << result.failure->messages.front().text << formatSettings(settings);
+    return FurSettings{};
+  }
+  return *result.settings;
+}
+
+class PresetRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PresetRoundTrip, SaveThenLoadGivesTheSameSettings) {
+  const FurSettings preset = *settingsForPreset(GetParam());
+  EXPECT_EQ(roundTrip(preset), preset);
+}
+
+TEST_P(PresetRoundTrip, LoadingThePresetByNameGivesItsSettings) {
+  const SettingsReadResult result =
+      parseSettingsText(std::string("preset = \"") + GetParam() + "\"\n", "named.toml");
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  EXPECT_EQ(*result.settings, *settingsForPreset(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PresetRoundTrip, ::testing::Values("furdog", "furdog2", "furgrass", "fursp"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(SettingsRoundTrip, EveryFieldChangedComesBack) {
+  const FurSettings changed = everyFieldChanged();
+  ASSERT_FALSE(validateSettings(changed).has_value());
+  // Each key on its own differs from furdog, so the round trip covers them all.
+  const FurSettings furdog = *settingsForPreset("furdog");
+  for (const SettingsField& field : settingsFields()) {
+    FurSettings one = furdog;
+    switch (field.kind) {
+      case FieldKind::integer: one.*field.integer = changed.*field.integer; break;
+      case FieldKind::decimal: one.*field.decimal = changed.*field.decimal; break;
+      case FieldKind::boolean: one.*field.boolean = changed.*field.boolean; break;
+      case FieldKind::text: one.*field.text = changed.*field.text; break;
+      case FieldKind::choice: field.setChoice(one, field.getChoice(changed)); break;
+    }
+    EXPECT_NE(one, furdog) << fieldKey(field);
+  }
+  EXPECT_EQ(roundTrip(changed), changed);
+}
+
+TEST(SettingsRoundTrip, ThroughAFileOnDisk) {
+  TempFolder folder("settings");
+  const std::string path = (folder.path / "saved.toml").string();
+  const FurSettings changed = everyFieldChanged();
+  ASSERT_FALSE(writeSettingsFile(path, changed).has_value());
+  EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+  const SettingsReadResult result = readSettingsFile(path);
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  EXPECT_EQ(*result.settings, changed);
+}
+
+// Decimals are written as the shortest text that reads back as the same
+// float: walk floats across the whole range of two keys.
+TEST(SettingsRoundTrip, DecimalsComeBackBitForBit) {
+  FurSettings s = *settingsForPreset("fursp");
+  const uint32_t first = std::bit_cast<uint32_t>(std::numeric_limits<float>::denorm_min());
+  const uint32_t last = std::bit_cast<uint32_t>(0.1f);
+  int checked = 0;
+  for (uint64_t bits = first; bits <= last; bits += 999983) {
+    s.shellSpacing = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    s.gravityStrength = -100.0f * s.shellSpacing * 10.0f;
+    const FurSettings back = roundTrip(s);
+    ASSERT_EQ(std::bit_cast<uint32_t>(back.shellSpacing), std::bit_cast<uint32_t>(s.shellSpacing));
+    ASSERT_EQ(std::bit_cast<uint32_t>(back.gravityStrength), std::bit_cast<uint32_t>(s.gravityStrength));
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
+  s.shellSpacing = 0.1f;  // the upper limit itself
+  s.hairDamping = 1.0f;
+  s.hairSpring = 0.0f;
+  EXPECT_EQ(roundTrip(s), s);
+}
+
+TEST(SettingsText, WritesEveryKeyUnderItsSection) {
+  const std::string text = formatSettings(*settingsForPreset("furdog"));
+  EXPECT_NE(text.find("\n[shells]\ncount = 30 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nspacing = 0.001 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n[dynamics]\ndriver = \"hair_step\" "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nspring = 4.0 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("\npreset"), std::string::npos) << "a saved file stands on its own";
+}
+
+TEST(SettingsText, OverridesLandOnTheBasePreset) {
+  const SettingsReadResult result = parseSettingsText(
+      "preset = \"furgrass\"  # the meadow\n"
+      "[shells]\ncount = 60\n"
+      "[dynamics]\ngravity = true\ndamping = 1  # an integer for a decimal key\n",
+      "tweak.toml");
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  FurSettings expected = *settingsForPreset("furgrass");
+  expected.shellCount = 60;
+  expected.gravityOn = true;
+  expected.hairDamping = 1.0f;
+  EXPECT_EQ(*result.settings, expected);
+}
+
+TEST(SettingsText, TakesInlineTablesAndDottedKeys) {
+  const SettingsReadResult result = parseSettingsText(
+      "preset = 'fursp'\nshells = { count = 12, spacing = 2e-3 }\nview.wireframe = true\n", "forms.toml");
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  FurSettings expected = *settingsForPreset("fursp");
+  expected.shellCount = 12;
+  expected.shellSpacing = 0.002f;
+  expected.showWireframe = true;
+  EXPECT_EQ(*result.settings, expected);
+}
+
+// Non-ASCII text reaches the parser as escapes; the values stay the same.
+struct TextValue {
+  const char* name;
+  const char* line;      // the skin.texture line
+  const char* expected;  // the value read
+};
+
+class SkinTextureText : public ::testing::TestWithParam<TextValue> {};
+
+TEST_P(SkinTextureText, ReadsAsWritten) {
+  const std::string text =
+      std::string("preset = \"furdog\"  # \xC3\xA9t\xC3\xA9 comment\n[skin]\n") + GetParam().line + "\n";
+  const SettingsReadResult result = parseSettingsText(text, "text.toml");
+  ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+  EXPECT_EQ(result.settings->skinTexturePath, GetParam().expected);
+}
+
+const TextValue kTextValues[] = {
+    {"BasicWithUmlaut", "texture = \"f\xC3\xA4ll.png\"", "f\xC3\xA4ll.png"},
+    {"BasicWithEscapedUmlaut", "texture = \"f\\u00e4ll.png\"", "f\xC3\xA4ll.png"},
+    {"BasicBeyondTheBasicPlane", "texture = \"\xF0\x9F\x90\xBE.png\"", "\xF0\x9F\x90\xBE.png"},
+    {"LiteralKeepsBackslashesAndQuotes", "texture = 'C:\\skins\\\"fell\" \xC3\xA4.png'",
+     "C:\\skins\\\"fell\" \xC3\xA4.png"},
+    {"MultiLineLiteralEndingInQuotes", "texture = '''a''b\xC3\xA4'''''", "a''b\xC3\xA4''"},
+    {"MultiLineBasicEndingInQuotes", "texture = \"\"\"\xC3\xA4\"\"\"\"\"", "\xC3\xA4\"\""},
+    {"LineEndingBackslashBeforeUmlaut", "texture = \"\"\"ab\\\n   \xC3\xA9\"\"\"", "ab\xC3\xA9"},
+    {"CommentAfterTheValue", "texture = \"x.png\" # \xE2\x80\x94 \"quoted\" 'too'", "x.png"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SkinTextureText, ::testing::ValuesIn(kTextValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, MissingFileIsRefusedNamingIt) {
+  TempFolder folder("settings");
+  const std::string path = (folder.path / "absent.toml").string();
+  const SettingsReadResult result = readSettingsFile(path);
+  EXPECT_FALSE(result.settings.has_value());
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->exitStatus, 2);
+  ASSERT_EQ(result.failure->messages.size(), 1u);
+  EXPECT_EQ(result.failure->messages[0].stream, Stream::err);
+  EXPECT_EQ(result.failure->messages[0].text, path + ": cannot open file (No such file or directory)\n");
+}
+
+TEST(SettingsFile, BadFileOnDiskNamesThePathAndLine) {
+  TempFolder folder("settings");
+  const std::string path = folder.write("bad.toml", std::string("preset = \"furdog\"\n\n[strands]\ndensity = 0\n"));
+  const SettingsReadResult result = readSettingsFile(path);
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->messages.at(0).text, path + ":4: strands.density: 0 is outside 1 to 1000\n");
+}
+
+TEST(SettingsFile, WriteIntoAMissingFolderFailsNamingTheFile) {
+  TempFolder folder("settings");
+  const std::string path = (folder.path / "no" / "such.toml").string();
+  const std::optional<Failure> failure = writeSettingsFile(path, *settingsForPreset("furdog"));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->exitStatus, 2);
+  EXPECT_EQ(failure->messages.at(0).text, path + ": cannot write settings (No such file or directory)\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "no"));
+}
+
+// Validation of a record made in code (the panel's values), not from a file.
+struct ValueCase {
+  const char* name;
+  void (*change)(FurSettings&);
+  const char* key;
+  const char* problem;
+};
+
+class SettingsValidation : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(SettingsValidation, NamesTheFirstBadValue) {
+  FurSettings s = *settingsForPreset("furdog");
+  GetParam().change(s);
+  const std::optional<SettingsProblem> problem = validateSettings(s);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->key, GetParam().key);
+  EXPECT_EQ(problem->problem, GetParam().problem);
+}
+
+const ValueCase kValueCases[] = {
+    {"ShellsAboveTheVolume", [](FurSettings& s) { s.shellCount = 129; }, "shells.count", "129 is outside 1 to 128"},
+    {"TextureAboveTheVolume", [](FurSettings& s) { s.textureSize = 257; }, "shells.texture_size",
+     "257 is outside 1 to 256"},
+    {"InfiniteSpring", [](FurSettings& s) { s.hairSpring = std::numeric_limits<float>::infinity(); },
+     "dynamics.spring", "inf is not a finite number"},
+    {"NanDamping", [](FurSettings& s) { s.hairDamping = std::numeric_limits<float>::quiet_NaN(); },
+     "dynamics.damping", "nan is not a number"},
+    {"NegativeExponent", [](FurSettings& s) { s.shellHeightExponent = -0.5f; }, "shells.height_exponent",
+     "-0.5 must be above 0 and at most 10"},
+    {"GravityBeyondLimit", [](FurSettings& s) { s.gravityStrength = -100.5f; }, "dynamics.gravity_strength",
+     "-100.5 is outside -100 to 100"},
+    {"UndercoatBendAboveHeightSquared", [](FurSettings& s) { s.undercoatBend = 101; }, "undercoat.bend",
+     "101 is larger than the square of undercoat.height (10)"},
+    {"SkinPathWithNul", [](FurSettings& s) { s.skinTexturePath = std::string("a\0b", 3); }, "skin.texture",
+     "holds a NUL character"},
+    {"SkinPathNotUtf8", [](FurSettings& s) { s.skinTexturePath = "caf\xE9.png"; }, "skin.texture",
+     "is not valid UTF-8"},
+    {"ChoiceOutsideTheEnum", [](FurSettings& s) { s.hairDriver = HairDriver(7); }, "dynamics.driver",
+     "is not a known value"},
+    {"FirstInFileOrder", [](FurSettings& s) { s.showWireframe = true, s.hairDamping = 2.0f, s.shellCount = 0; },
+     "shells.count", "0 is outside 1 to 128"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsValidation, ::testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

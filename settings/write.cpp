@@ -1,0 +1,81 @@
+// Writing settings: every key in table order under its section, each with
+// a short comment on its range, in a form the reader takes back exactly.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "settings/fields.h"
+#include "settings/settings.h"
+
+namespace {
+
+// A TOML basic string: quotes, backslashes and control characters escaped.
+std::string tomlString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string valueText(const SettingsField& field, const FurSettings& s) {
+  switch (field.kind) {
+    case FieldKind::integer:
+      return std::to_string(s.*field.integer);
+    case FieldKind::decimal:
+      return decimalText(s.*field.decimal);
+    case FieldKind::boolean:
+      return s.*field.boolean ? "true" : "false";
+    case FieldKind::text:
+      return tomlString(s.*field.text);
+    case FieldKind::choice:
+      return tomlString(choiceName(field, field.getChoice(s)));
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string formatSettings(const FurSettings& settings) {
+  std::string out = "# Fur settings: every value of the panel. A file may instead name a base\n"
+                    "# preset (preset = \"furdog\") and give only the keys it changes.\n";
+  const char* section = "";
+  for (const SettingsField& field : settingsFields()) {
+    if (std::strcmp(section, field.section) != 0) {
+      section = field.section;
+      out += std::string("\n[") + section + "]\n";
+    }
+    std::string line = std::string(field.name) + " = " + valueText(field, settings);
+    if (line.size() < 32) line.resize(32, ' ');
+    out += line + " # " + field.comment + "\n";
+  }
+  return out;
+}
+
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurSettings& settings) {
+  // Written beside the target and renamed over it, so that a failed save
+  // never leaves a half-written file in its place.
+  const std::string text = formatSettings(settings);
+  const std::string partial = path + ".partial";
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) out.close();
+  if (!out || std::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(partial.c_str());
+    return Failure{{Message{Stream::err, path + ": cannot write settings (" + std::strerror(error) + ")\n"}},
+                   kSettingsExitStatus};
+  }
+  return std::nullopt;
+}
