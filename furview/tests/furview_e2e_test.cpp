@@ -76,6 +76,9 @@ constexpr const char* kShortRun = "40";
 struct SettingCase {
   const char* name;
   std::function<void(FurSettings&)> change;
+  // Settings the change is made on and compared with, when furdog's own
+  // cannot show it.
+  std::function<void(FurSettings&)> base;
   int minDifferingPixels = 300;
 };
 
@@ -94,10 +97,17 @@ class EachSetting : public ::testing::TestWithParam<SettingCase> {
 };
 
 TEST_P(EachSetting, ChangesThePicture) {
-  const RgbaPicture& before = reference();
-  ASSERT_FALSE(before.pixels.empty());
   TempFolder folder("furview-setting");
   FurSettings settings = furdogSettings();
+  RgbaPicture ownBase;
+  if (GetParam().base) {
+    GetParam().base(settings);
+    const std::string file = writeSettings(folder, "base.toml", settings);
+    ownBase = furviewPicture({shippedDog(), "--settings", file, "--no-panel", "--frames", kShortRun},
+                             inFolder(folder, "base.png"));
+  }
+  const RgbaPicture& before = GetParam().base ? ownBase : reference();
+  ASSERT_FALSE(before.pixels.empty());
   GetParam().change(settings);
   ASSERT_FALSE(validateSettings(settings).has_value()) << "the case itself must be valid";
   const std::string file = writeSettings(folder, "changed.toml", settings);
@@ -128,7 +138,10 @@ const SettingCase kSettingCases[] = {
        s.skinTexturePath = "./textures/fur/zebra.tga";
      }},
     {"mesh_separate", [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
-    {"fins", [](FurSettings& s) { s.useFins = true; }},
+    // The dog is closed: fins stand on open edges, which every triangle of
+    // its own has.
+    {"fins", [](FurSettings& s) { s.useFins = true; },
+     [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
     {"grass_shaders", [](FurSettings& s) { s.shaders = ShaderPair::grass; }},
     {"spring_solver", [](FurSettings& s) { s.hairDriver = HairDriver::springSolver; }},
     {"gravity", enableGravity},
