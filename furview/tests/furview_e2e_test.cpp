@@ -4,11 +4,13 @@
 // from another folder and from an installed copy.
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/tests/e2e_support.h"
@@ -23,6 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string inFolder(const TempFolder& folder, const std::string& name) { return (folder.path / name).string(); }
+
+// The dog and its materials copied into folder.
+void copyDog(const TempFolder& folder) {
+  for (const char* name : {"dog.obj", "dog.mtl"}) {
+    fs::copy_file(fs::path(FUR_RUNTIME_DIR) / "objects" / name, folder.path / name);
+  }
+}
 
 // ---- The shipped dog, as furdog shows it ----
 
@@ -196,6 +205,169 @@ TEST(FurviewSolver, SwingsTheFurAndLetsItSettle) {
   EXPECT_LT(rest.differing, swing.differing) << "at rest the fur stands as the hair step leaves it";
 }
 
+// ---- Save and load through the panel ----
+
+// furview in a window of its own, started in a folder, driven through X.
+struct RunningFurview {
+  Display* display = nullptr;
+  ProgramRun run;
+  Window window = 0;
+
+  RunningFurview(const std::vector<std::string>& args, const std::string& folder, const std::string& title) {
+    display = openTestDisplay();
+    if (display == nullptr) return;
+    const std::vector<Window> earlier = windowsWithTitle(display, title);
+    if (!startProgram(run, furviewExe(), args, folder)) return;
+    window = findWindowByTitle(display, title, 60000, &run, earlier);
+  }
+  ~RunningFurview() {
+    killProgram(run);
+    if (display) XCloseDisplay(display);
+  }
+  RgbaPicture capture() { return captureWindow(display, window); }
+  void wait(int ms) { waitWhileRunning(run, ms); }
+  // Pointer to (x, y), then button held long enough for several frames to
+  // see it down.
+  void click(int x, int y) { dragMouse(display, window, 1, x, y, x, y, 4, 150); }
+  void wheelDown(int x, int y, int times) {
+    const WindowGeometry at = windowGeometry(display, window);
+    XTestFakeMotionEvent(display, DefaultScreen(display), at.x + x, at.y + y, 0);
+    XSync(display, False);
+    wait(200);
+    for (int i = 0; i < times; ++i) {
+      XTestFakeButtonEvent(display, 5, True, 0);
+      XTestFakeButtonEvent(display, 5, False, 0);
+      XSync(display, False);
+      wait(60);
+    }
+  }
+};
+
+struct ButtonPair {
+  int saveX = 0, loadX = 0, y = 0;
+};
+
+// The Save and Load buttons: the lowest row of the panel (left of x = 370)
+// holding two short runs of the buttons' blue (ImGui's dark style over the
+// panel's background: about 37, 73, 110).
+std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
+  auto isButtonBlue = [](const uint8_t* p) {
+    return std::abs(p[0] - 37) <= 6 && std::abs(p[1] - 73) <= 8 && std::abs(p[2] - 110) <= 10;
+  };
+  for (int y = picture.height - 1; y >= 0; --y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < std::min(370, picture.width);) {
+      if (!isButtonBlue(picture.at(x, y))) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      while (x < std::min(370, picture.width) && isButtonBlue(picture.at(x, y))) ++x;
+      runs.emplace_back(begin, x);
+    }
+    if (runs.size() >= 2 && runs[0].second - runs[0].first >= 20 && runs[0].second - runs[0].first <= 80 &&
+        runs[1].second - runs[1].first >= 20 && runs[1].second - runs[1].first <= 80) {
+      // The middle of the buttons' height, about 20 pixels.
+      return ButtonPair{(runs[0].first + runs[0].second) / 2, (runs[1].first + runs[1].second) / 2, y - 8};
+    }
+  }
+  return std::nullopt;
+}
+
+// The scene right of the panel; the panel's own lines (frame time, file
+// message) change by themselves.
+constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
+
+// The picture once three captures 600 ms apart agree right of the panel.
+RgbaPicture stillPicture(RunningFurview& viewer) {
+  RgbaPicture previous = viewer.capture();
+  for (int held = 0, waited = 0; held < 2 && waited < 120000; waited += 600) {
+    viewer.wait(600);
+    RgbaPicture next = viewer.capture();
+    held = comparePictures(previous, next, 24, kLeftOfScene).differing < 20 ? held + 1 : 0;
+    previous = std::move(next);
+  }
+  return previous;
+}
+
+// Scrolls the panel to its end and finds its file buttons, waiting for the
+// window to draw them.
+std::optional<ButtonPair> scrollToFileButtons(RunningFurview& viewer) {
+  for (int tries = 0; tries < 30; ++tries) {
+    viewer.wheelDown(180, 300, 40);
+    viewer.wait(500);
+    if (auto buttons = findFileButtons(viewer.capture())) return buttons;
+  }
+  return std::nullopt;
+}
+
+bool waitForFile(RunningFurview& viewer, const fs::path& file) {
+  for (int waited = 0; waited < 30000 && !fs::exists(file); waited += 200) viewer.wait(200);
+  // The writer is done once the file reads as settings.
+  for (int waited = 0; waited < 10000 && !readSettingsFile(file.string()).settings; waited += 200) viewer.wait(200);
+  return fs::exists(file);
+}
+
+TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
+  TempFolder folder("furview-roundtrip");
+  copyDog(folder);
+  FurSettings start = furdogSettings();
+  start.shellCount = 20;
+  start.gravityOn = true;
+  start.hairSpring = 6.0f;
+  writeSettings(folder, "start.toml", start);
+  const fs::path saved = folder.path / "furview.toml";  // the panel's file field to begin with
+
+  RgbaPicture savedPicture;
+  {
+    SCOPED_TRACE("Save writes the settings the window shows");
+    RunningFurview viewer({"dog.obj", "--settings", "start.toml", "--size", "1000x700"}, folder.path.string(),
+                          "furview - dog.obj");
+    ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+    ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    ASSERT_TRUE(buttons) << "the Save and Load buttons";
+    savedPicture = stillPicture(viewer);
+    viewer.click(buttons->saveX, buttons->y);
+    ASSERT_TRUE(waitForFile(viewer, saved));
+    const SettingsReadResult read = readSettingsFile(saved.string());
+    ASSERT_TRUE(read.settings) << read.failure->messages.at(0).text;
+    EXPECT_EQ(*read.settings, start);
+    savePicture(savedPicture, "furview-panel-saved");
+  }
+  {
+    SCOPED_TRACE("Load in a window started from furdog's fur brings the same picture back");
+    RunningFurview viewer({"dog.obj", "--size", "1000x700"}, folder.path.string(), "furview - dog.obj");
+    ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    ASSERT_TRUE(buttons) << "the Save and Load buttons";
+    const RgbaPicture before = stillPicture(viewer);
+    EXPECT_GT(comparePictures(before, savedPicture, 24, kLeftOfScene).differing, 1000)
+        << "furdog's fur differs from the saved one";
+    viewer.click(buttons->loadX, buttons->y);
+    // The strands are regrown beside the window; the picture comes to rest
+    // once they are in and the hair has bent under gravity.
+    RgbaPicture loaded = stillPicture(viewer);
+    for (int waited = 0; waited < 60000 && comparePictures(loaded, savedPicture, 24, kLeftOfScene).differing > 50;
+         waited += 1000) {
+      viewer.wait(1000);
+      loaded = stillPicture(viewer);
+    }
+    savePicture(loaded, "furview-panel-loaded");
+    const PictureDifference difference = comparePictures(loaded, savedPicture, 24, kLeftOfScene);
+    std::printf("loaded against saved, right of the panel: %d pixels differ by more than 24\n",
+                difference.differing);
+    EXPECT_LE(difference.differing, 50);
+    // Saved again: the same settings.
+    fs::remove(saved);
+    viewer.click(buttons->saveX, buttons->y);
+    ASSERT_TRUE(waitForFile(viewer, saved));
+    const SettingsReadResult again = readSettingsFile(saved.string());
+    ASSERT_TRUE(again.settings);
+    EXPECT_EQ(*again.settings, start);
+  }
+}
+
 // ---- A large model as exporters write it ----
 
 // A sphere of quads with normals and texture coordinates, many groups and
@@ -347,13 +519,6 @@ INSTANTIATE_TEST_SUITE_P(Models, BadFurviewModel, ::testing::ValuesIn(kBadModels
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Anywhere: another working folder, an installed copy ----
-
-// The dog and its materials copied into folder.
-void copyDog(const TempFolder& folder) {
-  for (const char* name : {"dog.obj", "dog.mtl"}) {
-    fs::copy_file(fs::path(FUR_RUNTIME_DIR) / "objects" / name, folder.path / name);
-  }
-}
 
 TEST(FurviewAnywhere, OpensAModelFromAFolderThatIsNotTheRuntimeFolder) {
   TempFolder folder("furview-elsewhere");
