@@ -66,9 +66,14 @@ void rebuildMesh(FurviewSession& session) {
 
 void rebuildDriver(FurviewSession& session) {
   session.solver.reset();
-  const FurMesh& mesh = *furObject(session).furMesh;
+  FurMesh& mesh = *furObject(session).furMesh;
   session.solverUnavailable = solverUnavailableReason(mesh.vertices.size());
   if (session.applied.hairDriver != HairDriver::springSolver) return;
+  // The tips rest along the normals the frame pulls them to (each face's,
+  // as the frame sets them), not the model's smoothed ones: springs built
+  // along other directions would fight that pull for ever.
+  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  for (FurVertex& vertex : mesh.vertices) vertex.hairDir = vertex.normal;
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
     // The panel greys the choice out with the reason; the hair step drives.

@@ -1,6 +1,7 @@
 // The hair tips as the free nodes of a spring system.
 #include "furview/solverdrive.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "furmesh/furmesh.h"
@@ -11,9 +12,10 @@ Vec3d toDouble(Vec3 v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
-SolverDriveBuild buildSolverDrive(const FurMesh& mesh) {
+SolverDriveBuild buildSolverDrive(const FurMesh& mesh, const SpringBuildSettings& build) {
   SolverDriveBuild made;
   auto drive = std::make_unique<SolverDrive>();
+  drive->build = build;
   SpringSystemBuild system = buildSpringSystemFromMesh(mesh, drive->build);
   if (system.system == nullptr) {
     made.error = system.error;
@@ -34,20 +36,40 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
   if (drive.solver == nullptr || drive.solver->system == nullptr) return;
   SpringSystem& system = *drive.solver->system;
   const size_t count = std::min(mesh.vertices.size(), static_cast<size_t>(usableNodeCount(system) / 2));
-  // The hair step's forces act on a hair of mass kHairMass and unit length;
-  // on a tip node of nodeMass at hairLength they give the same turn.
   const double length = drive.build.hairLength;
-  const double scale = drive.build.nodeMass / kHairMass;
-  const Vec3d gravity = dynamics.gravityOn ? toDouble(dynamics.gravityDir) * (dynamics.gravityStrength * scale * length)
+  const double maxLag = drive.maxLagShare * length;
+  // The hair step turns a hair by force / spring; a tip pulled with
+  // pull * spring per unit of distance strays force / spring of its length.
+  const double forceScale = drive.pull * length;
+  const Vec3d gravity = dynamics.gravityOn ? toDouble(dynamics.gravityDir) * (dynamics.gravityStrength * forceScale)
                                            : Vec3d{};
   for (size_t i = 0; i < count; ++i) {
     FurVertex& vertex = mesh.vertices[i];
     SpringNode& root = *system.nodes[2 * i];
     SpringNode& tip = *system.nodes[2 * i + 1];
     root.position = toDouble(vertex.position);
-    const Vec3d target = root.position + toDouble(vertex.normal) * length;
-    tip.force += (target - tip.position) * (dynamics.spring * scale);
-    tip.force += gravity + toDouble(vertex.force) * (scale * length);
+    const Vec3d rest = root.position + toDouble(vertex.normal) * length;
+    // A tip left far behind by a carried root trails at the largest lag the
+    // solver stays stable with.
+    const Vec3d lag = tip.position - rest;
+    const double lagLength = lengthOf(lag);
+    if (!std::isfinite(lagLength) || !std::isfinite(lengthOf(tip.velocity))) {
+      tip.position = rest;
+      tip.velocity = Vec3d{};
+    } else if (lagLength > maxLag) {
+      const Vec3d outward = lag / lagLength;
+      tip.position = rest + outward * maxLag;
+      // What carried it further goes with it, or it builds up frame by frame.
+      tip.velocity = tip.velocity - outward * std::max(0.0, dot(tip.velocity, outward));
+    }
+    tip.force += (rest - tip.position) * (dynamics.spring * drive.pull);
+    // As in the hair step only the part across the hair turns it; along the
+    // hair it would only squash the root spring.
+    const Vec3d push = gravity + toDouble(vertex.force) * forceScale;
+    const Vec3d along = tip.position - root.position;
+    const double alongLength = lengthOf(along);
+    const Vec3d axis = alongLength > 0.0 ? along / alongLength : Vec3d{};
+    tip.force += push - axis * dot(push, axis);
     vertex.force = Vec3{};
   }
   runSolverSteps(*drive.solver);

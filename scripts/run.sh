@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds the viewer and runs one of its programs (default furdog).
+# Builds the viewer and runs one of its programs (default furdog), or
+# furview on a model of your own:
+#   scripts/run.sh [furdog|furdog2|furgrass|fursp]
+#   scripts/run.sh furview MODEL.obj [furview options]
 # With a display: opens the window (ESC ends it).
-# Without one: runs it for a few seconds on a virtual display, saves a PNG of
-# its window and prints where the picture is.
+# Without one: runs it on a virtual display (Xvfb), saves a PNG of its window
+# and prints where the picture is.
 set -euo pipefail
+here=$(pwd)
 cd "$(dirname "$0")/.."
 program=${1:-furdog}
-case "$program" in furdog|furdog2|furgrass|fursp) ;; *)
-  echo "usage: scripts/run.sh [furdog|furdog2|furgrass|fursp]" >&2; exit 2;;
+case "$program" in
+  furdog|furdog2|furgrass|fursp) ;;
+  furview)
+    if [ $# -lt 2 ]; then
+      echo "usage: scripts/run.sh furview MODEL.obj [furview options]" >&2; exit 2
+    fi;;
+  *)
+    echo "usage: scripts/run.sh [furdog|furdog2|furgrass|fursp] | scripts/run.sh furview MODEL.obj [options]" >&2
+    exit 2;;
 esac
 
 bash scripts/install-deps.sh
@@ -16,7 +27,25 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+has_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+
+if [ "$program" = furview ]; then
+  shift
+  # furview runs from any folder: the model and options are taken as given
+  # from where this script was started.
+  cd "$here"
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  if has_display; then
+    exec "$root/build/runtime/furview" "$@"
+  fi
+  mkdir -p "$root/build/screenshots"
+  shot="$root/build/screenshots/furview-$(basename "${1%.*}").png"
+  echo "no display here: running furview on a virtual display and taking a picture of its window"
+  # furview prints the picture's path last.
+  exec "$root/tools/with-display.sh" "$root/build/runtime/furview" "$@" --screenshot "$shot"
+fi
+
+if has_display; then
   cd build/runtime
   exec "./$program"
 fi

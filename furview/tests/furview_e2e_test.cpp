@@ -4,14 +4,19 @@
 // from another folder and from an installed copy.
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/tests/e2e_support.h"
 #include "furview/tests/furview_e2e_support.h"
+#include "furview/commandline.h"
+#include "model/objmodel.h"
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 
@@ -20,6 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string inFolder(const TempFolder& folder, const std::string& name) { return (folder.path / name).string(); }
+
+// The dog and its materials copied into folder.
+void copyDog(const TempFolder& folder) {
+  for (const char* name : {"dog.obj", "dog.mtl"}) {
+    fs::copy_file(fs::path(FUR_RUNTIME_DIR) / "objects" / name, folder.path / name);
+  }
+}
 
 // ---- The shipped dog, as furdog shows it ----
 
@@ -55,6 +67,481 @@ TEST(FurviewOnTheDog, ShowsTheSamePictureAsFurdogOnceTheHairHasSettled) {
   EXPECT_LE(exact.differing, 500) << "0.1 % of the window";
   EXPECT_LE(visible.differing, 250) << "0.05 % of the window";
   EXPECT_GT(modelBox(mine).width(), 100) << "the dog stands in front of the eye";
+}
+
+// ---- Each setting changes the picture ----
+
+// The settings furdog starts with, written out whole.
+FurSettings furdogSettings() { return *settingsForPreset("furdog"); }
+
+std::string writeSettings(const TempFolder& folder, const std::string& name, const FurSettings& settings) {
+  return folder.write(name, formatSettings(settings));
+}
+
+// A short run of a fixed number of frames: the same for the reference and
+// every case, so the hair is at the same point of its first swing in both.
+constexpr const char* kShortRun = "40";
+
+struct SettingCase {
+  const char* name;
+  std::function<void(FurSettings&)> change;
+  // Settings the change is made on and compared with, when furdog's own
+  // cannot show it.
+  std::function<void(FurSettings&)> base;
+  int minDifferingPixels = 300;
+};
+
+class EachSetting : public ::testing::TestWithParam<SettingCase> {
+ protected:
+  // furdog's picture after the short run, made once for the whole table.
+  static const RgbaPicture& reference() {
+    static TempFolder folder("furview-reference");
+    static const RgbaPicture picture = [] {
+      const std::string file = writeSettings(folder, "furdog.toml", furdogSettings());
+      return furviewPicture({shippedDog(), "--settings", file, "--no-panel", "--frames", kShortRun},
+                            (folder.path / "reference.png").string());
+    }();
+    return picture;
+  }
+};
+
+TEST_P(EachSetting, ChangesThePicture) {
+  TempFolder folder("furview-setting");
+  FurSettings settings = furdogSettings();
+  RgbaPicture ownBase;
+  if (GetParam().base) {
+    GetParam().base(settings);
+    const std::string file = writeSettings(folder, "base.toml", settings);
+    ownBase = furviewPicture({shippedDog(), "--settings", file, "--no-panel", "--frames", kShortRun},
+                             inFolder(folder, "base.png"));
+  }
+  const RgbaPicture& before = GetParam().base ? ownBase : reference();
+  ASSERT_FALSE(before.pixels.empty());
+  GetParam().change(settings);
+  ASSERT_FALSE(validateSettings(settings).has_value()) << "the case itself must be valid";
+  const std::string file = writeSettings(folder, "changed.toml", settings);
+  const RgbaPicture after = furviewPicture({shippedDog(), "--settings", file, "--no-panel", "--frames", kShortRun},
+                                           inFolder(folder, "changed.png"));
+  savePicture(after, std::string("furview-setting-") + GetParam().name);
+  const PictureDifference difference = comparePictures(before, after, 24);
+  EXPECT_GE(difference.differing, GetParam().minDifferingPixels) << GetParam().name;
+}
+
+void enableGravity(FurSettings& s) { s.gravityOn = true; }
+
+const SettingCase kSettingCases[] = {
+    {"shell_count", [](FurSettings& s) { s.shellCount = 12; }},
+    {"shell_spacing", [](FurSettings& s) { s.shellSpacing = 0.003f; }},
+    {"texture_size", [](FurSettings& s) { s.textureSize = 64; }},
+    {"height_exponent", [](FurSettings& s) { s.shellHeightExponent = 3.0f; }},
+    {"strand_density", [](FurSettings& s) { s.strandDensity = 200; }},
+    {"strand_bend", [](FurSettings& s) { s.strandBend = 400; }},
+    {"strand_length_variation", [](FurSettings& s) { s.strandLengthVariation = 1; }},
+    {"undercoat_off", [](FurSettings& s) { s.withUndercoat = false; }},
+    {"undercoat_height", [](FurSettings& s) { s.undercoatHeight = 25; }},
+    {"undercoat_density", [](FurSettings& s) { s.undercoatDensity = 1; }},
+    {"undercoat_bend", [](FurSettings& s) { s.undercoatBend = 60; }},
+    {"undercoat_length_variation", [](FurSettings& s) { s.undercoatLengthVariation = 1; }},
+    {"skin_texture", [](FurSettings& s) {
+       s.useSkinTexture = true;
+       s.skinTexturePath = "./textures/fur/zebra.tga";
+     }},
+    {"mesh_separate", [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
+    // The dog is closed: fins stand on open edges, which every triangle of
+    // its own has.
+    {"fins", [](FurSettings& s) { s.useFins = true; },
+     [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
+    {"grass_shaders", [](FurSettings& s) { s.shaders = ShaderPair::grass; }},
+    {"spring_solver", [](FurSettings& s) { s.hairDriver = HairDriver::springSolver; }},
+    {"gravity", enableGravity},
+    {"gravity_strength", [](FurSettings& s) {
+       enableGravity(s);
+       s.gravityStrength = -30.0f;
+     }},
+    {"spring", [](FurSettings& s) { s.hairSpring = 0.5f; }},
+    {"damping", [](FurSettings& s) { s.hairDamping = 0.2f; }},
+    {"fur_off", [](FurSettings& s) { s.renderFur = false; }},
+    {"normals", [](FurSettings& s) { s.showNormals = true; }},
+    {"hair_directions", [](FurSettings& s) { s.showHairDirections = true; }},
+    {"wireframe", [](FurSettings& s) { s.showWireframe = true; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, EachSetting, ::testing::ValuesIn(kSettingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The spring solver swings and settles the fur ----
+
+TEST(FurviewSolver, SwingsTheFurAndLetsItSettle) {
+  TempFolder folder("furview-solver");
+  FurSettings settings = furdogSettings();
+  settings.hairDriver = HairDriver::springSolver;
+  const std::string file = writeSettings(folder, "solver.toml", settings);
+  const std::vector<std::string> args{shippedDog(), "--settings", file, "--no-panel"};
+
+  std::vector<std::string> early = args;
+  early.insert(early.end(), {"--frames", "6"});
+  const RgbaPicture swinging = furviewPicture(early, inFolder(folder, "swinging.png"));
+
+  std::vector<std::string> settledArgs = args;
+  settledArgs.insert(settledArgs.end(), {"--screenshot", inFolder(folder, "settled.png")});
+  const ProgramRun run = runFurview(settledArgs);
+  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("the hair settled"), std::string::npos) << "settles before the frame limit: " << run.out;
+  RgbaPicture settled;
+  ASSERT_TRUE(readPng(inFolder(folder, "settled.png"), settled));
+
+  // The first frame carries the model three units away: the tips trail
+  // behind and swing, then come to rest along the normals, as with the
+  // hair step.
+  const RgbaPicture hairStepAtRest =
+      furviewPicture({shippedDog(), "--preset", "furdog", "--no-panel"}, inFolder(folder, "hairstep.png"));
+  savePicture(swinging, "furview-solver-swinging");
+  savePicture(settled, "furview-solver-settled");
+  const PictureDifference swing = comparePictures(swinging, settled, 24);
+  const PictureDifference rest = comparePictures(hairStepAtRest, settled, 24);
+  std::printf("solver: swinging against settled %d pixels, settled against the hair step at rest %d pixels\n",
+              swing.differing, rest.differing);
+  EXPECT_GT(swing.differing, 1000) << "the fur swings at first";
+  EXPECT_LT(rest.differing, swing.differing) << "at rest the fur stands as the hair step leaves it";
+}
+
+// ---- Save and load through the panel ----
+
+// furview in a window of its own, started in a folder, driven through X.
+struct RunningFurview {
+  Display* display = nullptr;
+  ProgramRun run;
+  Window window = 0;
+
+  RunningFurview(const std::vector<std::string>& args, const std::string& folder, const std::string& title) {
+    display = openTestDisplay();
+    if (display == nullptr) return;
+    const std::vector<Window> earlier = windowsWithTitle(display, title);
+    if (!startProgram(run, furviewExe(), args, folder)) return;
+    window = findWindowByTitle(display, title, 60000, &run, earlier);
+  }
+  ~RunningFurview() {
+    killProgram(run);
+    if (display) XCloseDisplay(display);
+  }
+  RgbaPicture capture() { return captureWindow(display, window); }
+  void wait(int ms) { waitWhileRunning(run, ms); }
+  // Pointer to (x, y), then button held long enough for several frames to
+  // see it down.
+  void click(int x, int y) { dragMouse(display, window, 1, x, y, x, y, 4, 150); }
+  void wheelDown(int x, int y, int times) {
+    const WindowGeometry at = windowGeometry(display, window);
+    XTestFakeMotionEvent(display, DefaultScreen(display), at.x + x, at.y + y, 0);
+    XSync(display, False);
+    wait(200);
+    for (int i = 0; i < times; ++i) {
+      XTestFakeButtonEvent(display, 5, True, 0);
+      XTestFakeButtonEvent(display, 5, False, 0);
+      XSync(display, False);
+      wait(60);
+    }
+  }
+};
+
+struct ButtonPair {
+  int saveX = 0, loadX = 0, y = 0;
+};
+
+// The Save and Load buttons: the lowest row of the panel (left of x = 370)
+// holding two short runs of the buttons' blue (ImGui's dark style over the
+// panel's background: about 37, 73, 110).
+std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
+  auto isButtonBlue = [](const uint8_t* p) {
+    return std::abs(p[0] - 37) <= 6 && std::abs(p[1] - 73) <= 8 && std::abs(p[2] - 110) <= 10;
+  };
+  for (int y = picture.height - 1; y >= 0; --y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < std::min(370, picture.width);) {
+      if (!isButtonBlue(picture.at(x, y))) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      while (x < std::min(370, picture.width) && isButtonBlue(picture.at(x, y))) ++x;
+      runs.emplace_back(begin, x);
+    }
+    if (runs.size() >= 2 && runs[0].second - runs[0].first >= 20 && runs[0].second - runs[0].first <= 80 &&
+        runs[1].second - runs[1].first >= 20 && runs[1].second - runs[1].first <= 80) {
+      // The middle of the buttons' height, about 20 pixels.
+      return ButtonPair{(runs[0].first + runs[0].second) / 2, (runs[1].first + runs[1].second) / 2, y - 8};
+    }
+  }
+  return std::nullopt;
+}
+
+// The scene right of the panel; the panel's own lines (frame time, file
+// message) change by themselves.
+constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
+
+// The picture once three captures 600 ms apart agree right of the panel.
+RgbaPicture stillPicture(RunningFurview& viewer) {
+  RgbaPicture previous = viewer.capture();
+  for (int held = 0, waited = 0; held < 2 && waited < 120000; waited += 600) {
+    viewer.wait(600);
+    RgbaPicture next = viewer.capture();
+    held = comparePictures(previous, next, 24, kLeftOfScene).differing < 20 ? held + 1 : 0;
+    previous = std::move(next);
+  }
+  return previous;
+}
+
+// Scrolls the panel to its end and finds its file buttons, waiting for the
+// window to draw them.
+std::optional<ButtonPair> scrollToFileButtons(RunningFurview& viewer) {
+  for (int tries = 0; tries < 30; ++tries) {
+    viewer.wheelDown(180, 300, 40);
+    viewer.wait(500);
+    if (auto buttons = findFileButtons(viewer.capture())) return buttons;
+  }
+  return std::nullopt;
+}
+
+bool waitForFile(RunningFurview& viewer, const fs::path& file) {
+  for (int waited = 0; waited < 30000 && !fs::exists(file); waited += 200) viewer.wait(200);
+  // The writer is done once the file reads as settings.
+  for (int waited = 0; waited < 10000 && !readSettingsFile(file.string()).settings; waited += 200) viewer.wait(200);
+  return fs::exists(file);
+}
+
+TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
+  TempFolder folder("furview-roundtrip");
+  copyDog(folder);
+  FurSettings start = furdogSettings();
+  start.shellCount = 20;
+  start.gravityOn = true;
+  start.hairSpring = 6.0f;
+  writeSettings(folder, "start.toml", start);
+  const fs::path saved = folder.path / "furview.toml";  // the panel's file field to begin with
+
+  RgbaPicture savedPicture;
+  {
+    SCOPED_TRACE("Save writes the settings the window shows");
+    RunningFurview viewer({"dog.obj", "--settings", "start.toml", "--size", "1000x700"}, folder.path.string(),
+                          "furview - dog.obj");
+    ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+    ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    ASSERT_TRUE(buttons) << "the Save and Load buttons";
+    savedPicture = stillPicture(viewer);
+    viewer.click(buttons->saveX, buttons->y);
+    ASSERT_TRUE(waitForFile(viewer, saved));
+    const SettingsReadResult read = readSettingsFile(saved.string());
+    ASSERT_TRUE(read.settings) << read.failure->messages.at(0).text;
+    EXPECT_EQ(*read.settings, start);
+    savePicture(savedPicture, "furview-panel-saved");
+  }
+  {
+    SCOPED_TRACE("Load in a window started from furdog's fur brings the same picture back");
+    RunningFurview viewer({"dog.obj", "--size", "1000x700"}, folder.path.string(), "furview - dog.obj");
+    ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    ASSERT_TRUE(buttons) << "the Save and Load buttons";
+    const RgbaPicture before = stillPicture(viewer);
+    EXPECT_GT(comparePictures(before, savedPicture, 24, kLeftOfScene).differing, 1000)
+        << "furdog's fur differs from the saved one";
+    viewer.click(buttons->loadX, buttons->y);
+    // The strands are regrown beside the window; the picture comes to rest
+    // once they are in and the hair has bent under gravity.
+    RgbaPicture loaded = stillPicture(viewer);
+    for (int waited = 0; waited < 60000 && comparePictures(loaded, savedPicture, 24, kLeftOfScene).differing > 50;
+         waited += 1000) {
+      viewer.wait(1000);
+      loaded = stillPicture(viewer);
+    }
+    savePicture(loaded, "furview-panel-loaded");
+    const PictureDifference difference = comparePictures(loaded, savedPicture, 24, kLeftOfScene);
+    std::printf("loaded against saved, right of the panel: %d pixels differ by more than 24\n",
+                difference.differing);
+    EXPECT_LE(difference.differing, 50);
+    // Saved again: the same settings.
+    fs::remove(saved);
+    viewer.click(buttons->saveX, buttons->y);
+    ASSERT_TRUE(waitForFile(viewer, saved));
+    const SettingsReadResult again = readSettingsFile(saved.string());
+    ASSERT_TRUE(again.settings);
+    EXPECT_EQ(*again.settings, start);
+  }
+}
+
+// ---- A large model as exporters write it ----
+
+// A sphere of quads with normals and texture coordinates, many groups and
+// materials, no fur flag anywhere, a material library naming a texture
+// that is not there: about rings x segments x 2 triangles.
+void writeExporterModel(const TempFolder& folder, int rings, int segments, int groups, int materials) {
+  std::ostringstream obj;
+  obj << "# exported\nmtllib scene.mtl\n";
+  for (int r = 0; r <= rings; ++r) {
+    const double theta = 3.14159265358979 * r / rings;
+    for (int s = 0; s < segments; ++s) {
+      const double phi = 2 * 3.14159265358979 * s / segments;
+      const double x = std::sin(theta) * std::cos(phi), y = std::cos(theta), z = std::sin(theta) * std::sin(phi);
+      obj << "v " << x << ' ' << y << ' ' << z << "\nvn " << x << ' ' << y << ' ' << z << "\nvt "
+          << double(s) / segments << ' ' << double(r) / rings << '\n';
+    }
+  }
+  const int quads = rings * segments;
+  const int perGroup = (quads + groups - 1) / groups;
+  for (int q = 0; q < quads; ++q) {
+    if (q % perGroup == 0) {
+      const int g = q / perGroup;
+      obj << "g part_" << g << "\nusemtl paint_" << g % materials << '\n';
+    }
+    const int r = q / segments, s = q % segments;
+    const int a = r * segments + s + 1, b = r * segments + (s + 1) % segments + 1;
+    const int c = b + segments, d = a + segments;
+    obj << "f " << a << '/' << a << '/' << a << ' ' << b << '/' << b << '/' << b << ' ' << c << '/' << c << '/' << c
+        << ' ' << d << '/' << d << '/' << d << '\n';
+  }
+  folder.write("scene.obj", obj.str());
+  std::ostringstream mtl;
+  for (int m = 0; m < materials; ++m) {
+    mtl << "newmtl paint_" << m << "\nKa 0.2 0.2 0.2\nKd " << 0.3 + 0.6 * m / materials << " 0.4 0.3\n"
+        << "Ks 0 0 0\nNs 10\nmap_Kd textures/missing_" << m << ".png\n";
+  }
+  folder.write("scene.mtl", mtl.str());
+}
+
+TEST(FurviewLargeModel, AnExporterStyleModelOfOver100000TrianglesOpensWithFur) {
+  TempFolder folder("furview-large");
+  writeExporterModel(folder, 226, 226, 600, 24);
+  const std::string model = inFolder(folder, "scene.obj");
+  ObjReadResult read = glmReadOBJ(model, ObjReadOptions{.lenient = true});
+  ASSERT_TRUE(read.model) << "the generated model reads";
+  EXPECT_GE(read.model->triangleCount, 100000u);
+  EXPECT_GE(read.model->groupCount, 500u);
+
+  const RgbaPicture furred = furviewPicture({model, "--no-panel", "--frames", "2"}, inFolder(folder, "furred.png"));
+  FurSettings bare = furdogSettings();
+  bare.renderFur = false;
+  const std::string file = writeSettings(folder, "bare.toml", bare);
+  const RgbaPicture skin =
+      furviewPicture({model, "--settings", file, "--no-panel", "--frames", "2"}, inFolder(folder, "bare.png"));
+  savePicture(furred, "furview-large-model");
+  EXPECT_GT(modelBox(furred).width(), 100) << "the model stands in front of the eye";
+  EXPECT_GT(comparePictures(furred, skin, 24).differing, 2000)
+      << "no material carries the fur flag: every face grows fur";
+}
+
+// ---- Bad input ----
+
+struct BadRun {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  std::string err;                // the whole of standard error, "@" for the folder
+  int status;
+};
+
+std::string placed(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+  return text;
+}
+
+class BadFurviewRun : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(BadFurviewRun, EndsWithItsMessageAndStatus) {
+  TempFolder folder("furview-bad");
+  folder.write("syntax.toml", "preset = \"furdog\"\n[shells]\ncount =\n");
+  folder.write("unknown.toml", "preset = \"furdog\"\n[shells]\ncolour = 1\n");
+  folder.write("type.toml", "preset = \"furdog\"\n[view]\nfur = 1\n");
+  folder.write("limit.toml", "preset = \"furdog\"\n\n[shells]\ncount = 300\n");
+  folder.write("missing.toml", "[shells]\ncount = 30\n");
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(placed(arg, folder.path.string()));
+  const ProgramRun run = runFurview(args, folder.path.string());
+  EXPECT_EQ(run.exitStatus, GetParam().status) << run.out << run.err;
+  EXPECT_EQ(run.err, placed(GetParam().err, folder.path.string()));
+}
+
+std::string usageError(const std::string& problem) { return "furview: " + problem + "\n" + furviewUsageLine(); }
+
+const BadRun kBadRuns[] = {
+    {"NoModel", {}, usageError("MODEL.obj is missing"), 2},
+    {"UnknownOption", {"dog.obj", "--fur"}, usageError("unknown option --fur"), 2},
+    {"UnknownPreset", {"dog.obj", "--preset", "furcat"},
+     usageError("--preset: \"furcat\" is not furdog, furdog2, furgrass or fursp"), 2},
+    {"BadSize", {"dog.obj", "--size", "big"}, usageError("--size: \"big\" is not WIDTHxHEIGHT (for example 1000x500)"), 2},
+    {"FramesWithoutScreenshot", {"dog.obj", "--frames", "10"}, usageError("--frames requires --screenshot"), 2},
+    {"PresetAndSettings", {"dog.obj", "--preset", "furdog", "--settings", "a.toml"},
+     usageError("--preset and --settings cannot be combined (a settings file names its own base preset)"), 2},
+    {"SettingsSyntax", {"dog.obj", "--settings", "@/syntax.toml"}, "@/syntax.toml:3: syntax: expected value, saw '\\n'\n", 2},
+    {"SettingsUnknownKey", {"dog.obj", "--settings", "@/unknown.toml"}, "@/unknown.toml:3: shells.colour: unknown key\n", 2},
+    {"SettingsWrongType", {"dog.obj", "--settings", "@/type.toml"},
+     "@/type.toml:3: view.fur: must be true or false, not an integer\n", 2},
+    {"SettingsOutOfLimits", {"dog.obj", "--settings", "@/limit.toml"},
+     "@/limit.toml:4: shells.count: 300 is outside 1 to 128\n", 2},
+    {"SettingsMissingFile", {"dog.obj", "--settings", "@/none.toml"},
+     "@/none.toml: cannot open file (No such file or directory)\n", 2},
+    {"SettingsKeyMissingWithoutPreset", {"dog.obj", "--settings", "@/missing.toml"},
+     "@/missing.toml:1: shells.spacing: missing; without a base preset every key must be given\n", 2},
+    {"ModelMissing", {"@/none.obj"}, "glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, BadFurviewRun, ::testing::ValuesIn(kBadRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadModel {
+  const char* name;
+  const char* text;
+};
+
+class BadFurviewModel : public ::testing::TestWithParam<BadModel> {};
+
+// furview ends as the model reader says: its messages on their streams and
+// its status.
+TEST_P(BadFurviewModel, EndsWithTheReadersMessage) {
+  TempFolder folder("furview-model");
+  const std::string model = folder.write("model.obj", GetParam().text);
+  const ObjReadResult read = glmReadOBJ(model, ObjReadOptions{.lenient = true});
+  ASSERT_TRUE(read.failure.has_value()) << "the case must be a model the reader refuses";
+  std::string out, err;
+  for (const Message& message : read.failure->messages) (message.stream == Stream::out ? out : err) += message.text;
+  const ProgramRun run = runFurview({model, "--screenshot", inFolder(folder, "never.png")}, folder.path.string());
+  EXPECT_EQ(run.exitStatus, read.failure->exitStatus) << run.out << run.err;
+  EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(out), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(folder.path / "never.png"));
+}
+
+const BadModel kBadModels[] = {
+    {"PositionNotFinite", "v 0 0 0\nv 1 inf 0\nv 0 1 0\nf 1 2 3\n"},
+    {"IndexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n"},
+    {"IndexZero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n"},
+    {"OverlongKeyword", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, BadFurviewModel, ::testing::ValuesIn(kBadModels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Anywhere: another working folder, an installed copy ----
+
+TEST(FurviewAnywhere, OpensAModelFromAFolderThatIsNotTheRuntimeFolder) {
+  TempFolder folder("furview-elsewhere");
+  copyDog(folder);
+  const RgbaPicture picture =
+      furviewPicture({"dog.obj", "--frames", "3"}, inFolder(folder, "shot.png"), folder.path.string());
+  EXPECT_GT(modelBox(picture).width(), 100) << "the dog stands in front of the eye";
+}
+
+TEST(FurviewAnywhere, RunsFromAnInstalledCopy) {
+  TempFolder folder("furview-install");
+  const fs::path prefix = folder.path / "prefix";
+  const ProgramRun install = runToExit(FUR_CMAKE_COMMAND, {"--install", FUR_BINARY_DIR, "--prefix", prefix.string()});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/furview/shader/furVertex.cg"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/furview/textures/quad5.tga"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/furview/textures/fur/zebra.tga"));
+
+  TempFolder work("furview-installed-run");
+  copyDog(work);
+  const RgbaPicture picture = furviewPicture({"dog.obj", "--frames", "3"}, inFolder(work, "shot.png"),
+                                             work.path.string(), (prefix / "bin/furview").string());
+  EXPECT_GT(modelBox(picture).width(), 100) << "the dog stands in front of the eye";
 }
 
 }  // namespace
