@@ -28,6 +28,9 @@ std::string resolveSkinPath(const std::string& path, const std::filesystem::path
   const fs::path given(path);
   if (path.empty() || given.is_absolute()) return path;
   std::error_code error;
-  if (fs::is_regular_file(given, error)) return fs::absolute(given, error).lexically_normal().string();
-  return (runtimeRoot / given).lexically_normal().string();
+  const fs::path fromHere = fs::absolute(given, error).lexically_normal();
+  const fs::path fromRoot = (runtimeRoot / given).lexically_normal();
+  // A file found nowhere is named as the user gave it, from here.
+  if (!fs::is_regular_file(fromHere, error) && fs::is_regular_file(fromRoot, error)) return fromRoot.string();
+  return fromHere.string();
 }

@@ -24,6 +24,7 @@ struct StartSettings {
 StartSettings startSettings(const FurviewOptions& options);
 
 // The file a skin path names: an absolute path as it is; a relative one
-// from the working folder when a file is there, else below the runtime root
-// (the presets' skins, such as "./textures/fur/gras.tga", live there).
+// from the working folder, unless no file is there but one is below the
+// runtime root (where the presets' skins, such as
+// "./textures/fur/gras.tga", live).
 std::string resolveSkinPath(const std::string& path, const std::filesystem::path& runtimeRoot);

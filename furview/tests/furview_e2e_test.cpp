@@ -479,6 +479,8 @@ const BadRun kBadRuns[] = {
      "@/none.toml: cannot open file (No such file or directory)\n", 2},
     {"SettingsKeyMissingWithoutPreset", {"dog.obj", "--settings", "@/missing.toml"},
      "@/missing.toml:1: shells.spacing: missing; without a base preset every key must be given\n", 2},
+    {"SkinMissing", {shippedDog(), "--skin", "@/none.png", "--screenshot", "@/never.png"},
+     "@/none.png: cannot open file (No such file or directory)\n", 1},
     {"ModelMissing", {"@/none.obj"}, "glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
 };
 
