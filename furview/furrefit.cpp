@@ -92,6 +92,9 @@ void applyShellSpacing(FurObject& object, float spacing) {
 std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
                                       const SettingsChange& change, std::optional<GrownShells> grown) {
   std::optional<Failure> failure;
+  // The shell face lists are built from the set on a thread of their own:
+  // wait for that build before the set changes under it.
+  object.shellIndex = ShellFaceIndex{};
   if (grown && grown->volume) {
     object.shellSet = setFromGrown(*grown, *object.shellSet, preset);
   } else {
@@ -108,5 +111,7 @@ std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset
   if (change.recompileShaders) initCgPrograms(object);
   applyShellSpacing(object, object.shellSet->shellSpacing);
   object.shellHeights = buildShellHeights(object.shellSet->shellCount, shellHeightExponent);
+  // New strands, a new mesh or other furred faces: the lists follow.
+  buildShellCulling(object);
   return failure;
 }

@@ -164,7 +164,10 @@ void applySettings(FurviewSession& session, const FurSettings& requested) {
 void setMaterialFur(FurviewSession& session, size_t material, bool furred) {
   if (material >= session.materialFur.size()) return;
   session.materialFur[material] = furred;
-  applyMaterialFlags(session, *furObject(session).furMesh);
+  FurObject& object = furObject(session);
+  applyMaterialFlags(session, *object.furMesh);
+  // Other faces are furred now: the shell face lists follow.
+  buildShellCulling(object);
 }
 
 bool takeFinishedGrowth(FurviewSession& session) {
