@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   if (commandLine.exit) return endWith(*commandLine.exit);
   const FurviewOptions& options = *commandLine.options;
 
-  StartSettings start = startSettings(options);
-  if (start.failure) exitWithFailure(*start.failure);
-  const FurSettings& settings = *start.settings;
+  StartSettings started = startSettings(options);
+  if (started.failure) exitWithFailure(*started.failure);
+  const FurSettings& settings = *started.settings;
 
   const std::filesystem::path executable = currentExecutable(argc > 0 ? argv[0] : nullptr);
   const std::optional<std::filesystem::path> root = findRuntimeRoot(executable);
@@ -50,17 +50,9 @@ int main(int argc, char** argv) {
                             "furview - " + std::filesystem::path(options.modelPath).filename().string()};
   openViewerWindow(&glutArgc, glutArgv, window);
 
-  ViewerConfig config;
-  config.name = "furview";
-  config.model = std::move(read.model);
-  const std::unique_ptr<RootedPreset> preset = rootedPresetOf(settings, *root);
-  config.preset = preset->values;
-  config.shellHeightExponent = settings.shellHeightExponent;
-  config.meshBuild = settings.meshBuild;
-  config.runtimeRoot = root->string();
-  config.furEveryFace = everyFace;
+  FurviewViewerStart start = furviewViewerStart(settings, std::move(read.model), *root, everyFace);
   // An unattended screenshot must not wait for a notice to be confirmed.
-  ViewerCreation made = createViewer(std::move(config), options.screenshotPath ? nullptr : showStartupNotice);
+  ViewerCreation made = createViewer(std::move(start.config), options.screenshotPath ? nullptr : showStartupNotice);
   if (made.failure) exitWithFailure(*made.failure);
   attachViewer(*made.viewer, display);
 

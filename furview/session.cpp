@@ -108,17 +108,6 @@ bool screenshotDue(FurviewSession& session) {
   return settled || plan.settle.framesSeen >= kMaxSettleFrames;
 }
 
-void stepHair(FurviewSession& session, Viewer& viewer) {
-  if (session.solver == nullptr) {
-    frameUpdate(viewer.scene);
-    return;
-  }
-  // As with the hair step: the hair moves only while the fur is drawn.
-  if (!viewer.scene.flags.renderFur) return;
-  FurObject& object = *viewer.scene.objects.front();
-  stepSolverDrive(*session.solver, *object.furMesh, *object.hairDynamics);
-}
-
 void drawOnTop(FurviewSession& session) {
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
@@ -156,7 +145,7 @@ void runSessionFrame(FurviewSession& session) {
   followKeys(session);
   buildPanel(session);
   FramePath path;
-  path.stepHair = [&session](Viewer& viewer) { stepHair(session, viewer); };
+  path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
   path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
   runFrame(*session.viewer, path);
 }

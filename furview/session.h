@@ -69,6 +69,20 @@ void startSession(FurviewSession& session, const FurSettings& settings, bool eve
 // file resolved as resolveSkinPath does).
 std::unique_ptr<RootedPreset> rootedPresetOf(const FurSettings& settings, const std::filesystem::path& root);
 
+// What createViewer takes for the settings and a model read already; the
+// configuration's preset points into the rooted preset, which must outlive
+// createViewer.
+struct FurviewViewerStart {
+  ViewerConfig config;
+  std::unique_ptr<RootedPreset> preset;
+};
+FurviewViewerStart furviewViewerStart(const FurSettings& settings, std::unique_ptr<ObjModel> model,
+                                      const std::filesystem::path& root, bool everyFace);
+
+// The frame's hair step: the spring solver when it drives the hair, else
+// the viewer's own hair step.
+void stepSessionHair(FurviewSession& session, Viewer& viewer);
+
 // Brings the scene to next (already valid): immediate values at once, a
 // regrowth started on the worker, the rest rebuilt now. A skin file that
 // cannot be read is refused (skinMessage) and the rest applied.

@@ -63,7 +63,8 @@ FurGeometry makeResidentGeometry(const Viewer& viewer) {
   return resident;
 }
 
-void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock) {
+void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock,
+                   const std::function<void(Viewer&)>& stepHair) {
   PhaseMarks marks;
   if (clock != nullptr) {
     glFinish();
@@ -75,7 +76,9 @@ void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseC
   // The floor draws the resident records in place of the frame's own.
   FurObject& first = *viewer.scene.objects.front();
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
-  runFrame(viewer, framePathOf(kind), marks);
+  FramePath path = framePathOf(kind);
+  if (stepHair) path.stepHair = stepHair;
+  runFrame(viewer, path, marks);
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   glFinish();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/application.h"
 #include "render/furobject.h"
@@ -34,8 +35,10 @@ struct PhaseClock {
 // buffer; the floor draws from them.
 FurGeometry makeResidentGeometry(const Viewer& viewer);
 
-// One frame of the kind.
-void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock);
+// One frame of the kind; stepHair, when set, is the front end's hair step
+// (furview's spring solver or hair step) in place of the viewer's own.
+void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock,
+                   const std::function<void(Viewer&)>& stepHair = nullptr);
 
 // How the kind runs the viewer's frame.
 FramePath framePathOf(FrameKind kind);

@@ -1,8 +1,8 @@
 // furbench: frame benchmark of the fur viewer. Without a case it runs the
 // four deliverables and the fur-ball scale case, each in a process of its own.
 //
-//   furbench [--preset NAME | --scale | --model PATH.obj] [--rounds N]
-//            [--slices N --stacks N] [--runtime DIR]
+//   furbench [--preset NAME | --scale | --model PATH.obj [--settings FILE.toml]]
+//            [--rounds N] [--slices N --stacks N] [--runtime DIR]
 //
 // Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
 #include <getopt.h>
@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/report.h"
+#include "furview/startsettings.h"
 #include "presets/presets.h"
 #include "tools/furbench/ball_model.h"
 #include "tools/furbench/run_case.h"
@@ -27,11 +30,13 @@ namespace {
 void usage() {
   const std::string names = deliverableNames();
   std::printf(
-      "usage: furbench [--preset NAME | --scale | --model PATH.obj] [--rounds N]\n"
-      "                [--slices N] [--stacks N] [--runtime DIR]\n"
+      "usage: furbench [--preset NAME | --scale | --model PATH.obj [--settings FILE.toml]]\n"
+      "                [--rounds N] [--slices N] [--stacks N] [--runtime DIR]\n"
       "  no case: %s and --scale, one process each\n"
       "  --preset NAME   one deliverable (%s)\n"
       "  --model PATH    any OBJ model with the %s preset (or --preset's)\n"
+      "  --settings FILE with --model: furview's settings file; the scene is set up\n"
+      "                  and the hair driven (hair step or spring solver) as furview does\n"
       "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
       "  --rounds N      interleaved rounds per case (default 3)\n"
       "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
@@ -73,11 +78,12 @@ int runChild(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const double mainStart = nowMs();
 
-  std::string preset, model, runtime;
+  std::string preset, model, settingsPath, runtime;
   bool scale = false;
   int rounds = 3, slices = 320, stacks = 160;
   static const option longOptions[] = {
       {"preset", required_argument, nullptr, 'p'}, {"model", required_argument, nullptr, 'm'},
+      {"settings", required_argument, nullptr, 'o'},
       {"scale", no_argument, nullptr, 's'},        {"rounds", required_argument, nullptr, 'r'},
       {"slices", required_argument, nullptr, 'x'}, {"stacks", required_argument, nullptr, 'y'},
       {"runtime", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
     switch (c) {
       case 'p': preset = optarg; break;
       case 'm': model = absolute(optarg); break;
+      case 'o': settingsPath = optarg; break;
       case 's': scale = true; break;
       case 'r': rounds = std::max(1, std::atoi(optarg)); break;
       case 'x': slices = std::max(3, std::atoi(optarg)); break;
@@ -96,6 +103,21 @@ int main(int argc, char** argv) {
       case 'h': usage(); return 0;
       default: usage(); return 2;
     }
+  }
+  // furview's settings are read as furview reads them, from where furbench
+  // was started; a bad file ends the run with the reader's message.
+  std::optional<FurSettings> settings;
+  if (!settingsPath.empty()) {
+    if (model.empty() || !preset.empty() || scale) {
+      std::fprintf(stderr, "furbench: --settings needs --model and goes without --preset and --scale\n");
+      return 2;
+    }
+    FurviewOptions furviewOptions;
+    furviewOptions.modelPath = model;
+    furviewOptions.settingsPath = settingsPath;
+    StartSettings start = startSettings(furviewOptions);
+    if (start.failure) exitWithFailure(*start.failure);
+    settings = std::move(start.settings);
   }
   if (runtime.empty()) {
     const std::string self = selfPath();
@@ -135,6 +157,9 @@ int main(int argc, char** argv) {
     modelPath = ball.objPath;
     scratch = directory;
     label = "furball" + std::to_string(ball.triangles);
+  } else if (settings) {
+    modelPath = model;
+    label = std::filesystem::path(settingsPath).stem().string() + "+" + model.substr(model.find_last_of('/') + 1);
   } else if (!model.empty()) {
     modelPath = model;
     label = std::string(base->name) + "+" + model.substr(model.find_last_of('/') + 1);
@@ -142,6 +167,7 @@ int main(int argc, char** argv) {
   CaseOptions options;
   options.deliverable = base;
   options.modelPath = modelPath;
+  options.settings = std::move(settings);
   options.label = label;
   options.rounds = rounds;
   options.mainStartMs = mainStart;

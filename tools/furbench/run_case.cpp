@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/application.h"
 #include "app/error_notice.h"
 #include "app/viewer_start.h"
+#include "furview/modelload.h"
+#include "furview/session.h"
 #include "presets/presets.h"
 #include "render/furobject.h"
 #include "tools/furbench/alloc_count.h"
@@ -55,10 +60,14 @@ AllocCounts minus(const AllocCounts& a, const AllocCounts& b) {
   return AllocCounts{a.mainThread - b.mainThread, a.otherThreads - b.otherThreads, a.newCalls - b.newCalls};
 }
 
-void measureFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, CaseResult& result) {
+// The front end's hair step for the frame, or empty for the viewer's own.
+using HairStepper = std::function<void(Viewer&)>;
+
+void measureFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, const HairStepper& stepHair,
+                  CaseResult& result) {
   const AllocCounts before = allocCounts();
   const double t0 = nowMs();
-  runBenchFrame(viewer, kind, resident, nullptr);
+  runBenchFrame(viewer, kind, resident, nullptr, stepHair);
   const double t1 = nowMs();
   const AllocCounts used = minus(allocCounts(), before);
   result.frameMs.push_back(t1 - t0);
@@ -71,10 +80,11 @@ void measureFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, CaseRes
 // The phased round: the first kPhasedFrames frames of the script per case.
 constexpr int kPhasedFrames = 16;
 
-void phasedFrames(Viewer& viewer, FrameKind kind, FurGeometry& resident, CaseResult& result) {
+void phasedFrames(Viewer& viewer, FrameKind kind, FurGeometry& resident, const HairStepper& stepHair,
+                  CaseResult& result) {
   for (int f = 0; f < kPhasedFrames; ++f) {
     if (kind != FrameKind::floor) playScriptFrame(f, viewer.drag, keyTarget(viewer));
-    runBenchFrame(viewer, kind, resident, &result.phases);
+    runBenchFrame(viewer, kind, resident, &result.phases, stepHair);
   }
 }
 
@@ -128,14 +138,16 @@ void printPictureDiff(const char* what, const PictureDiff& diff) {
               static_cast<unsigned long long>(diff.beyondOneStep), static_cast<unsigned long long>(diff.pixels));
 }
 
-void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options,
+void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options, const std::string& driver,
             const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
   const FurObject& object = *viewer.scene.objects.front();
   const FurMesh& mesh = *object.furMesh;
+  const std::string label = driver.empty() ? options.label : options.label + "+" + driver;
   const int shells = object.shellSet->shellCount;
   std::printf("\n== furbench %s: %s, %zu faces (%zu furred), %zu vertices, %d shells, 1000 x 500\n",
-              options.label.c_str(), viewer.config.modelPath.c_str(), mesh.faces.size(), furredFaces(mesh),
+              label.c_str(), viewer.config.modelPath.c_str(), mesh.faces.size(), furredFaces(mesh),
               mesh.vertices.size(), shells);
+  if (!driver.empty()) std::printf("   furview's settings, hair driven by %s\n", driver.c_str());
   std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
               options.rounds, kScriptFrames);
   Summary summaries[kCaseCount];
@@ -196,7 +208,7 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
         "own_over_baseline=%.4f own_over_floor=%.4f literal_over_own=%.4f first_frame_ms=%.1f "
         "motion_normals_ms=%.3f hair_ms=%.3f submission_ms=%.3f skin_ms=%.3f shells_ms=%.3f overlay_ms=%.3f "
         "swap_ms=%.3f new_per_frame=%.3f malloc_frame_thread_per_frame=%.3f malloc_driver_threads_per_frame=%.3f\n",
-        options.label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
+        label.c_str(), frameKindName(kKinds[c]), mesh.faces.size(), shells, results[c].frameMs.size(),
         1000.0 / summaries[c].median, summaries[c].min, summaries[c].median, summaries[c].max, ownOverBaseline,
         ownOverFloor,
         literalOverOwn, firstFrame.sinceProcessStart, phase(FramePhase::motionNormals), phase(FramePhase::hairStep), phase(FramePhase::submission),
@@ -204,6 +216,26 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
         allocs.otherThreads);
   }
   std::fflush(stdout);
+}
+
+// furview's start-up on the settings and the model: the model read as
+// furview reads it, the viewer configured and the session started by
+// furview's own functions, the runtime folder (the current one) as root.
+std::unique_ptr<FurviewSession> startSettingsCase(const FurSettings& settings, const CaseOptions& options) {
+  ObjReadResult read = readUserModel(options.modelPath);
+  if (read.failure) exitWithFailure(*read.failure);
+  const bool everyFace = noMaterialIsFurred(*read.model);
+  const std::filesystem::path root = std::filesystem::current_path();
+  FurviewViewerStart start = furviewViewerStart(settings, std::move(read.model), root, everyFace);
+  start.config.name = options.label;
+  start.config.modelPath = options.modelPath;  // for the report; the model is read already
+  ViewerCreation made = createViewer(std::move(start.config), showStartupNotice);
+  if (made.failure) exitWithFailure(*made.failure);
+  auto session = std::make_unique<FurviewSession>();
+  session->viewer = std::move(made.viewer);
+  session->runtimeRoot = root;
+  startSession(*session, settings, everyFace);
+  return session;
 }
 
 }  // namespace
@@ -218,12 +250,27 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   openViewerWindow(&argc, argv);
   const double viewerStart = nowMs();
   firstFrame.windowMs = viewerStart - windowStart;
-  ViewerConfig config = viewerConfig(*options.deliverable);
-  config.name = options.label;
-  if (!options.modelPath.empty()) config.modelPath = options.modelPath;
-  ViewerCreation made = createViewer(std::move(config), showStartupNotice);
-  if (made.failure) exitWithFailure(*made.failure);
-  Viewer& viewer = *made.viewer;
+  std::unique_ptr<Viewer> programViewer;
+  std::unique_ptr<FurviewSession> session;  // a settings case: furview's scene and hair driver
+  HairStepper stepHair;
+  std::string driver;  // the driver in effect in a settings case
+  if (options.settings) {
+    session = startSettingsCase(*options.settings, options);
+    stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
+    driver = session->solver != nullptr ? "spring_solver" : "hair_step";
+    if (options.settings->hairDriver == HairDriver::springSolver && session->solver == nullptr) {
+      std::printf("furbench: the spring solver cannot drive this mesh (%s); the hair step drives\n",
+                  session->solverUnavailable.c_str());
+    }
+  } else {
+    ViewerConfig config = viewerConfig(*options.deliverable);
+    config.name = options.label;
+    if (!options.modelPath.empty()) config.modelPath = options.modelPath;
+    ViewerCreation made = createViewer(std::move(config), showStartupNotice);
+    if (made.failure) exitWithFailure(*made.failure);
+    programViewer = std::move(made.viewer);
+  }
+  Viewer& viewer = session ? *session->viewer : *programViewer;
   firstFrame.viewerMs = nowMs() - viewerStart;
   attachViewer(viewer, display);
   // GLUT maps the window, reshapes and asks for the first display.
@@ -247,11 +294,11 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   FurGeometry resident;
   // The face lists are built beside the first frames; measured frames use them.
   finishShellFaceIndex(viewer.scene.objects.front()->shellIndex, true);
-  for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr);
+  for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr, stepHair);
   resident = makeResidentGeometry(viewer);
-  runBenchFrame(viewer, FrameKind::baseline, resident, nullptr);
-  runBenchFrame(viewer, FrameKind::floor, resident, nullptr);
-  runBenchFrame(viewer, FrameKind::literal, resident, nullptr);
+  runBenchFrame(viewer, FrameKind::baseline, resident, nullptr, stepHair);
+  runBenchFrame(viewer, FrameKind::floor, resident, nullptr, stepHair);
+  runBenchFrame(viewer, FrameKind::literal, resident, nullptr, stepHair);
 
   // Interleaved frame by frame, the order turning every frame, so a busy
   // moment of the machine falls on all four alike. Each frame's input is
@@ -263,12 +310,12 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
       playScriptFrame(f, viewer.drag, keyTarget(viewer));
       for (int k = 0; k < kCaseCount; ++k) {
         const int c = (k + f + round) % kCaseCount;
-        measureFrame(viewer, kKinds[c], resident, results[c]);
+        measureFrame(viewer, kKinds[c], resident, stepHair, results[c]);
       }
     }
   }
   const PictureChecks pictures = checkPictures(viewer, resident);
-  for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, results[c]);
-  report(viewer, firstFrame, options, results, pictures);
+  for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, stepHair, results[c]);
+  report(viewer, firstFrame, options, driver, results, pictures);
   return 0;
 }

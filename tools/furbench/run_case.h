@@ -2,17 +2,24 @@
 // interleaved rounds of the three frames, a phased round, the report.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "settings/settings.h"
 
 struct Deliverable;
 
 struct CaseOptions {
   const Deliverable* deliverable = nullptr;  // what to run
   std::string modelPath;   // another model in place of the deliverable's, when set
+  // furview's settings: the case set up and its hair driven as furview does
+  // (modelPath is then furview's model, read as furview reads it).
+  std::optional<FurSettings> settings;
   std::string label;       // preset name, or a name for a model run
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
 };
 
-// Runs the deliverable (or its preset on modelPath); returns the exit status.
+// Runs the deliverable (or its preset, or the settings, on modelPath);
+// returns the exit status.
 int runBenchmarkCase(int argc, char** argv, const CaseOptions& options);
