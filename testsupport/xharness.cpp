@@ -21,10 +21,10 @@ using Clock = std::chrono::steady_clock;
 // The process whose connection made the window, as the server knows it
 // (X-Resource extension); 0 when unknown.
 pid_t windowPid(Display* display, Window window) {
-  XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+  XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
   XResClientIdValue* values = nullptr;
-  if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return 0;
+  if (XResQueryClientIds(display, 1, &query, &count, &values) != Success) return 0;
   pid_t pid = 0;
   for (long i = 0; i < count; ++i) {
     if (XResGetClientPid(&values[i]) > 0) pid = XResGetClientPid(&values[i]);
