@@ -3,16 +3,12 @@
 
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
-#include <malloc.h>
 
 #include "app/application.h"
+#include "app/process_memory.h"
 
 void openViewerWindow(int* argc, char** argv, const ViewerWindow& window) {
-  // The software rasteriser allocates and frees large scratch blocks every
-  // frame; without these, glibc hands them back to the kernel each time and
-  // the page faults can double the frame time.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  prepareProcessMemory();
 
   glutInit(argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);

@@ -16,7 +16,7 @@ struct ViewerWindow {
   std::string title = "Bachelorarbeit Tarnwick";
 };
 
-// Heap settings, GLUT and the window; argc and argv are GLUT's. The
+// The heap policy (process_memory.h), GLUT and the window; argc and argv are GLUT's. The
 // window's GL context is current afterwards.
 void openViewerWindow(int* argc, char** argv, const ViewerWindow& window = {});
 

@@ -33,6 +33,12 @@ FurVertexRecord shellRecord(const FurFace& face, int corner) {
 void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
   geometry.skin.clear();
   geometry.shell.clear();
+  // Sized once: growing by doubling would touch about twice the memory on
+  // the first frame, and fresh pages are what the first frame waits for.
+  size_t furred = 0;
+  for (const FurFace& face : mesh.faces) furred += face.furred ? 1 : 0;
+  geometry.skin.reserve(mesh.faces.size() * 3);
+  geometry.shell.reserve(furred * 3);
   for (const FurFace& face : mesh.faces) {
     for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
     if (!face.furred) continue;
