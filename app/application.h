@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ struct ViewerConfig {
   std::string name;
   std::string modelPath;              // below runtimeRoot; unused when model is given
   std::unique_ptr<ObjModel> model;    // a model read already (centred and given normals here)
+  std::future<ObjReadResult> modelRead;  // the model at modelPath being read ahead (startModelRead)
   FurPreset preset;                   // its file paths are below runtimeRoot
   float shellHeightExponent = 0.5f;
   MeshBuild meshBuild = MeshBuild::sharedVertices;
@@ -44,6 +46,12 @@ struct ViewerConfig {
 };
 
 ViewerConfig viewerConfig(const Deliverable& deliverable);
+
+// Starts reading the configured model (modelPath below runtimeRoot) on a
+// thread of its own, so that it is read while the window opens; createViewer
+// takes the result, notes and failure included, as if it had read it itself.
+// Call once the paths are final; does nothing when a model is given.
+void startModelRead(ViewerConfig& config);
 
 // A fur preset with its file paths below the runtime root; the values point
 // into the strings, so the record stays where it was made.

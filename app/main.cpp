@@ -7,9 +7,11 @@
 #include "presets/presets.h"
 
 int main(int argc, char** argv) {
+  ViewerConfig config = viewerConfig(builtDeliverable());
+  startModelRead(config);  // read while the window opens
   openViewerWindow(&argc, argv);
   // Shading failures show a blocking notice and start-up goes on.
-  ViewerCreation made = createViewer(viewerConfig(builtDeliverable()), showStartupNotice);
+  ViewerCreation made = createViewer(std::move(config), showStartupNotice);
   if (made.failure) exitWithFailure(*made.failure);
   attachViewer(*made.viewer, display);
   runViewerLoop(*made.viewer);

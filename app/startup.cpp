@@ -21,6 +21,10 @@ std::string rootedPath(const std::string& root, const char* path) {
 
 const char* orNull(const char* original, const std::string& rooted) { return original != nullptr ? rooted.c_str() : nullptr; }
 
+std::string configuredModelPath(const ViewerConfig& config) {
+  return pathBelowRoot(config.runtimeRoot, config.modelPath);
+}
+
 // Reads (unless given), centres and prepares the model, keeps it in the
 // scene and builds the fur mesh from it.
 std::optional<Failure> loadFurMesh(Viewer& viewer) {
@@ -29,8 +33,8 @@ std::optional<Failure> loadFurMesh(Viewer& viewer) {
   if (config.model != nullptr) {
     scene.model = std::move(config.model);
   } else {
-    const std::string path = pathBelowRoot(config.runtimeRoot, config.modelPath);
-    ObjReadResult read = glmReadOBJ(path.c_str());
+    ObjReadResult read =
+        config.modelRead.valid() ? config.modelRead.get() : glmReadOBJ(configuredModelPath(config));
     printMessages(read.notes);
     if (read.failure) return read.failure;
     scene.model = std::move(read.model);
@@ -58,6 +62,11 @@ RootedPreset::RootedPreset(const FurPreset& preset, const std::string& root)
   values.vertexProgramPath = orNull(preset.vertexProgramPath, vertexProgramPath);
   values.fragmentProgramPath = orNull(preset.fragmentProgramPath, fragmentProgramPath);
   values.skinTexturePath = orNull(preset.skinTexturePath, skinTexturePath);
+}
+
+void startModelRead(ViewerConfig& config) {
+  if (config.model != nullptr || config.modelRead.valid()) return;
+  config.modelRead = std::async(std::launch::async, [path = configuredModelPath(config)] { return glmReadOBJ(path); });
 }
 
 ViewerConfig viewerConfig(const Deliverable& deliverable) {

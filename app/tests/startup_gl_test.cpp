@@ -150,11 +150,47 @@ TEST(Display, ClearsToTheSky) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(sky[c], expected[c] * 255, 1.0) << "channel " << c;
 }
 
-TEST(Startup, AnUnreadableModelIsHandedBackWithItsMessage) {
+// The model is read by createViewer itself or ahead of it on a thread of its
+// own (startModelRead); either way createViewer hands back the same.
+struct ModelReading {
+  const char* name;
+  bool ahead;
+};
+void PrintTo(const ModelReading& reading, std::ostream* out) { *out << reading.name; }
+const ModelReading kModelReadings[] = {{"InCreateViewer", false}, {"Ahead", true}};
+
+class ModelReadingTest : public ::testing::TestWithParam<ModelReading> {
+ protected:
+  ViewerCreation create(ViewerConfig config) {
+    if (GetParam().ahead) {
+      startModelRead(config);
+      EXPECT_TRUE(config.modelRead.valid()) << "no read started";
+    }
+    return createViewer(std::move(config));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Startup, ModelReadingTest, ::testing::ValuesIn(kModelReadings),
+                         [](const ::testing::TestParamInfo<ModelReading>& info) { return info.param.name; });
+
+TEST_P(ModelReadingTest, TheConfiguredModelBecomesTheScenesModel) {
+  FUR_REQUIRE_STARTED();
+  const ObjModel& started = *startOnce().viewer->scene.model;
+  ViewerCreation made = create(viewerConfig(builtDeliverable()));
+  ASSERT_FALSE(made.failure.has_value());
+  const Scene& scene = made.viewer->scene;
+  ASSERT_NE(scene.model, nullptr);
+  EXPECT_EQ(scene.model->triangles.size(), started.triangles.size());
+  EXPECT_EQ(scene.model->vertices.size(), started.vertices.size());
+  ASSERT_EQ(scene.meshes.size(), 1u);
+  EXPECT_EQ(scene.meshes.front()->faces.size(), started.triangles.size());
+}
+
+TEST_P(ModelReadingTest, AnUnreadableModelIsHandedBackWithItsMessage) {
   FUR_REQUIRE_GL();
   ViewerConfig config = viewerConfig(builtDeliverable());
   config.modelPath = "./objects/no-such-model.obj";
-  const ViewerCreation made = createViewer(std::move(config));
+  const ViewerCreation made = create(std::move(config));
   EXPECT_EQ(made.viewer, nullptr);
   ASSERT_TRUE(made.failure.has_value());
   EXPECT_EQ(made.failure->exitStatus, 1);

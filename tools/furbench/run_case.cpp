@@ -247,6 +247,14 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   // The programs' start-up; the first display is timed, and no idle frames
   // run between the measured ones.
   const double windowStart = nowMs();
+  // A program's model is read while the window opens, as the programs do.
+  ViewerConfig programConfig;
+  if (!options.settings) {
+    programConfig = viewerConfig(*options.deliverable);
+    programConfig.name = options.label;
+    if (!options.modelPath.empty()) programConfig.modelPath = options.modelPath;
+    startModelRead(programConfig);
+  }
   openViewerWindow(&argc, argv);
   const double viewerStart = nowMs();
   firstFrame.windowMs = viewerStart - windowStart;
@@ -263,10 +271,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
                   session->solverUnavailable.c_str());
     }
   } else {
-    ViewerConfig config = viewerConfig(*options.deliverable);
-    config.name = options.label;
-    if (!options.modelPath.empty()) config.modelPath = options.modelPath;
-    ViewerCreation made = createViewer(std::move(config), showStartupNotice);
+    ViewerCreation made = createViewer(std::move(programConfig), showStartupNotice);
     if (made.failure) exitWithFailure(*made.failure);
     programViewer = std::move(made.viewer);
   }
