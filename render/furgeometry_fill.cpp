@@ -35,10 +35,11 @@ void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
   geometry.shell.clear();
   // Sized once: growing by doubling would touch about twice the memory on
   // the first frame, and fresh pages are what the first frame waits for.
-  size_t furred = 0;
-  for (const FurFace& face : mesh.faces) furred += face.furred ? 1 : 0;
+  // Every face bounds the shell records too: room left unwritten for faces
+  // without fur is never touched, and no count over the faces is needed on
+  // every frame. Later frames keep the capacity, so these do nothing then.
   geometry.skin.reserve(mesh.faces.size() * 3);
-  geometry.shell.reserve(furred * 3);
+  geometry.shell.reserve(mesh.faces.size() * 3);
   for (const FurFace& face : mesh.faces) {
     for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
     if (!face.furred) continue;
