@@ -42,6 +42,12 @@ struct ShellFaceIndexData {
   std::vector<uint32_t> first;        // per shell: its first entry of faces (shell 0 stays empty)
   std::vector<uint32_t> count;        // per shell: how many
   std::vector<uint32_t> elements;     // 3 record indices per entry of faces; emptied once uploaded
+  // Consecutive furred faces are tested against the skin together, in
+  // clusters of clusterFaces; per shell, clusterCount + 1 marks: the entries
+  // of its list (from its first) before each cluster's first face.
+  uint32_t clusterFaces = 0;
+  uint32_t clusterCount = 0;
+  std::vector<uint32_t> clusterEntries;
   double buildSeconds = 0.0;          // footprints, lists and element indices
 };
 

@@ -6,10 +6,28 @@
 
 #include "furmesh/furmesh.h"
 #include "render/furgeometry.h"
+#include "render/shellvisibility.h"
 #include "shells/shellfootprint.h"
 #include "shells/shellset.h"
 
 namespace {
+
+// Where each cluster starts in every shell's (ascending) list.
+void clusterMarks(ShellFaceIndexData& data, const ShellFaceLists& lists) {
+  const uint32_t faces = static_cast<uint32_t>(data.furredFaces.size());
+  data.clusterFaces = kShellClusterFaces;
+  data.clusterCount = (faces + kShellClusterFaces - 1) / kShellClusterFaces;
+  const size_t stride = data.clusterCount + 1;
+  data.clusterEntries.assign(lists.shells.size() * stride, 0);
+  for (size_t shell = 0; shell < lists.shells.size(); ++shell) {
+    const std::vector<uint32_t>& kept = lists.shells[shell];
+    uint32_t* row = data.clusterEntries.data() + shell * stride;
+    for (uint32_t c = 0; c <= data.clusterCount; ++c) {
+      const uint32_t firstFace = c * kShellClusterFaces;
+      row[c] = static_cast<uint32_t>(std::lower_bound(kept.begin(), kept.end(), firstFace) - kept.begin());
+    }
+  }
+}
 
 ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const std::vector<FaceTexCoords>& texCoords,
                                       const ShellSet& set) {
@@ -24,6 +42,7 @@ ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const s
     data.count.push_back(static_cast<uint32_t>(kept.size()));
     data.faces.insert(data.faces.end(), kept.begin(), kept.end());
   }
+  clusterMarks(data, lists);
   data.elements.resize(data.faces.size() * 3);
   for (size_t i = 0; i < data.faces.size(); ++i) {
     const uint32_t r = data.faces[i] * 3;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/furgeometry.h"
+#include "render/shellvisibility.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ void drawShellFaceRange(const FurGeometry& geometry, const ShellFaceIndex& index
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index.elements.get());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count) * 3, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<size_t>(index.data.first[shell]) * 3 * sizeof(uint32_t)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  unbindRecordArrays();
+}
+
+void drawShellFaceRuns(const FurGeometry& geometry, const ShellFaceIndex& index, ShellVisibility& visibility) {
+  if (!geometry.buffer || !geometry.uploaded || visibility.runs.empty()) return;
+  visibility.runCounts.clear();
+  visibility.runOffsets.clear();
+  for (const ShellRun& run : visibility.runs) {
+    visibility.runCounts.push_back(static_cast<int32_t>(run.count) * 3);
+    visibility.runOffsets.push_back(reinterpret_cast<const void*>(static_cast<size_t>(run.first) * 3 * sizeof(uint32_t)));
+    visibility.facesSent += run.count;
+  }
+  bindRecordArrays(geometry, geometry.skin.size());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index.elements.get());
+  glMultiDrawElements(GL_TRIANGLES, visibility.runCounts.data(), GL_UNSIGNED_INT, visibility.runOffsets.data(),
+                      static_cast<GLsizei>(visibility.runs.size()));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   unbindRecordArrays();
 }

@@ -16,6 +16,7 @@
 #include "furmesh/furmesh.h"
 #include "render/furgeometry.h"
 #include "render/shading.h"
+#include "render/shellvisibility.h"
 #include "shells/shellset.h"
 
 struct FurObject {
@@ -39,6 +40,7 @@ struct FurObject {
   bool dynamic = true;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
   ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
+  ShellVisibility visibility;  // this frame's clusters the skin leaves visible
 
   FurObject() = default;
   FurObject(const FurObject&) = delete;
@@ -86,6 +88,7 @@ struct FurGeometrySender {
   FurGeometryDraw prepare = nullptr;  // once per frame before the skin; may be null
   FurGeometryDraw skin = nullptr;
   FurShellDraw shell = nullptr;       // one shell
+  FurGeometryDraw afterSkin = nullptr;  // between the skin and the shells; may be null
 };
 extern const FurGeometrySender kStreamedGeometry;
 
@@ -107,6 +110,9 @@ uint32_t skinTextureName(const ShellSet& shells);
 // Fills this frame's records from the mesh and uploads them.
 void prepareStreamedGeometry(FurObject& object);
 void drawSkin(FurObject& object);
+// Tests which clusters of shell faces the skin hides on this frame
+// (drawShellGeometry leaves them out).
+void findHiddenShellFaces(FurObject& object);
 // One shell's faces: those that can show a strand on it.
 void drawShellGeometry(FurObject& object, int shell);
 // Every shell face, whatever the shell shows (the method the lists replace).

@@ -12,7 +12,7 @@ uint32_t skinTextureName(const ShellSet& shells) {
   return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot];
 }
 
-const FurGeometrySender kStreamedGeometry = {prepareStreamedGeometry, drawSkin, drawShellGeometry};
+const FurGeometrySender kStreamedGeometry = {prepareStreamedGeometry, drawSkin, drawShellGeometry, findHiddenShellFaces};
 
 void prepareStreamedGeometry(FurObject& object) {
   // The same records serve the skin and every shell of this frame.
@@ -35,7 +35,21 @@ void drawShellGeometry(FurObject& object, int shell) {
     drawEveryShellFace(object, shell);
     return;
   }
-  drawShellFaceRange(object.geometry, object.shellIndex, shell);
+  ShellVisibility& visibility = object.visibility;
+  if (!visibility.valid) {
+    drawShellFaceRange(object.geometry, object.shellIndex, shell);
+    return;
+  }
+  visibleShellRuns(object.shellIndex.data, shell, visibility.visible, visibility.runs);
+  drawShellFaceRuns(object.geometry, object.shellIndex, visibility);
+}
+
+void findHiddenShellFaces(FurObject& object) {
+  // The lists arrive from their build thread; the test needs them.
+  finishShellFaceIndex(object.shellIndex, false);
+  const ShellSet& shells = *object.shellSet;
+  const float reach = static_cast<float>(shells.shellCount - 1) * shells.shellSpacing;
+  testShellVisibility(object.visibility, object.geometry, object.shellIndex, reach);
 }
 
 void buildShellCulling(FurObject& object) {
@@ -133,7 +147,9 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   // Shells and fins carry the hair direction in position w and texture r, q;
   // without the programs that unpack it they would be drawn as garbage, so a
   // failed program set-up draws the skin alone.
+  object.visibility.valid = false;
   if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
+    if (geometry.afterSkin != nullptr) geometry.afterSkin(object);
     drawShells(1, object, shells.shellCount, geometry.shell);
     if (shells.preset->useFins) drawFins(object);
   }

@@ -33,7 +33,7 @@ FramePath framePathOf(FrameKind kind) {
     case FrameKind::baseline:
       return FramePath{true, FurGeometrySender{prepareStreamedGeometry, drawSkin, drawEveryShellFace}};
     // Records already on the GL side: nothing to prepare, no update step.
-    case FrameKind::floor: return FramePath{false, FurGeometrySender{nullptr, drawSkin, drawShellGeometry}};
+    case FrameKind::floor: return FramePath{false, FurGeometrySender{nullptr, drawSkin, drawShellGeometry, findHiddenShellFaces}};
     case FrameKind::literal: return FramePath{true, kLiteralGeometry};
   }
   return FramePath{};
