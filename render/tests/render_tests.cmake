@@ -20,3 +20,13 @@ fur_test(NAME render_fins_gl_test LABEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fins_gl_test.cpp
   LIBS fur_render fur_presets fur_testsupport_gl
   WORKING_DIRECTORY ${FUR_RUNTIME_DIR})
+
+# The skin test's boxes, near-plane check and visible runs (no GL).
+fur_test(NAME render_shellvisibility_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shellvisibility_test.cpp
+  LIBS fur_render_geometry)
+
+# The skin test against a real depth buffer.
+fur_test(NAME render_shellvisibility_gl_test LABEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shellvisibility_gl_test.cpp
+  LIBS fur_render fur_testsupport_gl)

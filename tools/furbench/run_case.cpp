@@ -167,6 +167,11 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
   std::printf("shell faces drawn: %zu of %.0f (%.1f %%); face lists %.0f ms (own thread), element upload %.0f ms\n",
               index.faces.size(), shellPairs, shellPairs > 0 ? 100.0 * index.faces.size() / shellPairs : 0.0,
               index.buildSeconds * 1e3, object.shellIndex.uploadSeconds * 1e3);
+  const ShellVisibility& visibility = object.visibility;
+  std::printf("hidden by the skin at the last test: %llu of %zu listed (%.1f %%)%s\n",
+              static_cast<unsigned long long>(visibility.hiddenPairs), index.faces.size(),
+              index.faces.empty() ? 0.0 : 100.0 * visibility.hiddenPairs / index.faces.size(),
+              visibility.restFrames > 0 ? "; too few to pay, the test rests" : "");
   printPictureDiff("debug drawings off", pictures.plain);
   printPictureDiff("debug drawings on", pictures.debug);
 

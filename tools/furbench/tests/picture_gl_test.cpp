@@ -41,27 +41,27 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
   FurMesh mesh;
   FurObject object;
 
-  // A ball of 8 x 6 bands at z = -2.5 whose hairs lean sideways and down;
+  // A ball of slices x stacks bands at z = -2.5 whose hairs lean sideways
+  // and down;
   // every seventh face is bare and the faces take four colours.
-  void build(bool skinTexture) {
-    constexpr int kSlices = 8, kStacks = 6;
+  void build(bool skinTexture, int slices = 8, int stacks = 6) {
     const Vec3 centre{0, 0, -2.5f};
-    mesh.vertices.resize((kStacks + 1) * (kSlices + 1));
-    for (int r = 0; r <= kStacks; ++r) {
-      for (int s = 0; s <= kSlices; ++s) {
-        const float theta = float(M_PI) * r / kStacks, phi = 2 * float(M_PI) * s / kSlices;
+    mesh.vertices.resize((stacks + 1) * (slices + 1));
+    for (int r = 0; r <= stacks; ++r) {
+      for (int s = 0; s <= slices; ++s) {
+        const float theta = float(M_PI) * r / stacks, phi = 2 * float(M_PI) * s / slices;
         const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi)};
-        FurVertex& v = mesh.vertices[r * (kSlices + 1) + s];
+        FurVertex& v = mesh.vertices[r * (slices + 1) + s];
         v.position = centre + n * 0.6f;
         v.prevPosition = v.position;
         v.normal = n;
       }
     }
-    const auto at = [&](int r, int s) { return &mesh.vertices[r * (kSlices + 1) + s]; };
+    const auto at = [&](int r, int s) { return &mesh.vertices[r * (slices + 1) + s]; };
     const float colours[4][4] = {{0.8f, 0.4f, 0.2f, 1.0f}, {0.3f, 0.6f, 0.9f, 0.8f}, {0.9f, 0.9f, 0.5f, 1.0f},
                                  {0.5f, 0.2f, 0.6f, 0.9f}};
-    for (int r = 0; r < kStacks; ++r) {
-      for (int s = 0; s < kSlices; ++s) {
+    for (int r = 0; r < stacks; ++r) {
+      for (int s = 0; s < slices; ++s) {
         const FurVertex* quad[2][3] = {{at(r, s), at(r + 1, s), at(r + 1, s + 1)},
                                        {at(r, s), at(r + 1, s + 1), at(r, s + 1)}};
         for (const auto& tri : quad) {
@@ -98,13 +98,21 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     return readBackBuffer(kSize, kSize);
   }
 
+  bool streamedSkinTest = false;  // the compared streamed frame left out what the skin hides
+  uint64_t streamedHiddenPairs = 0;
+
   // The streamed passes against a reference way of sending the geometry.
   void expectSamePicture(const FurGeometrySender& reference) {
     const auto literal = render([&] { drawFur(object, reference); });
     // Twice through the streamed path: the second frame refills and reuses
     // the buffer as every steady frame does.
     render([&] { drawFur(object); });
+    // After a frame whose skin test hid little the test rests; the compared
+    // frame runs it.
+    object.visibility.restFrames = 0;
     const auto streamed = render([&] { drawFur(object); });
+    streamedSkinTest = object.visibility.valid;
+    streamedHiddenPairs = object.visibility.hiddenPairs;
     const int shellCount = object.shellSet->shellCount;
     object.shellSet->shellCount = 1;
     const auto skinOnly = render([&] { drawFur(object, kLiteralGeometry); });
@@ -136,16 +144,22 @@ TEST_P(PictureFixture, StreamedPassesDrawTheLiteralPicture) {
 }
 
 // Leaving out, shell by shell, the faces whose footprint holds no strand
-// changes nothing: the same picture as every furred face on every shell.
+// and the faces the skin hides changes nothing: the same picture as every
+// furred face on every shell.
 TEST_P(PictureFixture, ShellFaceListsDrawTheEveryFacePicture) {
   FUR_REQUIRE_GL();
-  build(GetParam());
+  // Fine enough that runs of consecutive faces lie on the ball's far side.
+  build(GetParam(), 128, 32);
   const ShellFaceIndexData& index = object.shellIndex.data;
   const size_t everyPair = index.furredFaces.size() * static_cast<size_t>(object.shellSet->shellCount - 1);
   // Only meaningful when some shell leaves faces out.
   ASSERT_LT(index.faces.size(), everyPair);
   EXPECT_GT(index.faces.size(), 0u);
   expectSamePicture(FurGeometrySender{prepareStreamedGeometry, drawSkin, drawEveryShellFace});
+  // The far side of the ball is behind its skin: the compared frame left
+  // those faces out as well.
+  EXPECT_TRUE(streamedSkinTest);
+  EXPECT_GT(streamedHiddenPairs, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinTexture, PictureFixture, ::testing::Bool(),
