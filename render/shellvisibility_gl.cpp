@@ -190,6 +190,11 @@ void testShellVisibility(ShellVisibility& v, const FurGeometry& geometry, const 
       index.data.furredFaces.size() * 3 != geometry.shell.size()) {
     return;
   }
+  // The boxes stand for the shells only under the frame's depth rule: a
+  // shell fragment passes where it is no farther than what was drawn.
+  GLint depthFunc = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  if (!glIsEnabled(GL_DEPTH_TEST) || (depthFunc != GL_LEQUAL && depthFunc != GL_LESS)) return;
   if (!v.program) {
     v.program.reset(makeBoxProgram());
     if (!v.program) {

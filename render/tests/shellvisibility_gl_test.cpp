@@ -118,15 +118,34 @@ TEST_F(SkinTestScene, ATestThatHidesLittleRestsForSomeFrames) {
   EXPECT_EQ(visibility.restFrames, kRestFrames - 1);
 }
 
-TEST_F(SkinTestScene, NoListsNoAnswer) {
+// Without what the test stands on there is no answer (and every listed
+// face is drawn): no lists yet, records that are not the lists', or a depth
+// rule under which a box in front says nothing about the shells.
+TEST_F(SkinTestScene, NoAnswerWithoutWhatTheTestNeeds) {
   setFaces({{0.0f, 0.0f, -4.0f, {0, 0, 1}}});
+  drawOccluder();
+  testShellVisibility(visibility, geometry, index, reach);
+  ASSERT_TRUE(visibility.valid) << "the scene itself can be tested";
+  visibility.restFrames = 0;
+
   index.uploaded = false;
   testShellVisibility(visibility, geometry, index, reach);
-  EXPECT_FALSE(visibility.valid);
+  EXPECT_FALSE(visibility.valid) << "lists not uploaded";
   index.uploaded = true;
-  geometry.shell.push_back(geometry.shell.back());  // records no longer match the lists
+
+  glDepthFunc(GL_GREATER);
   testShellVisibility(visibility, geometry, index, reach);
-  EXPECT_FALSE(visibility.valid);
+  EXPECT_FALSE(visibility.valid) << "depth test GL_GREATER";
+  glDepthFunc(GL_LEQUAL);
+
+  glDisable(GL_DEPTH_TEST);
+  testShellVisibility(visibility, geometry, index, reach);
+  EXPECT_FALSE(visibility.valid) << "depth test off";
+  glEnable(GL_DEPTH_TEST);
+
+  geometry.shell.push_back(geometry.shell.back());
+  testShellVisibility(visibility, geometry, index, reach);
+  EXPECT_FALSE(visibility.valid) << "records no longer match the lists";
 }
 
 }  // namespace
