@@ -115,7 +115,10 @@ void visibleShellRuns(const ShellFaceIndexData& data, int shell, std::span<const
                       std::vector<ShellRun>& runs) {
   runs.clear();
   const size_t clusters = data.clusterCount;
-  if (shell < 0 || static_cast<size_t>(shell) >= data.count.size() || visible.size() < clusters) return;
+  if (shell < 0 || static_cast<size_t>(shell) >= data.count.size() || visible.size() < clusters ||
+      data.clusterEntries.size() < data.count.size() * (clusters + 1)) {
+    return;
+  }
   const uint32_t* row = data.clusterEntries.data() + static_cast<size_t>(shell) * (clusters + 1);
   const uint32_t base = data.first[shell];
   size_t c = 0;

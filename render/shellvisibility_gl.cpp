@@ -187,7 +187,8 @@ void testShellVisibility(ShellVisibility& v, const FurGeometry& geometry, const 
     return;
   }
   if (v.unavailable || !index.uploaded || index.data.clusterCount == 0 || !geometry.uploaded ||
-      index.data.furredFaces.size() * 3 != geometry.shell.size()) {
+      index.data.furredFaces.size() * 3 != geometry.shell.size() ||
+      index.data.clusterEntries.size() < index.data.count.size() * (index.data.clusterCount + 1)) {
     return;
   }
   // The boxes stand for the shells only under the frame's depth rule: a

@@ -234,6 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RunsCase{"TooFewVisibilityMarks", 1, {1, 1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(VisibleRunsOfBadLists, ListsWithoutClusterMarksGiveNoRuns) {
+  ShellFaceIndexData data = fiveFaces();
+  data.clusterEntries.resize(6);  // shell 2's marks missing
+  std::vector<ShellRun> runs{ShellRun{9, 9}};
+  visibleShellRuns(data, 1, std::vector<uint32_t>{1, 1, 1}, runs);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(hiddenShellPairs(data, std::vector<uint32_t>{0, 0, 0}), 0u);
+}
+
 TEST(HiddenPairs, CountsTheListedPairsOfHiddenClusters) {
   const ShellFaceIndexData data = fiveFaces();
   EXPECT_EQ(hiddenShellPairs(data, std::vector<uint32_t>{1, 1, 1}), 0u);
