@@ -121,7 +121,6 @@ void drawShellFaceRuns(const FurGeometry& geometry, const ShellFaceIndex& index,
   for (const ShellRun& run : visibility.runs) {
     visibility.runCounts.push_back(static_cast<int32_t>(run.count) * 3);
     visibility.runOffsets.push_back(reinterpret_cast<const void*>(static_cast<size_t>(run.first) * 3 * sizeof(uint32_t)));
-    visibility.facesSent += run.count;
   }
   bindRecordArrays(geometry, geometry.skin.size());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index.elements.get());

@@ -24,6 +24,7 @@ inline constexpr uint32_t kShellClusterFaces = 32;
 struct ClusterBox {
   float corners[8][3] = {};
 };
+static_assert(sizeof(ClusterBox) == 24 * sizeof(float), "boxes are uploaded as they are, 8 corners of 3 floats");
 
 // The boxes of this frame's shell records (3 per furred face, in drawing
 // order), clusterFaces faces a box. reach is the highest shell number times
@@ -61,13 +62,10 @@ struct ShellVisibility {
   uint32_t restFrames = 0;        // frames left without the test (it hid too little to pay)
   uint64_t hiddenPairs = 0;       // (face, shell) pairs of the lists the last test hid
   std::vector<uint32_t> visible;  // per cluster: may show on this frame
-  std::vector<ClusterBox> boxes;  // scratch, kept from frame to frame
-  std::vector<float> cornerData;
-  std::vector<uint8_t> nearEye;
+  std::vector<ClusterBox> boxes;  // this frame's, uploaded as they are; kept from frame to frame
   std::vector<ShellRun> runs;
   std::vector<int32_t> runCounts;
   std::vector<const void*> runOffsets;
-  uint64_t facesSent = 0;  // shell faces sent through the answer (counts up)
 };
 
 // The test waits for the skin to be drawn before the shells can be sent;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "render/shading_matrix.h"
 #include "render/shellvisibility.h"
 #include "render/shellvisibility_programs.h"
 
@@ -82,18 +83,12 @@ bool ensureBuffers(ShellVisibility& v, size_t boxes) {
   return true;
 }
 
-void modelViewProjection(float out[16]) {
-  float modelView[16];
-  float projection[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-  glGetFloatv(GL_PROJECTION_MATRIX, projection);
-  for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 4; ++r) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * modelView[c * 4 + k];
-      out[c * 4 + r] = sum;
-    }
-  }
+Mat4 modelViewProjection() {
+  Mat4 modelView{};
+  Mat4 projection{};
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+  return multiplyMat4(projection, modelView);
 }
 
 // The state the box drawing changes, taken before and put back after.
@@ -141,7 +136,7 @@ void restoreState(const SavedState& s) {
 
 void drawBoxes(ShellVisibility& v, size_t boxes) {
   glBindBuffer(GL_ARRAY_BUFFER, v.corners.get());
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.cornerData.size() * sizeof(float)), v.cornerData.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(boxes * sizeof(ClusterBox)), v.boxes.data());
   glBindBuffer(GL_SHADER_STORAGE_BUFFER, v.seen.get());
   glClearBufferData(GL_SHADER_STORAGE_BUFFER, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
   glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
@@ -186,8 +181,7 @@ void testShellVisibility(ShellVisibility& v, const FurGeometry& geometry, const 
     --v.restFrames;
     return;
   }
-  if (v.unavailable || !index.uploaded || index.data.clusterCount == 0 || !geometry.uploaded ||
-      index.data.furredFaces.size() * 3 != geometry.shell.size() ||
+  if (v.unavailable || !shellIndexCovers(index, geometry, 0) || index.data.clusterCount == 0 || !geometry.uploaded ||
       index.data.clusterEntries.size() < index.data.count.size() * (index.data.clusterCount + 1)) {
     return;
   }
@@ -207,24 +201,13 @@ void testShellVisibility(ShellVisibility& v, const FurGeometry& geometry, const 
   const size_t boxes = v.boxes.size();
   if (boxes != index.data.clusterCount || !ensureBuffers(v, boxes)) return;
 
-  float mvp[16];
-  modelViewProjection(mvp);
-  v.cornerData.resize(boxes * 8 * 3);
   v.visible.assign(boxes, 0);
-  v.nearEye.assign(boxes, 0);
-  for (size_t b = 0; b < boxes; ++b) {
-    const ClusterBox& box = v.boxes[b];
-    float* out = v.cornerData.data() + b * 24;
-    for (int corner = 0; corner < 8; ++corner) {
-      for (int a = 0; a < 3; ++a) out[corner * 3 + a] = box.corners[corner][a];
-    }
-    v.nearEye[b] = boxBeyondNearPlane(mvp, box) ? 0 : 1;
-  }
   drawBoxes(v, boxes);
   // A box reaching in front of the near plane loses the part of its
   // surface there, so its cluster is not judged by it.
+  const Mat4 mvp = modelViewProjection();
   for (size_t b = 0; b < boxes; ++b) {
-    if (v.nearEye[b] != 0) v.visible[b] = 1;
+    if (!boxBeyondNearPlane(mvp.data(), v.boxes[b])) v.visible[b] = 1;
   }
   v.valid = true;
   v.hiddenPairs = hiddenShellPairs(index.data, v.visible);
