@@ -22,25 +22,22 @@
 
 struct Deliverable;
 
-// The scene owns its model, its fur meshes and its fur objects; objects are
-// released before the meshes they draw.
+// The scene owns its model, its fur mesh and the fur object drawn over it;
+// the object is released before the mesh it draws.
 struct Scene {
   std::unique_ptr<ObjModel> model;  // read, centred, with facet normals
-  std::vector<std::unique_ptr<FurMesh>> meshes;
-  std::vector<std::unique_ptr<FurObject>> objects;  // in the order they were added
-  DisplayFlags flags;
+  std::unique_ptr<FurMesh> mesh;
+  std::unique_ptr<FurObject> object;
+  FurDisplay flags;
 };
 
 // What a viewer is made from. The programs fill it from the deliverable they
 // were built as; other front ends may choose every field at run time.
 struct ViewerConfig {
-  std::string name;
   std::string modelPath;              // below runtimeRoot; unused when model is given
   std::unique_ptr<ObjModel> model;    // a model read already (centred and given normals here)
   std::future<ObjReadResult> modelRead;  // the model at modelPath being read ahead (startModelRead)
-  FurPreset preset;                   // its file paths are below runtimeRoot
-  float shellHeightExponent = 0.5f;
-  MeshBuild meshBuild = MeshBuild::sharedVertices;
+  FurPreset preset;                   // what the fur is made from; its files are read below runtimeRoot
   std::string runtimeRoot = ".";      // holds shader/ and textures/ ("." keeps paths as written)
   bool furEveryFace = false;          // every face grows fur, whatever its material says
 };
@@ -53,24 +50,10 @@ ViewerConfig viewerConfig(const Deliverable& deliverable);
 // Call once the paths are final; does nothing when a model is given.
 void startModelRead(ViewerConfig& config);
 
-// A fur preset with its file paths below the runtime root; the values point
-// into the strings, so the record stays where it was made.
-struct RootedPreset {
-  FurPreset values;
-  std::string vertexProgramPath;
-  std::string fragmentProgramPath;
-  std::string skinTexturePath;
-
-  RootedPreset(const FurPreset& preset, const std::string& root);
-  RootedPreset(const RootedPreset&) = delete;
-  RootedPreset& operator=(const RootedPreset&) = delete;
-};
-
 // One viewer: everything a window shows and everything it owns. Made and
 // released with its GL context current.
 struct Viewer {
-  ViewerConfig config;
-  std::unique_ptr<RootedPreset> preset;  // what the fur objects were assembled from
+  ViewerConfig config;  // config.preset: what the scene shows
   Scene scene;
   DragState drag;
   OverlayState overlay;
@@ -90,7 +73,7 @@ struct ViewerCreation {
 };
 
 // Fixed GL state, the scene, the fur mesh of the configured model and its
-// one fur object. Needs the GL context current. A model or texture that
+// fur object. Needs the GL context current. A model or texture that
 // cannot be read is returned as the failure; shading failures show their
 // notice and the viewer is made without shells.
 ViewerCreation createViewer(ViewerConfig config, ErrorNotice notice = nullptr);
@@ -98,13 +81,9 @@ ViewerCreation createViewer(ViewerConfig config, ErrorNotice notice = nullptr);
 // The start-up steps createViewer runs on its new viewer.
 std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice);
 
-// Creates a fur object for the scene's mesh, assembles it from the viewer's
-// preset and appends it to the scene.
-std::optional<Failure> addFurObject(Viewer& viewer, FurMesh& mesh, ErrorNotice notice);
-
-// Assembles every fur object again from a new preset (shell set, programs,
-// hair dynamics); the meshes and the model stay.
-std::optional<Failure> rebuildFur(Viewer& viewer, const FurPreset& preset, ErrorNotice notice = nullptr);
+// Creates the fur object for the scene's mesh, assembled from the viewer's
+// preset.
+std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice);
 
 // What the keys act on in this viewer.
 KeyTarget keyTarget(Viewer& viewer);
@@ -128,8 +107,8 @@ struct FramePath {
 // the buffer swap.
 void runFrame(Viewer& viewer, const FramePath& path = {}, const PhaseMarks& marks = {});
 
-// The update step's per-object part: the hair step of each object while fur
-// is rendered, else its spring solver's steps (when it has a solver).
+// The update step's fur part: the object's hair step while fur is drawn,
+// else its spring solver's steps (when it has a solver).
 void frameUpdate(Scene& scene);
 
 // Frame pieces: the textured ground quad under the model, and the mouse motion

@@ -4,7 +4,7 @@
 #include "furmesh/furmesh.h"
 
 KeyOutcome applyKey(const KeyTarget& target, unsigned char key) {
-  DisplayFlags& flags = target.flags;
+  FurDisplay& flags = target.flags;
   switch (key) {
     case 27:
       return KeyOutcome::quit;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shells/furpreset.h"
+
 struct FurMesh;
 struct HairDynamics;
 
@@ -22,18 +24,10 @@ struct DragState {
   float dragPanZ = 3.0f;  // pending pan, applied as -dragPanZ along Z; the first frame puts the model 3 units in front of the eye
 };
 
-// The scene's four display switches.
-struct DisplayFlags {
-  bool showHairDirections = false;  // 'p'
-  bool renderFur = true;            // 'r'; off: the spring solver steps instead
-  bool showWireframe = false;       // 'w'
-  bool showNormals = false;         // 'n'
-};
-
 // What the keys act on: the switches, and the mesh and hair dynamics of the
 // scene's first fur object (null without one: their keys do nothing).
 struct KeyTarget {
-  DisplayFlags& flags;
+  FurDisplay& flags;
   FurMesh* mesh = nullptr;
   HairDynamics* dynamics = nullptr;
 };

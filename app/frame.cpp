@@ -14,13 +14,13 @@ namespace {
 void clearAndDrawGround(const Scene& scene) {
   glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawGroundQuad(*scene.objects.front());
+  drawGroundQuad(*scene.object);
 }
 
-// Motion and normals act on the first object's mesh; the hair step or the
-// solver on every object.
+// Motion and normals act on the object's mesh, then the hair step (or the
+// solver).
 void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
-  FurMesh& mesh = *viewer.scene.objects.front()->furMesh;
+  FurMesh& mesh = *viewer.scene.object->furMesh;
   applyPendingMotion(viewer.drag, mesh);
   for (FurFace& face : mesh.faces) updateFaceNormal(face);
   marks(FramePhase::motionNormals);
@@ -32,17 +32,15 @@ void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) 
   marks(FramePhase::hairStep);
 }
 
-// Per object the normals, the fur, the hair directions and the edges, then
-// the overlay.
+// The normals, the fur, the hair directions and the edges, then the
+// overlay.
 void drawStep(Viewer& viewer, const FurGeometrySender& geometry, const PhaseMarks& marks) {
-  const DisplayFlags& flags = viewer.scene.flags;
-  for (auto& owned : viewer.scene.objects) {
-    FurObject& object = *owned;
-    if (flags.showNormals) drawNormals(*object.furMesh);
-    if (flags.renderFur) drawFur(object, geometry, marks);
-    if (flags.showHairDirections && object.dynamic) drawHairDirections(*object.hairDynamics);
-    if (flags.showWireframe) drawWireframe(*object.furMesh);
-  }
+  const FurDisplay& flags = viewer.scene.flags;
+  FurObject& object = *viewer.scene.object;
+  if (flags.showNormals) drawNormals(*object.furMesh);
+  if (flags.renderFur) drawFur(object, geometry, marks);
+  if (flags.showHairDirections && object.dynamic) drawHairDirections(*object.hairDynamics);
+  if (flags.showWireframe) drawWireframe(*object.furMesh);
   drawOverlay(viewer.overlay);
   marks(FramePhase::overlay);
 }
@@ -80,14 +78,12 @@ void applyPendingMotion(DragState& drag, FurMesh& mesh) {
 }
 
 void frameUpdate(Scene& scene) {
-  for (auto& owned : scene.objects) {
-    FurObject& object = *owned;
-    // The hair moves only while the fur is drawn ('r' off: it stands still).
-    if (scene.flags.renderFur) {
-      stepFur(object);
-    } else if (object.hairDynamics->springSolver != nullptr) {
-      runSolverSteps(*object.hairDynamics->springSolver);
-    }
+  FurObject& object = *scene.object;
+  // The hair moves only while the fur is drawn ('r' off: it stands still).
+  if (scene.flags.renderFur) {
+    stepFur(object);
+  } else if (object.hairDynamics->springSolver != nullptr) {
+    runSolverSteps(*object.hairDynamics->springSolver);
   }
 }
 

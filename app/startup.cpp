@@ -14,13 +14,6 @@
 
 namespace {
 
-// The preset's path below the root, or null when the preset names none.
-std::string rootedPath(const std::string& root, const char* path) {
-  return path != nullptr ? pathBelowRoot(root, path) : std::string();
-}
-
-const char* orNull(const char* original, const std::string& rooted) { return original != nullptr ? rooted.c_str() : nullptr; }
-
 std::string configuredModelPath(const ViewerConfig& config) {
   return pathBelowRoot(config.runtimeRoot, config.modelPath);
 }
@@ -44,25 +37,15 @@ std::optional<Failure> loadFurMesh(Viewer& viewer) {
   glmTriangleNormals(model);
   std::printf("object loaded\n");
   std::fflush(stdout);
-  scene.meshes.push_back(buildFurMesh(model, config.meshBuild, sharedRandom()));
+  scene.mesh = buildFurMesh(model, config.preset.surface.meshBuild, sharedRandom());
   viewer.randomAfterMesh = sharedRandom();
   if (config.furEveryFace) {
-    for (FurFace& face : scene.meshes.back()->faces) face.furred = true;
+    for (FurFace& face : scene.mesh->faces) face.furred = true;
   }
   return std::nullopt;
 }
 
 }  // namespace
-
-RootedPreset::RootedPreset(const FurPreset& preset, const std::string& root)
-    : values(preset),
-      vertexProgramPath(rootedPath(root, preset.vertexProgramPath)),
-      fragmentProgramPath(rootedPath(root, preset.fragmentProgramPath)),
-      skinTexturePath(rootedPath(root, preset.skinTexturePath)) {
-  values.vertexProgramPath = orNull(preset.vertexProgramPath, vertexProgramPath);
-  values.fragmentProgramPath = orNull(preset.fragmentProgramPath, fragmentProgramPath);
-  values.skinTexturePath = orNull(preset.skinTexturePath, skinTexturePath);
-}
 
 void startModelRead(ViewerConfig& config) {
   if (config.model != nullptr || config.modelRead.valid()) return;
@@ -71,43 +54,26 @@ void startModelRead(ViewerConfig& config) {
 
 ViewerConfig viewerConfig(const Deliverable& deliverable) {
   ViewerConfig config;
-  config.name = deliverable.name;
   config.modelPath = deliverable.modelPath;
   config.preset = deliverable.preset;
-  config.shellHeightExponent = deliverable.shellHeightExponent;
-  config.meshBuild = deliverable.meshBuild;
   return config;
 }
 
 KeyTarget keyTarget(Viewer& viewer) {
   Scene& scene = viewer.scene;
-  FurObject* first = scene.objects.empty() ? nullptr : scene.objects.front().get();
+  FurObject* first = scene.object.get();
   return KeyTarget{scene.flags, first != nullptr ? first->furMesh : nullptr,
                    first != nullptr ? first->hairDynamics.get() : nullptr};
 }
 
-std::optional<Failure> addFurObject(Viewer& viewer, FurMesh& mesh, ErrorNotice notice) {
+std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice) {
   auto object = std::make_unique<FurObject>();
   object->dynamic = true;
-  object->furMesh = &mesh;
-  if (auto failure = assembleFurObject(*object, viewer.preset->values, viewer.config.shellHeightExponent, notice,
-                                       viewer.config.runtimeRoot)) {
+  object->furMesh = viewer.scene.mesh.get();
+  if (auto failure = assembleFurObject(*object, viewer.config.preset, notice, viewer.config.runtimeRoot)) {
     return failure;
   }
-  viewer.scene.objects.push_back(std::move(object));
-  return std::nullopt;
-}
-
-std::optional<Failure> rebuildFur(Viewer& viewer, const FurPreset& preset, ErrorNotice notice) {
-  // The objects keep pointing at the preset's paths: it is replaced first.
-  viewer.config.preset = preset;
-  viewer.preset = std::make_unique<RootedPreset>(preset, viewer.config.runtimeRoot);
-  for (auto& object : viewer.scene.objects) {
-    if (auto failure = assembleFurObject(*object, viewer.preset->values, viewer.config.shellHeightExponent, notice,
-                                         viewer.config.runtimeRoot)) {
-      return failure;
-    }
-  }
+  viewer.scene.object = std::move(object);
   return std::nullopt;
 }
 
@@ -118,11 +84,10 @@ std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice) {
   glDepthFunc(GL_LEQUAL);
 
   viewer.drag = DragState{};
-  viewer.preset = std::make_unique<RootedPreset>(viewer.config.preset, viewer.config.runtimeRoot);
   if (auto failure = loadFurMesh(viewer)) return failure;
-  if (auto failure = addFurObject(viewer, *viewer.scene.meshes.front(), notice)) return failure;
+  if (auto failure = addFurObject(viewer, notice)) return failure;
 
-  viewer.scene.flags = DisplayFlags{};
+  viewer.scene.flags = viewer.config.preset.display;
   viewer.overlay = OverlayState{};
   viewer.overlay.hudFont = GLUT_BITMAP_9_BY_15;
   return std::nullopt;

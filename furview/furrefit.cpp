@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/runtime_path.h"
 #include "image/textures.h"
 #include "shells/furtextureupload.h"
 #include "shells/shellfootprint.h"
@@ -13,38 +14,18 @@
 
 namespace {
 
-// The preset a set keeps while its volume stays: the new values, but the
-// growth values the volume was grown with.
-FurPreset keepGrowth(const FurPreset& next, const FurPreset& grownWith) {
-  FurPreset kept = next;
-  kept.textureSize = grownWith.textureSize;
-  kept.shellCount = grownWith.shellCount;
-  kept.strandBend = grownWith.strandBend;
-  kept.strandLengthVariation = grownWith.strandLengthVariation;
-  kept.strandDensity = grownWith.strandDensity;
-  kept.withUndercoat = grownWith.withUndercoat;
-  kept.undercoatBend = grownWith.undercoatBend;
-  kept.undercoatLengthVariation = grownWith.undercoatLengthVariation;
-  kept.undercoatDensity = grownWith.undercoatDensity;
-  kept.undercoatHeight = grownWith.undercoatHeight;
-  return kept;
-}
-
-void setPreset(ShellSet& set, const FurPreset& preset) {
-  set.ownPreset = std::make_unique<FurPreset>(preset);
-  attachPreset(set, set.ownPreset.get());
-}
-
 // A new set from the grown volume, its layers uploaded; the old set hands
 // over its texture table (named textures and skin), so nothing is read again.
-OwnedShellSet setFromGrown(GrownShells& grown, ShellSet& old, const FurPreset& preset) {
+OwnedShellSet setFromGrown(GrownShells& grown, ShellSet& old) {
   OwnedShellSet set(grown.volume.release());
-  setPreset(*set, preset);
+  set->shellSpacing = old.shellSpacing;
+  set->useFins = old.useFins;
+  set->skinFile = old.skinFile;
   std::copy(std::begin(old.textureTable), std::end(old.textureTable), std::begin(set->textureTable));
   std::fill(std::begin(old.textureTable), std::end(old.textureTable), 0u);
   set->skinSlot = old.skinSlot;
   old.skinSlot = -1;
-  const GLint minFilter = shellSampling(preset.withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST;
+  const GLint minFilter = shellSampling(set->growth.withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST;
   glGenTextures(set->shellCount, set->shellTextures);
   for (int layer = 0; layer < set->shellCount; ++layer) {
     uploadFurTexture(set->shellTextures[layer], set->textureSize, minFilter,
@@ -53,13 +34,15 @@ OwnedShellSet setFromGrown(GrownShells& grown, ShellSet& old, const FurPreset& p
   return set;
 }
 
-std::optional<Failure> reloadSkin(ShellSet& set) {
+std::optional<Failure> reloadSkin(ShellSet& set, const std::string& skinFile) {
   glDeleteTextures(1, &set.textureTable[0]);
   set.textureTable[0] = 0;
   set.skinSlot = -1;
-  if (!set.preset->useSkinTexture) return std::nullopt;
-  if (auto failure = loadTextureSlot(set.preset->skinTexturePath, set.textureTable, 0)) return failure;
+  set.skinFile.clear();
+  if (skinFile.empty()) return std::nullopt;
+  if (auto failure = loadTextureSlot(skinFile.c_str(), set.textureTable, 0)) return failure;
   set.skinSlot = 0;
+  set.skinFile = skinFile;
   return std::nullopt;
 }
 
@@ -68,7 +51,7 @@ std::optional<Failure> rebuildFins(FurObject& object) {
   glDeleteTextures(1, &set.finTexture);
   set.finTexture = 0;
   object.furMesh->finEdges.clear();
-  if (!set.preset->useFins) return std::nullopt;
+  if (!set.useFins) return std::nullopt;
   buildFinEdges(*object.furMesh);
   applyShellSpacing(object, set.shellSpacing);
   return createFinTexture(set);
@@ -79,7 +62,6 @@ std::optional<Failure> rebuildFins(FurObject& object) {
 void applyShellSpacing(FurObject& object, float spacing) {
   ShellSet& set = *object.shellSet;
   set.shellSpacing = spacing;
-  if (set.ownPreset) set.ownPreset->shellSpacing = spacing;
   setShadeParam1f(object.offsetParam, spacing);
   const float height = static_cast<float>(set.shellCount * static_cast<double>(spacing));
   const float ratio = static_cast<float>(static_cast<double>(set.shellCount) / set.textureSize);
@@ -89,29 +71,36 @@ void applyShellSpacing(FurObject& object, float spacing) {
   }
 }
 
-std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
+std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, const std::string& root,
                                       const SettingsChange& change, std::optional<GrownShells> grown) {
   std::optional<Failure> failure;
-  // The shell face lists are built from the set on a thread of their own:
-  // wait for that build before the set changes under it.
-  object.shellIndex = ShellFaceIndex{};
-  if (grown && grown->volume) {
-    object.shellSet = setFromGrown(*grown, *object.shellSet, preset);
-  } else {
-    setPreset(*object.shellSet, keepGrowth(preset, *object.shellSet->preset));
+  const bool newStrands = grown && grown->volume;
+  if (newStrands || change.rebuildMesh) {
+    // The shell face lists are built from the set on a thread of their own:
+    // wait for that build before the set changes under it.
+    object.shellIndex = ShellFaceIndex{};
   }
+  if (newStrands) object.shellSet = setFromGrown(*grown, *object.shellSet);
+  ShellSet& set = *object.shellSet;
+  set.useFins = preset.surface.useFins;
   if (change.reloadSkin) {
-    failure = reloadSkin(*object.shellSet);
-    // A skin that cannot be read is left off, everywhere the set looks.
-    if (failure) object.shellSet->ownPreset->useSkinTexture = false;
+    const FurSurface& surface = preset.surface;
+    failure = reloadSkin(set, surface.useSkinTexture ? pathBelowRoot(root, surface.skinTexturePath) : std::string());
   }
-  if (grown || change.rebuildFins || change.reloadSkin || change.rebuildMesh) {
+  if (newStrands || change.rebuildFins || change.reloadSkin || change.rebuildMesh) {
     if (auto finFailure = rebuildFins(object); finFailure && !failure) failure = finFailure;
   }
-  if (change.recompileShaders) initCgPrograms(object);
-  applyShellSpacing(object, object.shellSet->shellSpacing);
-  object.shellHeights = buildShellHeights(object.shellSet->shellCount, shellHeightExponent);
+  if (change.recompileShaders) {
+    const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
+    object.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
+    object.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
+    initCgPrograms(object);
+  }
+  applyShellSpacing(object, preset.surface.shellSpacing);
+  if (newStrands || change.rebuildHeights) {
+    object.shellHeights = buildShellHeights(set.shellCount, preset.surface.shellHeightExponent);
+  }
   // New strands, a new mesh or other furred faces: the lists follow.
-  buildShellCulling(object);
+  if (newStrands || change.rebuildMesh) buildShellCulling(object);
   return failure;
 }

@@ -13,14 +13,14 @@
 #include "furview/shellgrowthjob.h"
 #include "render/furobject.h"
 
-// preset is the new one with its paths below the runtime root, and must
-// outlive the object (it points into the caller's strings). With grown, the
-// object's shell set is replaced by one made from the grown volume (the
-// named and skin textures move over from the old set); without, the set
-// keeps its volume and strand values and takes the rest of the preset.
-// Fins, heights and the spacing follow whatever shell set is drawn. A
-// failure (a skin file that cannot be read) leaves the skin off.
-std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
+// Brings the object to preset, doing only the work change names (files
+// read below root). With grown, the object's shell set is replaced by one
+// made from the grown volume (the named and skin textures move over from the
+// old set); without, the set keeps its volume. Fins, heights and the spacing
+// follow whatever shell set is drawn; the shell face lists are built again
+// only for new strands or a new mesh. A failure (a skin file that cannot be
+// read) leaves the skin off.
+std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, const std::string& root,
                                       const SettingsChange& change, std::optional<GrownShells> grown);
 
 // The spacing of the shells on the drawn set: the programs' offset and the

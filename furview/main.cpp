@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
   StartSettings started = startSettings(options);
   if (started.failure) exitWithFailure(*started.failure);
-  const FurSettings& settings = *started.settings;
+  const FurPreset& settings = *started.settings;
 
   const std::filesystem::path executable = currentExecutable(argc > 0 ? argv[0] : nullptr);
   const std::optional<std::filesystem::path> root = findRuntimeRoot(executable);
@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
 
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
-  const bool everyFace = noMaterialIsFurred(*read.model);
 
   // GLUT sees the program's name only: furview's options are not its own.
   int glutArgc = 1;
@@ -50,18 +49,14 @@ int main(int argc, char** argv) {
                             "furview - " + std::filesystem::path(options.modelPath).filename().string()};
   openViewerWindow(&glutArgc, glutArgv, window);
 
-  FurviewViewerStart start = furviewViewerStart(settings, std::move(read.model), *root, everyFace);
   // An unattended screenshot must not wait for a notice to be confirmed.
-  ViewerCreation made = createViewer(std::move(start.config), options.screenshotPath ? nullptr : showStartupNotice);
-  if (made.failure) exitWithFailure(*made.failure);
-  attachViewer(*made.viewer, display);
-
-  FurviewSession session;
-  session.viewer = std::move(made.viewer);
-  session.runtimeRoot = *root;
+  SessionStart start =
+      startFurviewSession(settings, std::move(read.model), *root, options.screenshotPath ? nullptr : showStartupNotice);
+  if (start.failure) exitWithFailure(*start.failure);
+  FurviewSession& session = *start.session;
+  attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   if (options.screenshotPath) session.screenshot = ScreenshotPlan{*options.screenshotPath, options.frames, {}};
-  startSession(session, settings, everyFace);
   startPanelBackends();
   attachSession(session);
 

@@ -9,10 +9,11 @@
 #include "furview/session.h"
 #include "furview/startsettings.h"
 #include "image/imagefile.h"
+#include "shells/shellheights.h"
 
 namespace {
 
-FurObject& furObject(FurviewSession& session) { return *session.viewer->scene.objects.front(); }
+FurObject& furObject(FurviewSession& session) { return *session.viewer->scene.object; }
 
 std::string messageText(const Failure& failure) {
   std::string text;
@@ -21,22 +22,19 @@ std::string messageText(const Failure& failure) {
   return text;
 }
 
-// The dynamics constants, the view switches and the hair driver's damping.
+// What the frame reads of the settings: the view switches and the hair's
+// constants. No GPU resource is touched.
 void applyImmediate(FurviewSession& session) {
-  const FurSettings& s = session.applied;
+  const FurDynamics& motion = session.applied.dynamics;
   Scene& scene = session.viewer->scene;
-  scene.flags.renderFur = s.renderFur;
-  scene.flags.showNormals = s.showNormals;
-  scene.flags.showHairDirections = s.showHairDirections;
-  scene.flags.showWireframe = s.showWireframe;
+  scene.flags = session.applied.display;
   FurObject& object = furObject(session);
   HairDynamics& dynamics = *object.hairDynamics;
-  dynamics.gravityOn = s.gravityOn;
-  dynamics.gravityStrength = s.gravityStrength;
-  dynamics.spring = s.hairSpring;
-  for (FurVertex& vertex : object.furMesh->vertices) vertex.damping = s.hairDamping;
-  if (session.solver) session.solver->damping = s.hairDamping;
-  session.viewer->config.shellHeightExponent = s.shellHeightExponent;
+  dynamics.gravityOn = motion.gravityOn;
+  dynamics.gravityStrength = motion.gravityStrength;
+  dynamics.spring = motion.hairSpring;
+  for (FurVertex& vertex : object.furMesh->vertices) vertex.damping = motion.hairDamping;
+  if (session.solver) session.solver->damping = motion.hairDamping;
 }
 
 void applyMaterialFlags(FurviewSession& session, FurMesh& mesh) {
@@ -53,7 +51,7 @@ void rebuildMesh(FurviewSession& session) {
   Viewer& viewer = *session.viewer;
   FurObject& object = furObject(session);
   RandomSource fresh;
-  std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.applied.meshBuild, fresh);
+  std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.applied.surface.meshBuild, fresh);
   viewer.randomAfterMesh = fresh;
   applyMaterialFlags(session, *mesh);
   const Vec3 place = object.furMesh->centre;
@@ -61,14 +59,14 @@ void rebuildMesh(FurviewSession& session) {
   object.furMesh = mesh.get();
   object.hairDynamics->mesh = mesh.get();
   initHairState(*object.hairDynamics);
-  viewer.scene.meshes.front() = std::move(mesh);
+  viewer.scene.mesh = std::move(mesh);
 }
 
 void rebuildDriver(FurviewSession& session) {
   session.solver.reset();
   FurMesh& mesh = *furObject(session).furMesh;
   session.solverUnavailable = solverUnavailableReason(mesh.vertices.size());
-  if (session.applied.hairDriver != HairDriver::springSolver) return;
+  if (session.applied.dynamics.hairDriver != HairDriver::springSolver) return;
   // The tips rest along the normals the frame pulls them to (each face's,
   // as the frame sets them), not the model's smoothed ones: springs built
   // along other directions would fight that pull for ever.
@@ -78,7 +76,7 @@ void rebuildDriver(FurviewSession& session) {
   if (made.drive == nullptr) {
     // The panel greys the choice out with the reason; the hair step drives.
     session.solverUnavailable = made.error;
-    session.applied.hairDriver = session.edited.hairDriver = HairDriver::hairStep;
+    session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
   session.solver = std::move(made.drive);
@@ -86,30 +84,34 @@ void rebuildDriver(FurviewSession& session) {
 
 void startGrowth(FurviewSession& session) {
   session.growth.reset();  // cancels and waits for the one it replaces
-  session.growth = std::make_unique<ShellGrowthJob>(session.viewer->preset->values, session.viewer->randomAfterMesh);
+  session.growth = std::make_unique<ShellGrowthJob>(session.applied.growth, session.viewer->randomAfterMesh);
   session.growthStart = std::chrono::steady_clock::now();
 }
 
-// Refits the fur object to the viewer's (new) preset, reporting a skin
-// that could not be used.
+// Refits the fur object to the applied settings, reporting a skin that
+// could not be used.
 void refit(FurviewSession& session, const SettingsChange& change, std::optional<GrownShells> grown) {
-  Viewer& viewer = *session.viewer;
-  if (auto failure = refitFurObject(furObject(session), viewer.preset->values, session.applied.shellHeightExponent,
-                                    change, std::move(grown))) {
+  if (auto failure = refitFurObject(furObject(session), scenePreset(session.applied, session.runtimeRoot),
+                                    session.runtimeRoot.string(), change, std::move(grown))) {
     session.skinMessage = messageText(*failure);
   }
 }
 
-}  // namespace
-
-std::unique_ptr<RootedPreset> rootedPresetOf(const FurSettings& settings, const std::filesystem::path& root) {
-  FurSettings resolved = settings;
-  resolved.skinTexturePath = resolveSkinPath(settings.skinTexturePath, root);
-  // RootedPreset copies the paths it is given.
-  return std::make_unique<RootedPreset>(furPresetOf(resolved), root.string());
+// Whether the change asks for work on the GPU side or the mesh: anything
+// but the frame's own values and the height table.
+bool needsRefit(const SettingsChange& c) {
+  return c.regrowShells || c.reloadSkin || c.recompileShaders || c.rebuildFins || c.rebuildMesh;
 }
 
-void startSession(FurviewSession& session, const FurSettings& settings, bool everyFace) {
+}  // namespace
+
+FurPreset scenePreset(const FurPreset& settings, const std::filesystem::path& root) {
+  FurPreset scene = settings;
+  scene.surface.skinTexturePath = resolveSkinPath(settings.surface.skinTexturePath, root);
+  return scene;
+}
+
+void startSession(FurviewSession& session, const FurPreset& settings, bool everyFace) {
   session.applied = settings;
   session.edited = settings;
   const ObjModel& model = *session.viewer->scene.model;
@@ -123,22 +125,22 @@ void startSession(FurviewSession& session, const FurSettings& settings, bool eve
   session.lastFrameStart = std::chrono::steady_clock::now();
 }
 
-void applySettings(FurviewSession& session, const FurSettings& requested) {
-  FurSettings next = requested;
+void applySettings(FurviewSession& session, const FurPreset& requested) {
+  FurPreset next = requested;
   SettingsChange change = classifySettingsChange(session.applied, next);
   if (!change.any()) return;
   if (change.reloadSkin) {
     session.skinMessage.clear();
-    if (next.useSkinTexture) {
-      const std::string file = resolveSkinPath(next.skinTexturePath, session.runtimeRoot);
+    if (next.surface.useSkinTexture) {
+      const std::string file = resolveSkinPath(next.surface.skinTexturePath, session.runtimeRoot);
       TgaReadResult read = readImageFile(file);
       if (read.failure) {
         // Refused alone: the skin stays as it was, the rest goes ahead.
         session.skinMessage = messageText(*read.failure);
-        next.useSkinTexture = session.applied.useSkinTexture;
-        next.skinTexturePath = session.applied.skinTexturePath;
-        session.edited.useSkinTexture = next.useSkinTexture;
-        session.edited.skinTexturePath = next.skinTexturePath;
+        next.surface.useSkinTexture = session.applied.surface.useSkinTexture;
+        next.surface.skinTexturePath = session.applied.surface.skinTexturePath;
+        session.edited.surface.useSkinTexture = next.surface.useSkinTexture;
+        session.edited.surface.skinTexturePath = next.surface.skinTexturePath;
         change = classifySettingsChange(session.applied, next);
       }
     }
@@ -146,19 +148,41 @@ void applySettings(FurviewSession& session, const FurSettings& requested) {
   session.applied = next;
   applyImmediate(session);
 
-  Viewer& viewer = *session.viewer;
-  // The old preset's strings stay alive until the fur object points at the
-  // new one.
-  std::unique_ptr<RootedPreset> previous = std::move(viewer.preset);
-  viewer.preset = rootedPresetOf(next, session.runtimeRoot);
-  viewer.config.meshBuild = next.meshBuild;
-
   if (change.rebuildMesh) rebuildMesh(session);
   if (change.switchHairDriver || change.rebuildMesh) rebuildDriver(session);
-  if (change.regrowShells || change.rebuildMesh) startGrowth(session);
-  refit(session, change, std::nullopt);
+  if (change.regrowShells) startGrowth(session);
+  FurObject& object = furObject(session);
+  if (needsRefit(change)) {
+    refit(session, change, std::nullopt);
+  } else {
+    // The frame's own values: a uniform and the fins' height, and the
+    // height table, with nothing built on the GPU.
+    if (object.shellSet->shellSpacing != next.surface.shellSpacing) {
+      applyShellSpacing(object, next.surface.shellSpacing);
+    }
+    if (change.rebuildHeights) {
+      object.shellHeights = buildShellHeights(object.shellSet->shellCount, next.surface.shellHeightExponent);
+    }
+  }
   // The new mesh and driver take the dynamics values too.
   if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
+}
+
+void applySessionKey(FurviewSession& session, unsigned char key) {
+  FurPreset next = session.applied;
+  // The key table acts on the settings' switches and gravity; the pushes
+  // act on the mesh at once.
+  HairDynamics gravity;
+  gravity.gravityOn = next.dynamics.gravityOn;
+  Viewer& viewer = *session.viewer;
+  if (applyKey(KeyTarget{next.display, viewer.scene.object->furMesh, &gravity}, key) == KeyOutcome::quit) {
+    viewer.quitRequested = true;
+    return;
+  }
+  next.dynamics.gravityOn = gravity.gravityOn;
+  session.edited.display = next.display;
+  session.edited.dynamics.gravityOn = next.dynamics.gravityOn;
+  applySettings(session, next);
 }
 
 void setMaterialFur(FurviewSession& session, size_t material, bool furred) {

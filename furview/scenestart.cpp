@@ -3,17 +3,32 @@
 // solver the frame runs.
 #include "furview/session.h"
 
-FurviewViewerStart furviewViewerStart(const FurSettings& settings, std::unique_ptr<ObjModel> model,
-                                      const std::filesystem::path& root, bool everyFace) {
-  FurviewViewerStart start;
-  start.preset = rootedPresetOf(settings, root);
-  start.config.name = "furview";
-  start.config.model = std::move(model);
-  start.config.preset = start.preset->values;
-  start.config.shellHeightExponent = settings.shellHeightExponent;
-  start.config.meshBuild = settings.meshBuild;
-  start.config.runtimeRoot = root.string();
-  start.config.furEveryFace = everyFace;
+#include "furview/modelload.h"
+
+ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjModel> model,
+                                 const std::filesystem::path& root, bool everyFace) {
+  ViewerConfig config;
+  config.model = std::move(model);
+  config.preset = scenePreset(settings, root);
+  config.runtimeRoot = root.string();
+  config.furEveryFace = everyFace;
+  return config;
+}
+
+SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
+                                 const std::filesystem::path& root, ErrorNotice notice) {
+  SessionStart start;
+  const bool everyFace = noMaterialIsFurred(*model);
+  ViewerCreation made = createViewer(furviewViewerConfig(settings, std::move(model), root, everyFace), notice);
+  if (made.failure) {
+    start.failure = std::move(made.failure);
+    return start;
+  }
+  start.session = std::make_unique<FurviewSession>();
+  FurviewSession& session = *start.session;
+  session.viewer = std::move(made.viewer);
+  session.runtimeRoot = root;
+  startSession(session, settings, everyFace);
   return start;
 }
 
@@ -24,6 +39,6 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   }
   // As with the hair step: the hair moves only while the fur is drawn.
   if (!viewer.scene.flags.renderFur) return;
-  FurObject& object = *viewer.scene.objects.front();
+  FurObject& object = *viewer.scene.object;
   stepSolverDrive(*session.solver, *object.furMesh, *object.hairDynamics);
 }

@@ -23,20 +23,6 @@ std::string failureText(const Failure& failure) {
   return text;
 }
 
-// Keys act on the scene behind the panel's back ('x' gravity, 'r' fur, ...):
-// the settings follow them.
-void followKeys(FurviewSession& session) {
-  const Scene& scene = session.viewer->scene;
-  const HairDynamics& dynamics = *scene.objects.front()->hairDynamics;
-  for (FurSettings* s : {&session.applied, &session.edited}) {
-    s->renderFur = scene.flags.renderFur;
-    s->showNormals = scene.flags.showNormals;
-    s->showHairDirections = scene.flags.showHairDirections;
-    s->showWireframe = scene.flags.showWireframe;
-    s->gravityOn = dynamics.gravityOn;
-  }
-}
-
 void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   const std::string& path = session.panel.settingsPath;
   if (result.saveRequested) {
@@ -99,7 +85,7 @@ void measureFrame(FurviewSession& session) {
 // Whether the screenshot is due after this frame's update.
 bool screenshotDue(FurviewSession& session) {
   ScreenshotPlan& plan = *session.screenshot;
-  const FurMesh& mesh = *session.viewer->scene.objects.front()->furMesh;
+  const FurMesh& mesh = *session.viewer->scene.object->furMesh;
   const bool settled = observeHair(plan.settle, mesh);
   plan.settled = settled;
   if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
@@ -142,7 +128,6 @@ bool writeWindowPicture(const std::string& path) {
 void runSessionFrame(FurviewSession& session) {
   measureFrame(session);
   takeFinishedGrowth(session);
-  followKeys(session);
   buildPanel(session);
   FramePath path;
   path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };

@@ -36,8 +36,8 @@ struct ScreenshotPlan {
 struct FurviewSession {
   std::unique_ptr<Viewer> viewer;
   std::filesystem::path runtimeRoot;
-  FurSettings applied;  // what the scene shows
-  FurSettings edited;   // the panel's copy
+  FurPreset applied;  // what the scene shows; the panel and the keys change it through applySettings
+  FurPreset edited;   // the panel's copy, being edited
   bool showPanel = true;
   PanelState panel;
   std::string skinMessage;
@@ -63,21 +63,26 @@ struct FurviewSession {
 // After createViewer: takes the settings the viewer was made with, fills
 // the material table (every material furred when everyFace), and sets up
 // the driver and the dynamics values the settings name.
-void startSession(FurviewSession& session, const FurSettings& settings, bool everyFace);
+void startSession(FurviewSession& session, const FurPreset& settings, bool everyFace);
 
-// The settings' fur preset with its paths below the runtime root (the skin
-// file resolved as resolveSkinPath does).
-std::unique_ptr<RootedPreset> rootedPresetOf(const FurSettings& settings, const std::filesystem::path& root);
+// The settings as the scene is built from them: the skin file resolved as
+// resolveSkinPath does.
+FurPreset scenePreset(const FurPreset& settings, const std::filesystem::path& root);
 
-// What createViewer takes for the settings and a model read already; the
-// configuration's preset points into the rooted preset, which must outlive
-// createViewer.
-struct FurviewViewerStart {
-  ViewerConfig config;
-  std::unique_ptr<RootedPreset> preset;
+// What createViewer takes for the settings and a model read already.
+ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjModel> model,
+                                 const std::filesystem::path& root, bool everyFace);
+
+struct SessionStart {
+  std::unique_ptr<FurviewSession> session;  // empty on failure
+  std::optional<Failure> failure;           // the caller ends the process with it
 };
-FurviewViewerStart furviewViewerStart(const FurSettings& settings, std::unique_ptr<ObjModel> model,
-                                      const std::filesystem::path& root, bool everyFace);
+
+// furview's start-up, for furview and the benchmark: the viewer made on the
+// current GL context from the settings and the model read by readUserModel
+// (every face furred when no material is), then the session started on it.
+SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
+                                 const std::filesystem::path& root, ErrorNotice notice);
 
 // The frame's hair step: the spring solver when it drives the hair, else
 // the viewer's own hair step.
@@ -86,7 +91,12 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer);
 // Brings the scene to next (already valid): immediate values at once, a
 // regrowth started on the worker, the rest rebuilt now. A skin file that
 // cannot be read is refused (skinMessage) and the rest applied.
-void applySettings(FurviewSession& session, const FurSettings& next);
+void applySettings(FurviewSession& session, const FurPreset& next);
+
+// A key the panel does not take: the settings' switches and gravity change
+// through applySettings (panel and keys edit one record), the pushes act on
+// the mesh, ESC ends the loop.
+void applySessionKey(FurviewSession& session, unsigned char key);
 
 // A material's fur switch: which faces grow fur.
 void setMaterialFur(FurviewSession& session, size_t material, bool furred);

@@ -3,45 +3,41 @@
 
 namespace {
 
-// The values the strand growth reads for these settings.
-bool sameGrowth(const FurSettings& a, const FurSettings& b) {
-  if (a.shellCount != b.shellCount || a.textureSize != b.textureSize || a.strandDensity != b.strandDensity ||
-      a.strandBend != b.strandBend || a.strandLengthVariation != b.strandLengthVariation ||
-      a.withUndercoat != b.withUndercoat) {
-    return false;
-  }
-  if (!b.withUndercoat) return true;
-  return a.undercoatHeight == b.undercoatHeight && a.undercoatDensity == b.undercoatDensity &&
-         a.undercoatBend == b.undercoatBend && a.undercoatLengthVariation == b.undercoatLengthVariation;
+// The values the strand growth reads: the undercoat's only while it is on.
+bool growsTheSameStrands(const StrandGrowth& a, const StrandGrowth& b) {
+  if (a == b) return true;
+  if (a.withUndercoat || b.withUndercoat) return false;
+  StrandGrowth aMain = a;
+  aMain.undercoatBend = b.undercoatBend;
+  aMain.undercoatLengthVariation = b.undercoatLengthVariation;
+  aMain.undercoatDensity = b.undercoatDensity;
+  aMain.undercoatHeight = b.undercoatHeight;
+  return aMain == b;
 }
 
 // The skin the scene shows: none, or a file.
-bool sameSkin(const FurSettings& a, const FurSettings& b) {
+bool sameSkin(const FurSurface& a, const FurSurface& b) {
   if (a.useSkinTexture != b.useSkinTexture) return false;
   return !b.useSkinTexture || a.skinTexturePath == b.skinTexturePath;
 }
 
-bool sameFrameValues(const FurSettings& a, const FurSettings& b) {
-  return a.shellSpacing == b.shellSpacing && a.gravityOn == b.gravityOn && a.gravityStrength == b.gravityStrength &&
-         a.hairSpring == b.hairSpring && a.hairDamping == b.hairDamping && a.renderFur == b.renderFur &&
-         a.showNormals == b.showNormals && a.showHairDirections == b.showHairDirections &&
-         a.showWireframe == b.showWireframe;
-}
-
 }  // namespace
 
-SettingsChange classifySettingsChange(const FurSettings& before, const FurSettings& after) {
+SettingsChange classifySettingsChange(const FurPreset& before, const FurPreset& after) {
+  const FurSurface& was = before.surface;
+  const FurSurface& is = after.surface;
   SettingsChange c;
-  c.immediate = !sameFrameValues(before, after);
-  c.rebuildMesh = before.meshBuild != after.meshBuild;
-  c.regrowShells = c.rebuildMesh || !sameGrowth(before, after);
-  c.rebuildHeights =
-      before.shellCount != after.shellCount || before.shellHeightExponent != after.shellHeightExponent;
-  c.reloadSkin = !sameSkin(before, after);
-  c.recompileShaders = before.shaders != after.shaders;
-  c.switchHairDriver = before.hairDriver != after.hairDriver ||
-                       (c.rebuildMesh && after.hairDriver == HairDriver::springSolver);
-  c.rebuildFins = before.useFins != after.useFins ||
-                  (after.useFins && (c.regrowShells || c.reloadSkin || c.rebuildMesh));
+  FurDynamics motionBefore = before.dynamics;
+  motionBefore.hairDriver = after.dynamics.hairDriver;  // a driver switch is work of its own
+  c.immediate = was.shellSpacing != is.shellSpacing || motionBefore != after.dynamics || before.display != after.display;
+  c.rebuildMesh = was.meshBuild != is.meshBuild;
+  c.regrowShells = c.rebuildMesh || !growsTheSameStrands(before.growth, after.growth);
+  c.rebuildHeights = before.growth.shellCount != after.growth.shellCount ||
+                     was.shellHeightExponent != is.shellHeightExponent;
+  c.reloadSkin = !sameSkin(was, is);
+  c.recompileShaders = was.shaders != is.shaders;
+  c.switchHairDriver = before.dynamics.hairDriver != after.dynamics.hairDriver ||
+                       (c.rebuildMesh && after.dynamics.hairDriver == HairDriver::springSolver);
+  c.rebuildFins = was.useFins != is.useFins || (is.useFins && (c.regrowShells || c.reloadSkin || c.rebuildMesh));
   return c;
 }

@@ -32,4 +32,4 @@ struct SettingsChange {
 // follow them in the sequence are regrown, and a solver-driven mesh needs
 // its spring system again; fins are cut from the volume, coloured from the
 // skin file and laid along the mesh's edges.
-SettingsChange classifySettingsChange(const FurSettings& before, const FurSettings& after);
+SettingsChange classifySettingsChange(const FurPreset& before, const FurPreset& after);

@@ -11,20 +11,20 @@ int32_t largestBend(int32_t height) {
   return static_cast<int32_t>(std::min<int64_t>(h * h, INT32_MAX));
 }
 
-void keepWithinLimits(FurSettings& edited, const FurSettings& previous) {
+void keepWithinLimits(FurPreset& edited, const FurPreset& previous) {
   for (const SettingsField& field : settingsFields()) {
     if (field.kind == FieldKind::integer) {
-      int32_t& v = edited.*field.integer;
+      int32_t& v = field.integer(edited);
       v = std::clamp(v, static_cast<int32_t>(field.min), static_cast<int32_t>(field.max));
     } else if (field.kind == FieldKind::decimal) {
-      float& v = edited.*field.decimal;
-      if (!std::isfinite(v)) v = previous.*field.decimal;
+      float& v = field.decimal(edited);
+      if (!std::isfinite(v)) v = field.decimal(previous);
       const float low = static_cast<float>(field.min);
       const float lowest = field.minExclusive ? std::nextafter(low, INFINITY) : low;
       v = std::clamp(v, lowest, static_cast<float>(field.max));
     }
   }
   // Heights first (clamped above), then the bends they bound.
-  edited.strandBend = std::min(edited.strandBend, largestBend(edited.shellCount));
-  edited.undercoatBend = std::min(edited.undercoatBend, largestBend(edited.undercoatHeight));
+  edited.growth.strandBend = std::min(edited.growth.strandBend, largestBend(edited.growth.shellCount));
+  edited.growth.undercoatBend = std::min(edited.growth.undercoatBend, largestBend(edited.growth.undercoatHeight));
 }

@@ -10,7 +10,7 @@
 // shells.count^2 and undercoat.bend within undercoat.height^2. A decimal that
 // is NaN or infinite takes the value it has in previous. Text and choices are
 // left alone: an edit may still be refused by validateSettings for them.
-void keepWithinLimits(FurSettings& edited, const FurSettings& previous);
+void keepWithinLimits(FurPreset& edited, const FurPreset& previous);
 
 // The largest bend a height allows: height^2 (at least 1).
 int32_t largestBend(int32_t height);

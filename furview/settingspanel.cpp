@@ -58,7 +58,7 @@ void drawFile(PanelState& state, const PanelContext& context, PanelResult& resul
 }
 
 // Takes candidate into edited when it is valid, and says what that asks for.
-void takeEdit(PanelState& state, FurSettings& edited, FurSettings candidate, PanelResult& result) {
+void takeEdit(PanelState& state, FurPreset& edited, FurPreset candidate, PanelResult& result) {
   if (candidate == edited) return;
   keepWithinLimits(candidate, edited);
   if (auto problem = validateSettings(candidate)) {
@@ -72,7 +72,7 @@ void takeEdit(PanelState& state, FurSettings& edited, FurSettings candidate, Pan
 
 }  // namespace
 
-PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const PanelContext& context) {
+PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelContext& context) {
   PanelResult result;
   ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360.0f, 640.0f), ImGuiCond_FirstUseEver);
@@ -80,7 +80,7 @@ PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const Pane
     // Room for the labels to the right of the widgets.
     ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
     drawStatus(context);
-    FurSettings candidate = edited;
+    FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);
     takeEdit(state, edited, std::move(candidate), result);
     if (!state.refused.empty()) {

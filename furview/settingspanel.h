@@ -62,4 +62,4 @@ struct PanelResult {
 // Draws the window for edited and takes an edit into it only when the edited
 // settings pass validateSettings (numbers are kept within their limits first;
 // a refused edit leaves edited as it was and shows why).
-PanelResult drawSettingsPanel(PanelState& state, FurSettings& edited, const PanelContext& context);
+PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelContext& context);

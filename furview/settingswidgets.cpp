@@ -37,39 +37,39 @@ ImGuiSliderFlags sliderFlags(double min, double max) {
 }
 
 // An integer setting; largest lowers the key's own maximum (for the bends).
-void integerSlider(const char* text, const char* section, const char* name, FurSettings& s, int largest = INT32_MAX) {
+void integerSlider(const char* text, const char* section, const char* name, FurPreset& s, int largest = INT32_MAX) {
   const SettingsField& field = fieldOf(section, name);
   const int min = static_cast<int>(field.min);
   const int max = std::max(min, std::min(static_cast<int>(field.max), largest));
-  int value = s.*field.integer;
+  int value = field.integer(s);
   if (ImGui::SliderInt(labelOf(text, field).c_str(), &value, min, max, "%d", sliderFlags(min, max)) &&
       !insideDisabledBlock()) {
-    s.*field.integer = value;
+    field.integer(s) = value;
   }
 }
 
 // A decimal setting; low replaces a minimum the value must stay above.
-void decimalSlider(const char* text, const char* section, const char* name, FurSettings& s, const char* format,
+void decimalSlider(const char* text, const char* section, const char* name, FurPreset& s, const char* format,
                    float low) {
   const SettingsField& field = fieldOf(section, name);
   const float min = field.minExclusive ? low : static_cast<float>(field.min);
   const float max = static_cast<float>(field.max);
   ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
   if (field.minExclusive) flags |= ImGuiSliderFlags_Logarithmic;
-  float value = s.*field.decimal;
+  float value = field.decimal(s);
   if (ImGui::SliderFloat(labelOf(text, field).c_str(), &value, min, max, format, flags) && !insideDisabledBlock()) {
-    s.*field.decimal = value;
+    field.decimal(s) = value;
   }
 }
 
-void booleanBox(const char* text, const char* section, const char* name, FurSettings& s) {
+void booleanBox(const char* text, const char* section, const char* name, FurPreset& s) {
   const SettingsField& field = fieldOf(section, name);
-  bool value = s.*field.boolean;
-  if (ImGui::Checkbox(labelOf(text, field).c_str(), &value) && !insideDisabledBlock()) s.*field.boolean = value;
+  bool value = field.boolean(s);
+  if (ImGui::Checkbox(labelOf(text, field).c_str(), &value) && !insideDisabledBlock()) field.boolean(s) = value;
 }
 
 // One option button of a choice; disabled options can be shown but not taken.
-void choiceButton(const char* text, const char* section, const char* name, const char* option, FurSettings& s) {
+void choiceButton(const char* text, const char* section, const char* name, const char* option, FurPreset& s) {
   const SettingsField& field = fieldOf(section, name);
   for (const ChoiceName& choice : field.choices) {
     if (std::string_view(choice.name) != option) continue;
@@ -82,7 +82,7 @@ void choiceButton(const char* text, const char* section, const char* name, const
   IM_ASSERT(false && "no such option");
 }
 
-void drawShells(FurSettings& s) {
+void drawShells(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Shells", ImGuiTreeNodeFlags_DefaultOpen)) return;
   integerSlider("Shells", "shells", "count", s);
   decimalSlider("Spacing", "shells", "spacing", s, "%.5f", 0.0001f);
@@ -90,33 +90,33 @@ void drawShells(FurSettings& s) {
   decimalSlider("Height exponent", "shells", "height_exponent", s, "%.3f", 0.01f);
 }
 
-void drawStrands(FurSettings& s) {
+void drawStrands(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Strands", ImGuiTreeNodeFlags_DefaultOpen)) return;
   integerSlider("Density (1 in)", "strands", "density", s);
-  integerSlider("Bend", "strands", "bend", s, largestBend(s.shellCount));
+  integerSlider("Bend", "strands", "bend", s, largestBend(s.growth.shellCount));
   integerSlider("Length variation", "strands", "length_variation", s);
 }
 
-void drawUndercoat(FurSettings& s) {
+void drawUndercoat(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Undercoat", ImGuiTreeNodeFlags_DefaultOpen)) return;
   booleanBox("Undercoat", "undercoat", "enabled", s);
-  ImGui::BeginDisabled(!s.withUndercoat);
+  ImGui::BeginDisabled(!s.growth.withUndercoat);
   integerSlider("Height (layers)", "undercoat", "height", s);
   integerSlider("Density (1 in)", "undercoat", "density", s);
-  integerSlider("Bend", "undercoat", "bend", s, largestBend(s.undercoatHeight));
+  integerSlider("Bend", "undercoat", "bend", s, largestBend(s.growth.undercoatHeight));
   integerSlider("Length variation", "undercoat", "length_variation", s);
   ImGui::EndDisabled();
 }
 
-void drawSkin(PanelState& state, FurSettings& s, const PanelContext& context) {
+void drawSkin(PanelState& state, FurPreset& s, const PanelContext& context) {
   if (!ImGui::CollapsingHeader("Skin", ImGuiTreeNodeFlags_DefaultOpen)) return;
   booleanBox("Textured skin", "skin", "textured", s);
   const SettingsField& field = fieldOf("skin", "texture");
   const std::string label = labelOf("Skin file", field);
   // The draft follows the setting except while it is being typed in.
-  if (ImGui::GetActiveID() != ImGui::GetID(label.c_str())) state.skinPathDraft = s.*field.text;
+  if (ImGui::GetActiveID() != ImGui::GetID(label.c_str())) state.skinPathDraft = field.text(s);
   inputString(label.c_str(), state.skinPathDraft);
-  if (ImGui::IsItemDeactivatedAfterEdit()) s.*field.text = state.skinPathDraft;
+  if (ImGui::IsItemDeactivatedAfterEdit()) field.text(s) = state.skinPathDraft;
   if (!context.skinMessage.empty()) {
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextColored(kProblemColour, "%.*s", static_cast<int>(context.skinMessage.size()), context.skinMessage.data());
@@ -124,7 +124,7 @@ void drawSkin(PanelState& state, FurSettings& s, const PanelContext& context) {
   }
 }
 
-void drawSurface(FurSettings& s) {
+void drawSurface(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Surface", ImGuiTreeNodeFlags_DefaultOpen)) return;
   ImGui::TextUnformatted("Mesh");
   choiceButton("Shared vertices", "surface", "mesh", "shared", s);
@@ -137,7 +137,7 @@ void drawSurface(FurSettings& s) {
   choiceButton("Grass", "surface", "shaders", "grass", s);
 }
 
-void drawDynamics(FurSettings& s, const PanelContext& context) {
+void drawDynamics(FurPreset& s, const PanelContext& context) {
   if (!ImGui::CollapsingHeader("Hair dynamics", ImGuiTreeNodeFlags_DefaultOpen)) return;
   ImGui::TextUnformatted("Hair tips driven by");
   choiceButton("Per-vertex hair step", "dynamics", "driver", "hair_step", s);
@@ -156,7 +156,7 @@ void drawDynamics(FurSettings& s, const PanelContext& context) {
   decimalSlider("Damping", "dynamics", "damping", s, "%.3f", 0.0f);
 }
 
-void drawView(FurSettings& s) {
+void drawView(FurPreset& s) {
   if (!ImGui::CollapsingHeader("View", ImGuiTreeNodeFlags_DefaultOpen)) return;
   booleanBox("Fur", "view", "fur", s);
   booleanBox("Normals", "view", "normals", s);
@@ -167,7 +167,7 @@ void drawView(FurSettings& s) {
 constexpr std::array<const char*, 4> kPresetNames = {"furdog", "furdog2", "furgrass", "fursp"};
 
 // Replaces every value by a program's preset.
-void drawPresetChoice(FurSettings& s) {
+void drawPresetChoice(FurPreset& s) {
   if (!ImGui::BeginCombo("Preset###preset", "choose...")) return;
   for (const char* name : kPresetNames) {
     if (ImGui::Selectable(name)) {
@@ -179,7 +179,7 @@ void drawPresetChoice(FurSettings& s) {
 
 }  // namespace
 
-void drawSettingsWidgets(PanelState& state, FurSettings& s, const PanelContext& context) {
+void drawSettingsWidgets(PanelState& state, FurPreset& s, const PanelContext& context) {
   drawPresetChoice(s);
   drawShells(s);
   drawStrands(s);

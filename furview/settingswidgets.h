@@ -5,4 +5,4 @@
 
 #include "furview/settingspanel.h"
 
-void drawSettingsWidgets(PanelState& state, FurSettings& candidate, const PanelContext& context);
+void drawSettingsWidgets(PanelState& state, FurPreset& candidate, const PanelContext& context);

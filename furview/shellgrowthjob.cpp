@@ -6,12 +6,9 @@
 #include "shells/growth.h"
 #include "shells/layerimage.h"
 
-ShellGrowthJob::ShellGrowthJob(const FurPreset& preset, const RandomSource& randomAfterMesh, ProgressObserver observer)
-    : preset_(preset), random_(randomAfterMesh), observer_(std::move(observer)) {
-  // Only the numbers are read; the paths may point into data the caller frees.
-  preset_.skinTexturePath = nullptr;
-  preset_.fragmentProgramPath = nullptr;
-  preset_.vertexProgramPath = nullptr;
+ShellGrowthJob::ShellGrowthJob(const StrandGrowth& growth, const RandomSource& randomAfterMesh,
+                               ProgressObserver observer)
+    : growth_(growth), random_(randomAfterMesh), observer_(std::move(observer)) {
   worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
@@ -57,14 +54,14 @@ void ShellGrowthJob::settle(GrowthState state) {
 
 void ShellGrowthJob::run(std::stop_token stop) {
   auto set = std::make_unique<ShellSet>();
-  attachPreset(*set, &preset_);
+  attachGrowth(*set, growth_, 0.0f);
   GrownShells grown;
   grown.randomAfter = random_;
   const auto watcher = [&](float share) {
     report(share * kGrowthShareOfProgress);
     return !stop.stop_requested();
   };
-  if (auto failure = growShellVolume(*set, grown.randomAfter, preset_.withUndercoat, watcher)) {
+  if (auto failure = growShellVolume(*set, grown.randomAfter, growth_.withUndercoat, watcher)) {
     failure_ = std::move(failure);
     settle(GrowthState::failed);
     return;
@@ -82,7 +79,6 @@ void ShellGrowthJob::run(std::stop_token stop) {
     settle(GrowthState::cancelled);
     return;
   }
-  set->preset = nullptr;
   grown.volume = std::move(set);
   result_ = std::move(grown);
   settle(GrowthState::done);

@@ -18,9 +18,8 @@
 
 // What a finished growth hands over.
 struct GrownShells {
-  // The grown volume with the preset's texture size, shell count and
-  // spacing; no texture names and no preset (preset is null). Kept for the
-  // fin image, which is cut from it.
+  // The grown volume with its growth values; no texture names and no
+  // spacing. Kept for the fin image, which is cut from it.
   std::unique_ptr<ShellSet> volume;
   // One RGBA image per shell (shellCount of them), as fillLayerImage cuts it.
   std::vector<std::vector<uint8_t>> layerImages;
@@ -31,7 +30,7 @@ struct GrownShells {
 enum class GrowthState {
   running,
   done,       // the result is ready
-  failed,     // the preset was refused (failure() says why); nothing grown
+  failed,     // the growth values were refused (failure() says why); nothing grown
   cancelled,  // stopped by cancel() before it was done; nothing to take
 };
 
@@ -44,10 +43,10 @@ class ShellGrowthJob {
   using ProgressObserver = std::function<void(float progress)>;
 
   // Starts the worker. The strands are those growShellVolume grows for the
-  // preset's values (its file paths are not used) from random as given: pass
+  // growth values from random as given: pass
   // a copy of the sequence as the mesh build left it, so that the strands are
   // those the programs grow for the same settings.
-  ShellGrowthJob(const FurPreset& preset, const RandomSource& randomAfterMesh, ProgressObserver observer = {});
+  ShellGrowthJob(const StrandGrowth& growth, const RandomSource& randomAfterMesh, ProgressObserver observer = {});
   // Cancels and waits for the worker.
   ~ShellGrowthJob();
 
@@ -77,7 +76,7 @@ class ShellGrowthJob {
   void report(float progress);
   void settle(GrowthState state);
 
-  FurPreset preset_;
+  StrandGrowth growth_;
   RandomSource random_;
   ProgressObserver observer_;
   std::atomic<float> progress_{0.0f};

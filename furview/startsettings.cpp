@@ -17,8 +17,8 @@ StartSettings startSettings(const FurviewOptions& options) {
     start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));
   }
   if (start.settings && options.skinPath) {
-    start.settings->skinTexturePath = *options.skinPath;
-    start.settings->useSkinTexture = true;
+    start.settings->surface.skinTexturePath = *options.skinPath;
+    start.settings->surface.useSkinTexture = true;
   }
   return start;
 }

@@ -14,7 +14,7 @@
 inline constexpr const char* kDefaultPresetName = "furdog";
 
 struct StartSettings {
-  std::optional<FurSettings> settings;
+  std::optional<FurPreset> settings;
   std::optional<Failure> failure;  // the settings reader's, status 2
 };
 

@@ -25,7 +25,7 @@ void onReshape(int width, int height) {
 
 void onKeyboard(unsigned char key, int x, int y) {
   ImGui_ImplGLUT_KeyboardFunc(key, x, y);
-  if (!ImGui::GetIO().WantCaptureKeyboard) keyboard(key, x, y);
+  if (!ImGui::GetIO().WantCaptureKeyboard) applySessionKey(windowSession(), key);
 }
 
 void onMouse(int button, int state, int x, int y) {

@@ -1,5 +1,6 @@
-// The build-time choices of the four programs: model file, fur preset,
-// shell-height exponent and mesh build. Each program is linked with exactly
+// The build-time choices of the four programs: a model file and a fur
+// preset (which holds the shell-height exponent and the mesh build too).
+// Each program is linked with exactly
 // one selection (builtDeliverable); nothing at run time picks another. Tools
 // may look any of them up by name.
 #pragma once
@@ -7,15 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/meshbuild.h"
-#include "shells/shellset.h"
+#include "shells/furpreset.h"
 
 struct Deliverable {
   const char* name;
   const char* modelPath;
   FurPreset preset;
-  float shellHeightExponent;
-  MeshBuild meshBuild;
 };
 
 extern const Deliverable furdogDeliverable;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/random.h"
+#include "common/runtime_path.h"
 #include "render/furobject.h"
 #include "shells/shellheights.h"
 
@@ -43,7 +44,6 @@ bool failWithShadeError(const ShadeContext* context, ErrorNotice notice) {
 }  // namespace
 
 bool initCgPrograms(FurObject& object, ErrorNotice notice) {
-  const FurPreset& preset = *object.shellSet->preset;
   object.cgContext.reset(createShadeContext());
   if (object.cgContext == nullptr) {
     showNotice(notice, "Failed To Create Cg Context");
@@ -54,8 +54,7 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
     showNotice(notice, "Invalid profile type");
     return false;
   }
-  useOptimalShadeOptions(object.cgContext.get(), object.vertexProfile);
-  const char* vertexPath = object.dynamic ? preset.vertexProgramPath : "shader/furv.cg";
+  const char* vertexPath = object.dynamic ? object.vertexProgramPath.c_str() : "shader/furv.cg";
   object.vertexProgram = compileShadeProgramFile(object.cgContext.get(), object.vertexProfile, vertexPath);
   if (object.vertexProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
 
@@ -64,9 +63,8 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
     showNotice(notice, "Invalid profile type");
     return false;
   }
-  useOptimalShadeOptions(object.cgContext.get(), object.fragmentProfile);
   object.fragmentProgram =
-      compileShadeProgramFile(object.cgContext.get(), object.fragmentProfile, preset.fragmentProgramPath);
+      compileShadeProgramFile(object.cgContext.get(), object.fragmentProfile, object.fragmentProgramPath.c_str());
   if (object.fragmentProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
 
   loadShadeProgram(object.vertexProgram);
@@ -85,15 +83,18 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   return true;
 }
 
-std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
-                                         ErrorNotice notice, const std::string& root) {
+std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice,
+                                         const std::string& root) {
   releaseFurParts(object);
+  const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
+  object.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
+  object.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
   // The shell set holds the whole strand volume (8 MiB): one heap block.
   object.shellSet.reset(new ShellSet);
   if (auto failure = initShellSet(*object.shellSet, preset, sharedRandom(), root)) return failure;
   const ShellSet& shells = *object.shellSet;
 
-  if (shells.preset->useFins) {
+  if (shells.useFins) {
     buildFinEdges(*object.furMesh);
     const float height = static_cast<float>(shells.shellCount * static_cast<double>(shells.shellSpacing));
     const float ratio = static_cast<float>(static_cast<double>(shells.shellCount) / shells.textureSize);
@@ -114,6 +115,6 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
   object.hairDynamics->gravityStrength = -2.81f;
   initHairState(*object.hairDynamics);
 
-  object.shellHeights = buildShellHeights(shells.shellCount, shellHeightExponent);
+  object.shellHeights = buildShellHeights(shells.shellCount, preset.surface.shellHeightExponent);
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const s
   ShellFaceIndexData data;
   data.furredFaces = std::move(furredFaces);
   const ShellFaceLists lists =
-      buildShellFaceLists(set, texCoords, shellSampling(set.preset != nullptr && set.preset->withUndercoat));
+      buildShellFaceLists(set, texCoords, shellSampling(set.growth.withUndercoat));
   data.faces.reserve(lists.keptPairs);
   for (const std::vector<uint32_t>& kept : lists.shells) {
     data.first.push_back(static_cast<uint32_t>(data.faces.size()));

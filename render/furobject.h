@@ -25,6 +25,8 @@ struct FurObject {
   OwnedShellSet shellSet;
   std::vector<float> shellHeights;
   OwnedShadeContext cgContext;
+  std::string vertexProgramPath;  // the shader sources, below the runtime root
+  std::string fragmentProgramPath;
   ShadeProgram* vertexProgram = nullptr;  // programs and parameters belong to cgContext
   ShadeProgram* fragmentProgram = nullptr;
   ShadeProfile vertexProfile = ShadeProfile::unknown;
@@ -52,14 +54,14 @@ struct FurObject {
 using ErrorNotice = void (*)(const char* caption, const char* text);
 
 // Builds everything of the object but its mesh and dynamic flag: the shell
-// set from the preset (named textures below root), fin edges when it has
-// fins, the shading programs (a failure there shows its notice and the
-// assembly goes on), the hair dynamics and the shell heights. The preset's
-// paths are used as they stand and must outlive the object. Returns the
-// failure reading a texture, which ends the programs. Anything the object
-// held before is released first, so a fur object can be assembled again.
-std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, float shellHeightExponent,
-                                         ErrorNotice notice = nullptr, const std::string& root = {});
+// set from the preset, fin edges when it has fins, the shading programs (a
+// failure there shows its notice and the assembly goes on), the hair
+// dynamics and the shell heights. The preset's files (skin, shaders) and the
+// named textures are read below root. Returns the failure reading a
+// texture, which ends the programs. Anything the object held before is
+// released first, so a fur object can be assembled again.
+std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice = nullptr,
+                                         const std::string& root = {});
 
 // Compiles and loads the two programs and looks up their parameters; true
 // when everything was obtained. On a failure it shows the notice and stops,

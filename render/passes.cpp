@@ -151,7 +151,7 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
     if (geometry.afterSkin != nullptr) geometry.afterSkin(object);
     drawShells(1, object, shells.shellCount, geometry.shell);
-    if (shells.preset->useFins) drawFins(object);
+    if (shells.useFins) drawFins(object);
   }
   // Either way both profiles are off afterwards, so the next fixed-function
   // drawing runs without the programs.

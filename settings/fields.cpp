@@ -18,7 +18,7 @@ constexpr ChoiceName kHairDrivers[] = {{"hair_step", int(HairDriver::hairStep)},
 // Bends are bounded again by the square of their heights in validation.
 constexpr double kMaxBend = double(kMaxShells) * kMaxShells;
 
-SettingsField integerField(const char* section, const char* name, int32_t FurSettings::*member, double min,
+SettingsField integerField(const char* section, const char* name, FieldPlace<int32_t> member, double min,
                            double max, const char* comment) {
   SettingsField f{section, name, FieldKind::integer, comment};
   f.integer = member;
@@ -27,7 +27,7 @@ SettingsField integerField(const char* section, const char* name, int32_t FurSet
   return f;
 }
 
-SettingsField decimalField(const char* section, const char* name, float FurSettings::*member, double min,
+SettingsField decimalField(const char* section, const char* name, FieldPlace<float> member, double min,
                            bool minExclusive, double max, const char* comment) {
   SettingsField f{section, name, FieldKind::decimal, comment};
   f.decimal = member;
@@ -37,66 +37,71 @@ SettingsField decimalField(const char* section, const char* name, float FurSetti
   return f;
 }
 
-SettingsField booleanField(const char* section, const char* name, bool FurSettings::*member, const char* comment) {
+SettingsField booleanField(const char* section, const char* name, FieldPlace<bool> member, const char* comment) {
   SettingsField f{section, name, FieldKind::boolean, comment};
   f.boolean = member;
   return f;
 }
 
-SettingsField textField(const char* section, const char* name, std::string FurSettings::*member,
+SettingsField textField(const char* section, const char* name, FieldPlace<std::string> member,
                         const char* comment) {
   SettingsField f{section, name, FieldKind::text, comment};
   f.text = member;
   return f;
 }
 
-template <typename Enum, Enum FurSettings::*member>
+// The place of a member of one part of the preset.
+#define FUR_PLACE(part, member) {[](FurPreset& preset) -> auto& { return preset.part.member; }}
+
+template <typename Part, Part FurPreset::*part, typename Enum, Enum Part::*member>
 SettingsField choiceField(const char* section, const char* name, std::span<const ChoiceName> choices,
                           const char* comment) {
   SettingsField f{section, name, FieldKind::choice, comment};
-  f.getChoice = [](const FurSettings& s) { return int(s.*member); };
-  f.setChoice = [](FurSettings& s, int value) { s.*member = Enum(value); };
+  f.getChoice = [](const FurPreset& s) { return int(s.*part.*member); };
+  f.setChoice = [](FurPreset& s, int value) { s.*part.*member = Enum(value); };
   f.choices = choices;
   return f;
 }
 
 const std::array kFields = {
-    integerField("shells", "count", &FurSettings::shellCount, 1, kMaxShells, "1 to 128"),
-    decimalField("shells", "spacing", &FurSettings::shellSpacing, 0.0, true, 0.1,
+    integerField("shells", "count", FUR_PLACE(growth, shellCount), 1, kMaxShells, "1 to 128"),
+    decimalField("shells", "spacing", FUR_PLACE(surface, shellSpacing), 0.0, true, 0.1,
                  "distance between shells, above 0 to 0.1"),
-    integerField("shells", "texture_size", &FurSettings::textureSize, 1, kMaxTextureSize,
+    integerField("shells", "texture_size", FUR_PLACE(growth, textureSize), 1, kMaxTextureSize,
                  "texels per side, 1 to 256"),
-    decimalField("shells", "height_exponent", &FurSettings::shellHeightExponent, 0.0, true, 10.0,
+    decimalField("shells", "height_exponent", FUR_PLACE(surface, shellHeightExponent), 0.0, true, 10.0,
                  "shell shading h^e, above 0 to 10"),
-    integerField("strands", "density", &FurSettings::strandDensity, 1, 1000,
+    integerField("strands", "density", FUR_PLACE(growth, strandDensity), 1, 1000,
                  "one texel in this many roots a strand, 1 to 1000"),
-    integerField("strands", "bend", &FurSettings::strandBend, 1, kMaxBend, "1 to shells.count^2"),
-    integerField("strands", "length_variation", &FurSettings::strandLengthVariation, 1, 1000, "1 to 1000"),
-    booleanField("undercoat", "enabled", &FurSettings::withUndercoat, "a second, shorter coat"),
-    integerField("undercoat", "height", &FurSettings::undercoatHeight, 1, kMaxShells, "layers, 1 to 128"),
-    integerField("undercoat", "density", &FurSettings::undercoatDensity, 1, 1000, "1 to 1000"),
-    integerField("undercoat", "bend", &FurSettings::undercoatBend, 1, kMaxBend, "1 to undercoat.height^2"),
-    integerField("undercoat", "length_variation", &FurSettings::undercoatLengthVariation, 1, 1000, "1 to 1000"),
-    booleanField("skin", "textured", &FurSettings::useSkinTexture, "draw the skin with the texture below"),
-    textField("skin", "texture", &FurSettings::skinTexturePath, "TGA, PNG or JPEG file"),
-    choiceField<MeshBuild, &FurSettings::meshBuild>("surface", "mesh", kMeshBuilds,
+    integerField("strands", "bend", FUR_PLACE(growth, strandBend), 1, kMaxBend, "1 to shells.count^2"),
+    integerField("strands", "length_variation", FUR_PLACE(growth, strandLengthVariation), 1, 1000, "1 to 1000"),
+    booleanField("undercoat", "enabled", FUR_PLACE(growth, withUndercoat), "a second, shorter coat"),
+    integerField("undercoat", "height", FUR_PLACE(growth, undercoatHeight), 1, kMaxShells, "layers, 1 to 128"),
+    integerField("undercoat", "density", FUR_PLACE(growth, undercoatDensity), 1, 1000, "1 to 1000"),
+    integerField("undercoat", "bend", FUR_PLACE(growth, undercoatBend), 1, kMaxBend, "1 to undercoat.height^2"),
+    integerField("undercoat", "length_variation", FUR_PLACE(growth, undercoatLengthVariation), 1, 1000, "1 to 1000"),
+    booleanField("skin", "textured", FUR_PLACE(surface, useSkinTexture), "draw the skin with the texture below"),
+    textField("skin", "texture", FUR_PLACE(surface, skinTexturePath), "TGA, PNG or JPEG file"),
+    choiceField<FurSurface, &FurPreset::surface, MeshBuild, &FurSurface::meshBuild>("surface", "mesh", kMeshBuilds,
                                                     "shared or separate (three vertices per triangle)"),
-    booleanField("surface", "fins", &FurSettings::useFins, "fins along the silhouette edges"),
-    choiceField<ShaderPair, &FurSettings::shaders>("surface", "shaders", kShaderPairs, "fur or grass"),
-    choiceField<HairDriver, &FurSettings::hairDriver>("dynamics", "driver", kHairDrivers,
+    booleanField("surface", "fins", FUR_PLACE(surface, useFins), "fins along the silhouette edges"),
+    choiceField<FurSurface, &FurPreset::surface, ShaderPair, &FurSurface::shaders>("surface", "shaders", kShaderPairs, "fur or grass"),
+    choiceField<FurDynamics, &FurPreset::dynamics, HairDriver, &FurDynamics::hairDriver>("dynamics", "driver", kHairDrivers,
                                                       "hair_step or spring_solver"),
-    booleanField("dynamics", "gravity", &FurSettings::gravityOn, "gravity bends the hair"),
-    decimalField("dynamics", "gravity_strength", &FurSettings::gravityStrength, -100.0, false, 100.0,
+    booleanField("dynamics", "gravity", FUR_PLACE(dynamics, gravityOn), "gravity bends the hair"),
+    decimalField("dynamics", "gravity_strength", FUR_PLACE(dynamics, gravityStrength), -100.0, false, 100.0,
                  "along +y, negative pulls down; -100 to 100"),
-    decimalField("dynamics", "spring", &FurSettings::hairSpring, 0.0, false, 100.0,
+    decimalField("dynamics", "spring", FUR_PLACE(dynamics, hairSpring), 0.0, false, 100.0,
                  "pull back to the normal, 0 to 100"),
-    decimalField("dynamics", "damping", &FurSettings::hairDamping, 0.0, false, 1.0,
+    decimalField("dynamics", "damping", FUR_PLACE(dynamics, hairDamping), 0.0, false, 1.0,
                  "share of the velocity kept per step, 0 to 1"),
-    booleanField("view", "fur", &FurSettings::renderFur, "shells drawn"),
-    booleanField("view", "normals", &FurSettings::showNormals, "vertex and face normals drawn"),
-    booleanField("view", "hair_directions", &FurSettings::showHairDirections, "hair directions drawn"),
-    booleanField("view", "wireframe", &FurSettings::showWireframe, "triangle edges drawn"),
+    booleanField("view", "fur", FUR_PLACE(display, renderFur), "shells drawn"),
+    booleanField("view", "normals", FUR_PLACE(display, showNormals), "vertex and face normals drawn"),
+    booleanField("view", "hair_directions", FUR_PLACE(display, showHairDirections), "hair directions drawn"),
+    booleanField("view", "wireframe", FUR_PLACE(display, showWireframe), "triangle edges drawn"),
 };
+
+#undef FUR_PLACE
 
 // Numbers in messages: the shortest text, without a forced ".0".
 std::string numberText(double value) {

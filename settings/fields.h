@@ -17,17 +17,27 @@ struct ChoiceName {
   int value;
 };
 
+// Where a field's value lives in the preset (a member of one of its parts).
+template <typename T>
+struct FieldPlace {
+  T& (*place)(FurPreset&) = nullptr;
+
+  T& operator()(FurPreset& preset) const { return place(preset); }
+  const T& operator()(const FurPreset& preset) const { return place(const_cast<FurPreset&>(preset)); }
+  explicit operator bool() const { return place != nullptr; }
+};
+
 struct SettingsField {
   const char* section;
   const char* name;
   FieldKind kind;
   const char* comment;  // written after the value in a saved file
-  int32_t FurSettings::*integer = nullptr;
-  float FurSettings::*decimal = nullptr;
-  bool FurSettings::*boolean = nullptr;
-  std::string FurSettings::*text = nullptr;
-  int (*getChoice)(const FurSettings&) = nullptr;
-  void (*setChoice)(FurSettings&, int) = nullptr;
+  FieldPlace<int32_t> integer;
+  FieldPlace<float> decimal;
+  FieldPlace<bool> boolean;
+  FieldPlace<std::string> text;
+  int (*getChoice)(const FurPreset&) = nullptr;
+  void (*setChoice)(FurPreset&, int) = nullptr;
   std::span<const ChoiceName> choices = {};
   // Limits of integers and decimals; minExclusive for decimals that must be
   // greater than min.

@@ -96,14 +96,14 @@ int64_t lineOf(const toml::key& key, const toml::node& node) {
 }
 
 // Applies one value to the settings, or says why it cannot be.
-std::optional<std::string> applyValue(const SettingsField& field, const toml::node& node, FurSettings& s) {
+std::optional<std::string> applyValue(const SettingsField& field, const toml::node& node, FurPreset& s) {
   const char* have = typeName(node.type());
   switch (field.kind) {
     case FieldKind::integer: {
       const auto* value = node.as_integer();
       if (value == nullptr) return std::string("must be an integer, not ") + have;
       if (auto problem = integerProblem(field, value->get())) return problem;
-      s.*field.integer = static_cast<int32_t>(value->get());
+      field.integer(s) = static_cast<int32_t>(value->get());
       return std::nullopt;
     }
     case FieldKind::decimal: {
@@ -116,19 +116,19 @@ std::optional<std::string> applyValue(const SettingsField& field, const toml::no
         return std::string("must be a number, not ") + have;
       }
       if (auto problem = decimalProblem(field, number)) return problem;
-      s.*field.decimal = static_cast<float>(number);
+      field.decimal(s) = static_cast<float>(number);
       return std::nullopt;
     }
     case FieldKind::boolean: {
       const auto* value = node.as_boolean();
       if (value == nullptr) return std::string("must be true or false, not ") + have;
-      s.*field.boolean = value->get();
+      field.boolean(s) = value->get();
       return std::nullopt;
     }
     case FieldKind::text: {
       const auto* value = node.as_string();
       if (value == nullptr) return std::string("must be a string, not ") + have;
-      s.*field.text = value->get();
+      field.text(s) = value->get();
       return std::nullopt;
     }
     case FieldKind::choice: {
@@ -153,7 +153,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
   };
 
   // The base comes first: every other key lands on top of it.
-  FurSettings settings;
+  FurPreset settings;
   bool haveBase = false;
   if (const toml::node* preset = document.get("preset")) {
     if (const auto* presetName = preset->as_string()) {

@@ -1,7 +1,7 @@
-// Fur settings: every value furview's panel edits, as one plain record, with
-// the four programs' presets as starting points, validation, and a small TOML
-// file format to save and load them. Pure: no OpenGL, no files but the one
-// being read or written.
+// Fur settings: the fur preset (shells/furpreset.h) as furview's panel edits
+// it, with the four programs' presets as starting points, validation, and a
+// small TOML file format to save and load it. Pure: no OpenGL, no files but
+// the one being read or written.
 //
 // The file format (toml++). Every key is optional when the file names a base
 // preset; without one, every key must be given (a saved file gives them all):
@@ -62,75 +62,12 @@
 #include <string_view>
 
 #include "common/report.h"
-#include "furmesh/furmesh.h"
-#include "shells/shellset.h"
+#include "shells/furpreset.h"
 
-// The GLSL pair the shells are drawn with.
-enum class ShaderPair {
-  fur,    // furVertex.cg + furFragment.cg
-  grass,  // notLinearVertex.cg + grassFragment.cg
-};
-
-// What drives the hair tips.
-enum class HairDriver {
-  hairStep,      // the per-vertex hair step of the programs
-  springSolver,  // the mass-spring solver built from the mesh
-};
-
-struct FurSettings {
-  // Shells.
-  int32_t shellCount = 0;
-  float shellSpacing = 0.0f;
-  int32_t textureSize = 0;
-  float shellHeightExponent = 0.0f;
-  // Main coat.
-  int32_t strandDensity = 1;
-  int32_t strandBend = 1;
-  int32_t strandLengthVariation = 1;
-  // Undercoat.
-  bool withUndercoat = false;
-  int32_t undercoatDensity = 1;
-  int32_t undercoatBend = 1;
-  int32_t undercoatLengthVariation = 1;
-  int32_t undercoatHeight = 1;
-  // Skin.
-  bool useSkinTexture = false;
-  std::string skinTexturePath;
-  // Surface.
-  MeshBuild meshBuild = MeshBuild::sharedVertices;
-  bool useFins = false;
-  ShaderPair shaders = ShaderPair::fur;
-  // Hair dynamics.
-  HairDriver hairDriver = HairDriver::hairStep;
-  bool gravityOn = false;
-  float gravityStrength = HairDynamics{}.gravityStrength;
-  float hairSpring = kHairSpring;
-  float hairDamping = kHairDamping;
-  // What is drawn.
-  bool renderFur = true;
-  bool showNormals = false;
-  bool showHairDirections = false;
-  bool showWireframe = false;
-
-  bool operator==(const FurSettings&) const = default;
-};
-
-// The settings of a program's preset, or nothing for an unknown name
-// (furdog, furdog2, furgrass and fursp are known). The dynamics and drawing
-// values are those the programs start with.
-std::optional<FurSettings> settingsForPreset(std::string_view name);
-
-// The fur preset the shell code takes. skinTexturePath points into settings
-// (which must outlive the preset); the shader paths are the programs'
-// "./shader/..." files of the chosen pair.
-FurPreset furPresetOf(const FurSettings& settings);
-
-// The shader files of a pair, without folder: {vertex, fragment}.
-struct ShaderFiles {
-  const char* vertex;
-  const char* fragment;
-};
-ShaderFiles shaderFilesOf(ShaderPair pair);
+// A program's preset, or nothing for an unknown name (furdog, furdog2,
+// furgrass and fursp are known). The dynamics and drawing values are those
+// the programs start with.
+std::optional<FurPreset> settingsForPreset(std::string_view name);
 
 // ---- Validation (validate.cpp) ----
 
@@ -144,12 +81,12 @@ struct SettingsProblem {
 // The shell limits are those the shell code checks a preset against (counts,
 // texture size, positive divisors, bends at most the square of their heights);
 // the decimals must be finite and within the ranges in the format above.
-std::optional<SettingsProblem> validateSettings(const FurSettings& settings);
+std::optional<SettingsProblem> validateSettings(const FurPreset& settings);
 
 // ---- Files (read.cpp, write.cpp) ----
 
 struct SettingsReadResult {
-  std::optional<FurSettings> settings;  // complete and valid
+  std::optional<FurPreset> settings;  // complete and valid
   std::optional<Failure> failure;       // set when settings is not: one line on stderr, exit status 2
 };
 
@@ -162,7 +99,7 @@ SettingsReadResult parseSettingsText(std::string_view text, const std::string& n
 
 // Every value with its named key, in the format above, without a base preset.
 // parseSettingsText of the text gives back exactly the same settings.
-std::string formatSettings(const FurSettings& settings);
+std::string formatSettings(const FurPreset& settings);
 
 // Writes formatSettings to path; the failure names the file.
-std::optional<Failure> writeSettingsFile(const std::string& path, const FurSettings& settings);
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings);

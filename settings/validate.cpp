@@ -62,19 +62,19 @@ std::optional<std::string> textProblem(const std::string& text) {
 
 }  // namespace
 
-std::optional<SettingsProblem> validateSettings(const FurSettings& s) {
+std::optional<SettingsProblem> validateSettings(const FurPreset& s) {
   for (const SettingsField& field : settingsFields()) {
     const std::string key = fieldKey(field);
     std::optional<std::string> problem;
     switch (field.kind) {
       case FieldKind::integer:
-        problem = integerProblem(field, s.*field.integer);
+        problem = integerProblem(field, field.integer(s));
         break;
       case FieldKind::decimal:
-        problem = decimalProblem(field, s.*field.decimal);
+        problem = decimalProblem(field, field.decimal(s));
         break;
       case FieldKind::text:
-        problem = textProblem(s.*field.text);
+        problem = textProblem(field.text(s));
         break;
       case FieldKind::choice:
         if (choiceName(field, field.getChoice(s))[0] == '?') problem = "is not a known value";
@@ -84,15 +84,17 @@ std::optional<SettingsProblem> validateSettings(const FurSettings& s) {
     }
     if (problem) return SettingsProblem{key, *problem, ""};
     // Checks that involve an earlier key, at the later one.
-    if (field.integer == &FurSettings::strandBend) {
-      if (auto p = bendProblem(s.strandBend, "shells.count", s.shellCount)) return SettingsProblem{key, *p, "shells.count"};
+    if (field.integer && &field.integer(s) == &s.growth.strandBend) {
+      if (auto p = bendProblem(s.growth.strandBend, "shells.count", s.growth.shellCount)) {
+        return SettingsProblem{key, *p, "shells.count"};
+      }
     }
-    if (field.integer == &FurSettings::undercoatBend) {
-      if (auto p = bendProblem(s.undercoatBend, "undercoat.height", s.undercoatHeight)) {
+    if (field.integer && &field.integer(s) == &s.growth.undercoatBend) {
+      if (auto p = bendProblem(s.growth.undercoatBend, "undercoat.height", s.growth.undercoatHeight)) {
         return SettingsProblem{key, *p, "undercoat.height"};
       }
     }
-    if (field.text == &FurSettings::skinTexturePath && s.useSkinTexture && s.skinTexturePath.empty()) {
+    if (field.text && &field.text(s) == &s.surface.skinTexturePath && s.surface.useSkinTexture && s.surface.skinTexturePath.empty()) {
       return SettingsProblem{key, "must name a file when skin.textured is true", "skin.textured"};
     }
   }

@@ -29,16 +29,16 @@ std::string tomlString(const std::string& text) {
   return out + "\"";
 }
 
-std::string valueText(const SettingsField& field, const FurSettings& s) {
+std::string valueText(const SettingsField& field, const FurPreset& s) {
   switch (field.kind) {
     case FieldKind::integer:
-      return std::to_string(s.*field.integer);
+      return std::to_string(field.integer(s));
     case FieldKind::decimal:
-      return decimalText(s.*field.decimal);
+      return decimalText(field.decimal(s));
     case FieldKind::boolean:
-      return s.*field.boolean ? "true" : "false";
+      return field.boolean(s) ? "true" : "false";
     case FieldKind::text:
-      return tomlString(s.*field.text);
+      return tomlString(field.text(s));
     case FieldKind::choice:
       return tomlString(choiceName(field, field.getChoice(s)));
   }
@@ -47,7 +47,7 @@ std::string valueText(const SettingsField& field, const FurSettings& s) {
 
 }  // namespace
 
-std::string formatSettings(const FurSettings& settings) {
+std::string formatSettings(const FurPreset& settings) {
   std::string out = "# Fur settings: every value of the panel. A file may instead name a base\n"
                     "# preset (preset = \"furdog\") and give only the keys it changes.\n";
   const char* section = "";
@@ -63,7 +63,7 @@ std::string formatSettings(const FurSettings& settings) {
   return out;
 }
 
-std::optional<Failure> writeSettingsFile(const std::string& path, const FurSettings& settings) {
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings) {
   // Written beside the target and renamed over it, so that a failed save
   // never leaves a half-written file in its place.
   const std::string text = formatSettings(settings);

@@ -13,8 +13,8 @@ std::optional<Failure> createFinTexture(ShellSet& set) {
   if (auto failure = checkShellSetLimits(set)) return failure;
   // The colour is read first, so a missing skin file leaves no texture behind.
   RgbColour colour = kNeutralFinColour;
-  if (set.preset->useSkinTexture) {
-    MeanColourResult mean = averageTgaColourOfFile(set.preset->skinTexturePath);
+  if (!set.skinFile.empty()) {
+    MeanColourResult mean = averageTgaColourOfFile(set.skinFile.c_str());
     if (mean.failure) return mean.failure;
     colour = mean.colour;
   }

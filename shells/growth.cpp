@@ -64,14 +64,14 @@ bool growCoat(ShellSet& set, RandomSource& random, const Coat& coat, RowCount* r
 }
 
 Coat mainCoat(const ShellSet& set, bool withUndercoat) {
-  const FurPreset& p = *set.preset;
+  const StrandGrowth& p = set.growth;
   const int64_t s = set.shellCount;
   return Coat{p.strandDensity, 3, p.strandLengthVariation, set.shellCount, s * s / p.strandBend, 0.5f,
               withUndercoat ? 0.5f : 0.0f};
 }
 
 Coat undercoat(const ShellSet& set) {
-  const FurPreset& p = *set.preset;
+  const StrandGrowth& p = set.growth;
   const int64_t h = p.undercoatHeight;
   return Coat{p.undercoatDensity, 0, p.undercoatLengthVariation, p.undercoatHeight, h * h / p.undercoatBend, 1.0f,
               0.0f};

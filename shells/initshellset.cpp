@@ -1,28 +1,30 @@
 // Filling a shell set from a fur preset: textures, strand volume, shell
 // textures and, with fins, the fin texture, in that order.
+#include "common/runtime_path.h"
 #include "image/textures.h"
 #include "shells/shelllimits.h"
 #include "shells/shellset.h"
 
-std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random,
+std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& preset, RandomSource& random,
                                     const std::string& root) {
-  // The set keeps its own copy: the caller's values may be a temporary.
-  set.ownPreset = std::make_unique<FurPreset>(values);
-  attachPreset(set, set.ownPreset.get());
+  attachGrowth(set, preset.growth, preset.surface.shellSpacing);
+  set.useFins = preset.surface.useFins;
+  set.skinFile = preset.surface.useSkinTexture ? pathBelowRoot(root, preset.surface.skinTexturePath) : std::string();
   // A preset that would grow outside the volume is refused before any file is read.
-  if (auto failure = checkShellGrowth(set, values.withUndercoat)) return failure;
+  if (auto failure = checkShellGrowth(set, preset.growth.withUndercoat)) return failure;
 
   // The skin texture always takes slot 0, before the named textures.
-  if (values.useSkinTexture) {
-    if (auto failure = loadTextureSlot(values.skinTexturePath, set.textureTable, 0)) return failure;
+  if (!set.skinFile.empty()) {
+    if (auto failure = loadTextureSlot(set.skinFile.c_str(), set.textureTable, 0)) return failure;
     set.skinSlot = 0;
   } else {
     set.skinSlot = -1;
   }
   if (auto failure = loadTextureTable(set.textureTable, root)) return failure;
 
-  auto generated = values.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
+  auto generated =
+      preset.growth.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
   if (generated) return generated;
-  if (values.useFins) return createFinTexture(set);
+  if (set.useFins) return createFinTexture(set);
   return std::nullopt;
 }

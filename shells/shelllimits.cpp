@@ -27,7 +27,6 @@ std::optional<Failure> checkBend(const char* bendField, int32_t bend, const char
 }  // namespace
 
 std::optional<Failure> checkShellSetLimits(const ShellSet& set) {
-  if (set.preset == nullptr) return refuse("the shell set has no preset");
   if (set.shellCount < 1 || set.shellCount > kMaxShells) {
     return refuse("shellCount " + std::to_string(set.shellCount) + " is outside 1 to " +
                   std::to_string(kMaxShells));
@@ -41,7 +40,7 @@ std::optional<Failure> checkShellSetLimits(const ShellSet& set) {
 
 std::optional<Failure> checkShellGrowth(const ShellSet& set, bool withUndercoat) {
   if (auto failure = checkShellSetLimits(set)) return failure;
-  const FurPreset& p = *set.preset;
+  const StrandGrowth& p = set.growth;
   if (auto f = checkPositive("strandDensity", p.strandDensity)) return f;
   if (auto f = checkPositive("strandLengthVariation", p.strandLengthVariation)) return f;
   if (auto f = checkBend("strandBend", p.strandBend, "shellCount", set.shellCount)) return f;

@@ -13,28 +13,7 @@
 
 #include "common/random.h"
 #include "common/report.h"
-
-struct FurPreset {
-  float shellSpacing = 0.0f;
-  int32_t textureSize = 0;
-  int32_t shellCount = 0;
-  int32_t strandBend = 1;
-  int32_t strandLengthVariation = 1;
-  int32_t strandDensity = 1;
-  bool withUndercoat = false;
-  int32_t undercoatBend = 1;
-  int32_t undercoatLengthVariation = 1;
-  int32_t undercoatDensity = 1;
-  int32_t undercoatHeight = 0;
-  bool useSkinTexture = false;
-  const char* skinTexturePath = nullptr;
-  bool useFins = false;
-  const char* fragmentProgramPath = nullptr;
-  const char* vertexProgramPath = nullptr;
-};
-
-inline constexpr int kMaxShells = 128;
-inline constexpr int kMaxTextureSize = 256;
+#include "shells/furpreset.h"
 
 struct ShellSet {
   int32_t textureSize = 0;
@@ -45,17 +24,18 @@ struct ShellSet {
   uint32_t textureTable[20] = {};
   uint32_t finTexture = 0;
   uint8_t volume[kMaxShells][kMaxTextureSize][kMaxTextureSize];  // [layer][row][column]; only the used region is touched
-  const FurPreset* preset = nullptr;
-  std::unique_ptr<FurPreset> ownPreset;  // the copy initShellSet makes; preset points at it then
+  StrandGrowth growth;   // what the volume is grown from
+  bool useFins = false;
+  std::string skinFile;  // the skin texture's file (its path below the runtime root), "" without a skin
 };
 
-// Points the set at preset and takes over its texture size, shell count and
-// shell spacing. The set keeps the pointer: preset must outlive it.
-inline void attachPreset(ShellSet& set, const FurPreset* preset) {
-  set.preset = preset;
-  set.textureSize = preset->textureSize;
-  set.shellCount = preset->shellCount;
-  set.shellSpacing = preset->shellSpacing;
+// Gives the set the growth values and the shell spacing, with the texture
+// size and shell count copied from the growth values.
+inline void attachGrowth(ShellSet& set, const StrandGrowth& growth, float shellSpacing) {
+  set.growth = growth;
+  set.textureSize = growth.textureSize;
+  set.shellCount = growth.shellCount;
+  set.shellSpacing = shellSpacing;
 }
 
 // The GL side (library fur_shells_gl); each needs a current OpenGL context.
@@ -73,17 +53,16 @@ std::optional<Failure> generateShells(ShellSet& set, RandomSource& random);
 std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& random);
 
 // Cuts the fin image from the grown volume and uploads it into finTexture.
-// The colour is the mean colour of the skin texture file when the preset uses
-// one (its read failure is returned), otherwise kNeutralFinColour.
+// The colour is the mean colour of the set's skin file when it has one (its
+// read failure is returned), otherwise kNeutralFinColour.
 std::optional<Failure> createFinTexture(ShellSet& set);
 
-// Fills the set from the preset values: a copy of the preset that the set
-// owns, the three numbers, the skin texture into slot 0 (when
-// used), the named textures into slots 1 to 11, the strand volume and shell
-// textures by the generator the preset selects, and the fin texture when the
-// preset has fins. The first failure is returned; the caller ends the process.
-// The named textures are read below root ("" or "." for the working folder);
-// the preset's own paths are used as they stand.
+// Fills the set from the preset: its growth values, spacing, fin switch and
+// skin file, the skin texture into slot 0 (when used), the named textures
+// into slots 1 to 11, the strand volume and shell textures by the generator
+// the growth values select, and the fin texture when the preset has fins.
+// The first failure is returned; the caller ends the process. The skin and
+// the named textures are read below root ("" or "." for the working folder).
 std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random,
                                     const std::string& root = {});
 

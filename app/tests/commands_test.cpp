@@ -14,7 +14,7 @@ namespace {
 struct SceneFixture : ::testing::Test {
   FurMesh mesh;
   HairDynamics dynamics;
-  DisplayFlags flags;
+  FurDisplay flags;
   KeyTarget target{flags, &mesh, &dynamics};
 
   void SetUp() override {
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyPushCommand, ::testing::ValuesIn(kKeyPushCases
 
 struct ToggleCase {
   unsigned char key;
-  bool DisplayFlags::*flag;
+  bool FurDisplay::*flag;
   bool initial;
 };
 
@@ -70,10 +70,10 @@ TEST_P(ToggleTest, KeyFlipsItsFlagAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ToggleTest,
-                         ::testing::Values(ToggleCase{'n', &DisplayFlags::showNormals, false},
-                                           ToggleCase{'p', &DisplayFlags::showHairDirections, false},
-                                           ToggleCase{'r', &DisplayFlags::renderFur, true},
-                                           ToggleCase{'w', &DisplayFlags::showWireframe, false}));
+                         ::testing::Values(ToggleCase{'n', &FurDisplay::showNormals, false},
+                                           ToggleCase{'p', &FurDisplay::showHairDirections, false},
+                                           ToggleCase{'r', &FurDisplay::renderFur, true},
+                                           ToggleCase{'w', &FurDisplay::showWireframe, false}));
 
 TEST_F(SceneFixture, XTogglesGravityAndCapitalXIsIgnored) {
   EXPECT_FALSE(dynamics.gravityOn);
@@ -87,7 +87,7 @@ TEST_F(SceneFixture, XTogglesGravityAndCapitalXIsIgnored) {
 
 TEST_F(SceneFixture, EscapeQuitsAndOtherKeysChangeNothing) {
   EXPECT_EQ(applyKey(target, 27), KeyOutcome::quit);
-  const DisplayFlags before = flags;
+  const FurDisplay before = flags;
   for (unsigned char key : {'K', 'L', 'N', 'a', '1', ' '}) EXPECT_EQ(applyKey(target, key), KeyOutcome::none);
   EXPECT_EQ(flags.showNormals, before.showNormals);
   EXPECT_EQ(flags.renderFur, before.renderFur);

@@ -1,5 +1,5 @@
-// A scene with one fur object, wired as the viewer wires its objects: the
-// scene lists the object, the object holds the mesh and its hair dynamics.
+// A scene with its fur object, wired as the viewer wires it: the scene holds
+// the mesh and the object, the object the mesh and its hair dynamics.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ struct OneObjectScene : ::testing::Test {
   HairDynamics& dynamics;
 
   OneObjectScene()
-      : mesh(*scene.meshes.emplace_back(std::make_unique<FurMesh>())),
-        object(*scene.objects.emplace_back(std::make_unique<FurObject>())),
+      : mesh(*(scene.mesh = std::make_unique<FurMesh>())),
+        object(*(scene.object = std::make_unique<FurObject>())),
         dynamics(*(object.hairDynamics = std::make_unique<HairDynamics>())) {
     dynamics.mesh = &mesh;
     object.furMesh = &mesh;

@@ -56,9 +56,9 @@ struct StartupRecord {
   std::string missing;  // a runtime file start-up would fail on
   std::map<std::string, double> settings;
   std::unique_ptr<Viewer> viewer;
-  size_t objectCount = 0;
+  bool hasObject = false;
   bool hasModel = false;
-  DisplayFlags flags;
+  FurDisplay flags;
   DragState drag;
   OverlayState overlay;
 };
@@ -79,8 +79,8 @@ const ::testing::Environment* const releaseViewer = ::testing::AddGlobalTestEnvi
 const StartupRecord& startOnce() {
   static const bool started = [] {
     StartupRecord& r = record();
-    const FurPreset& preset = builtDeliverable().preset;
-    for (const char* path : {builtDeliverable().modelPath, preset.vertexProgramPath, preset.fragmentProgramPath}) {
+    const ShaderPaths shaders = shaderPathsOf(builtDeliverable().preset.surface.shaders);
+    for (const char* path : {builtDeliverable().modelPath, shaders.vertex, shaders.fragment}) {
       if (!std::filesystem::exists(path)) r.missing = path;
     }
     if (!r.missing.empty()) return true;
@@ -92,7 +92,7 @@ const StartupRecord& startOnce() {
       return true;
     }
     r.viewer = std::move(made.viewer);
-    r.objectCount = r.viewer->scene.objects.size();
+    r.hasObject = r.viewer->scene.object != nullptr;
     r.hasModel = r.viewer->scene.model != nullptr;
     r.flags = r.viewer->scene.flags;
     r.drag = r.viewer->drag;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, FixedStateTest, ::testing::ValuesIn(kFixedSet
 TEST(Startup, OneFurObjectFurOnDragAndOverlayReset) {
   FUR_REQUIRE_STARTED();
   const StartupRecord& r = startOnce();
-  EXPECT_EQ(r.objectCount, 1u);
+  EXPECT_TRUE(r.hasObject);
   EXPECT_TRUE(r.hasModel);
   EXPECT_TRUE(r.flags.renderFur);
   EXPECT_FALSE(r.flags.showHairDirections);
@@ -182,8 +182,8 @@ TEST_P(ModelReadingTest, TheConfiguredModelBecomesTheScenesModel) {
   ASSERT_NE(scene.model, nullptr);
   EXPECT_EQ(scene.model->triangles.size(), started.triangles.size());
   EXPECT_EQ(scene.model->vertices.size(), started.vertices.size());
-  ASSERT_EQ(scene.meshes.size(), 1u);
-  EXPECT_EQ(scene.meshes.front()->faces.size(), started.triangles.size());
+  ASSERT_NE(scene.mesh, nullptr);
+  EXPECT_EQ(scene.mesh->faces.size(), started.triangles.size());
 }
 
 TEST_P(ModelReadingTest, AnUnreadableModelIsHandedBackWithItsMessage) {

@@ -72,9 +72,9 @@ TEST(FurviewOnTheDog, ShowsTheSamePictureAsFurdogOnceTheHairHasSettled) {
 // ---- Each setting changes the picture ----
 
 // The settings furdog starts with, written out whole.
-FurSettings furdogSettings() { return *settingsForPreset("furdog"); }
+FurPreset furdogSettings() { return *settingsForPreset("furdog"); }
 
-std::string writeSettings(const TempFolder& folder, const std::string& name, const FurSettings& settings) {
+std::string writeSettings(const TempFolder& folder, const std::string& name, const FurPreset& settings) {
   return folder.write(name, formatSettings(settings));
 }
 
@@ -84,10 +84,10 @@ constexpr const char* kShortRun = "40";
 
 struct SettingCase {
   const char* name;
-  std::function<void(FurSettings&)> change;
+  std::function<void(FurPreset&)> change;
   // Settings the change is made on and compared with, when furdog's own
   // cannot show it.
-  std::function<void(FurSettings&)> base;
+  std::function<void(FurPreset&)> base;
   int minDifferingPixels = 300;
 };
 
@@ -107,7 +107,7 @@ class EachSetting : public ::testing::TestWithParam<SettingCase> {
 
 TEST_P(EachSetting, ChangesThePicture) {
   TempFolder folder("furview-setting");
-  FurSettings settings = furdogSettings();
+  FurPreset settings = furdogSettings();
   RgbaPicture ownBase;
   if (GetParam().base) {
     GetParam().base(settings);
@@ -127,43 +127,43 @@ TEST_P(EachSetting, ChangesThePicture) {
   EXPECT_GE(difference.differing, GetParam().minDifferingPixels) << GetParam().name;
 }
 
-void enableGravity(FurSettings& s) { s.gravityOn = true; }
+void enableGravity(FurPreset& s) { s.dynamics.gravityOn = true; }
 
 const SettingCase kSettingCases[] = {
-    {"shell_count", [](FurSettings& s) { s.shellCount = 12; }},
-    {"shell_spacing", [](FurSettings& s) { s.shellSpacing = 0.003f; }},
-    {"texture_size", [](FurSettings& s) { s.textureSize = 64; }},
-    {"height_exponent", [](FurSettings& s) { s.shellHeightExponent = 3.0f; }},
-    {"strand_density", [](FurSettings& s) { s.strandDensity = 200; }},
-    {"strand_bend", [](FurSettings& s) { s.strandBend = 400; }},
-    {"strand_length_variation", [](FurSettings& s) { s.strandLengthVariation = 1; }},
-    {"undercoat_off", [](FurSettings& s) { s.withUndercoat = false; }},
-    {"undercoat_height", [](FurSettings& s) { s.undercoatHeight = 25; }},
-    {"undercoat_density", [](FurSettings& s) { s.undercoatDensity = 1; }},
-    {"undercoat_bend", [](FurSettings& s) { s.undercoatBend = 60; }},
-    {"undercoat_length_variation", [](FurSettings& s) { s.undercoatLengthVariation = 1; }},
-    {"skin_texture", [](FurSettings& s) {
-       s.useSkinTexture = true;
-       s.skinTexturePath = "./textures/fur/zebra.tga";
+    {"shell_count", [](FurPreset& s) { s.growth.shellCount = 12; }},
+    {"shell_spacing", [](FurPreset& s) { s.surface.shellSpacing = 0.003f; }},
+    {"texture_size", [](FurPreset& s) { s.growth.textureSize = 64; }},
+    {"height_exponent", [](FurPreset& s) { s.surface.shellHeightExponent = 3.0f; }},
+    {"strand_density", [](FurPreset& s) { s.growth.strandDensity = 200; }},
+    {"strand_bend", [](FurPreset& s) { s.growth.strandBend = 400; }},
+    {"strand_length_variation", [](FurPreset& s) { s.growth.strandLengthVariation = 1; }},
+    {"undercoat_off", [](FurPreset& s) { s.growth.withUndercoat = false; }},
+    {"undercoat_height", [](FurPreset& s) { s.growth.undercoatHeight = 25; }},
+    {"undercoat_density", [](FurPreset& s) { s.growth.undercoatDensity = 1; }},
+    {"undercoat_bend", [](FurPreset& s) { s.growth.undercoatBend = 60; }},
+    {"undercoat_length_variation", [](FurPreset& s) { s.growth.undercoatLengthVariation = 1; }},
+    {"skin_texture", [](FurPreset& s) {
+       s.surface.useSkinTexture = true;
+       s.surface.skinTexturePath = "./textures/fur/zebra.tga";
      }},
-    {"mesh_separate", [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
+    {"mesh_separate", [](FurPreset& s) { s.surface.meshBuild = MeshBuild::verticesPerTriangle; }},
     // The dog is closed: fins stand on open edges, which every triangle of
     // its own has.
-    {"fins", [](FurSettings& s) { s.useFins = true; },
-     [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }},
-    {"grass_shaders", [](FurSettings& s) { s.shaders = ShaderPair::grass; }},
-    {"spring_solver", [](FurSettings& s) { s.hairDriver = HairDriver::springSolver; }},
+    {"fins", [](FurPreset& s) { s.surface.useFins = true; },
+     [](FurPreset& s) { s.surface.meshBuild = MeshBuild::verticesPerTriangle; }},
+    {"grass_shaders", [](FurPreset& s) { s.surface.shaders = ShaderPair::grass; }},
+    {"spring_solver", [](FurPreset& s) { s.dynamics.hairDriver = HairDriver::springSolver; }},
     {"gravity", enableGravity},
-    {"gravity_strength", [](FurSettings& s) {
+    {"gravity_strength", [](FurPreset& s) {
        enableGravity(s);
-       s.gravityStrength = -30.0f;
+       s.dynamics.gravityStrength = -30.0f;
      }},
-    {"spring", [](FurSettings& s) { s.hairSpring = 0.5f; }},
-    {"damping", [](FurSettings& s) { s.hairDamping = 0.2f; }},
-    {"fur_off", [](FurSettings& s) { s.renderFur = false; }},
-    {"normals", [](FurSettings& s) { s.showNormals = true; }},
-    {"hair_directions", [](FurSettings& s) { s.showHairDirections = true; }},
-    {"wireframe", [](FurSettings& s) { s.showWireframe = true; }},
+    {"spring", [](FurPreset& s) { s.dynamics.hairSpring = 0.5f; }},
+    {"damping", [](FurPreset& s) { s.dynamics.hairDamping = 0.2f; }},
+    {"fur_off", [](FurPreset& s) { s.display.renderFur = false; }},
+    {"normals", [](FurPreset& s) { s.display.showNormals = true; }},
+    {"hair_directions", [](FurPreset& s) { s.display.showHairDirections = true; }},
+    {"wireframe", [](FurPreset& s) { s.display.showWireframe = true; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, EachSetting, ::testing::ValuesIn(kSettingCases),
@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, EachSetting, ::testing::ValuesIn(kSettingCase
 
 TEST(FurviewSolver, SwingsTheFurAndLetsItSettle) {
   TempFolder folder("furview-solver");
-  FurSettings settings = furdogSettings();
-  settings.hairDriver = HairDriver::springSolver;
+  FurPreset settings = furdogSettings();
+  settings.dynamics.hairDriver = HairDriver::springSolver;
   const std::string file = writeSettings(folder, "solver.toml", settings);
   const std::vector<std::string> args{shippedDog(), "--settings", file, "--no-panel"};
 
@@ -311,10 +311,10 @@ bool waitForFile(RunningFurview& viewer, const fs::path& file) {
 TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
   TempFolder folder("furview-roundtrip");
   copyDog(folder);
-  FurSettings start = furdogSettings();
-  start.shellCount = 20;
-  start.gravityOn = true;
-  start.hairSpring = 6.0f;
+  FurPreset start = furdogSettings();
+  start.growth.shellCount = 20;
+  start.dynamics.gravityOn = true;
+  start.dynamics.hairSpring = 6.0f;
   writeSettings(folder, "start.toml", start);
   const fs::path saved = folder.path / "furview.toml";  // the panel's file field to begin with
 
@@ -417,8 +417,8 @@ TEST(FurviewLargeModel, AnExporterStyleModelOfOver100000TrianglesOpensWithFur) {
   EXPECT_GE(read.model->groupCount, 500u);
 
   const RgbaPicture furred = furviewPicture({model, "--no-panel", "--frames", "2"}, inFolder(folder, "furred.png"));
-  FurSettings bare = furdogSettings();
-  bare.renderFur = false;
+  FurPreset bare = furdogSettings();
+  bare.display.renderFur = false;
   const std::string file = writeSettings(folder, "bare.toml", bare);
   const RgbaPicture skin =
       furviewPicture({model, "--settings", file, "--no-panel", "--frames", "2"}, inFolder(folder, "bare.png"));

@@ -20,20 +20,20 @@ void PrintTo(const SettingsChange& c, std::ostream* os) {
 namespace {
 
 // furdog with its undercoat, a textured skin and fins: every value is read.
-FurSettings everythingRead() {
-  FurSettings s = *settingsForPreset("furdog");
-  s.useSkinTexture = true;
-  s.skinTexturePath = "skin.png";
-  s.useFins = true;
+FurPreset everythingRead() {
+  FurPreset s = *settingsForPreset("furdog");
+  s.surface.useSkinTexture = true;
+  s.surface.skinTexturePath = "skin.png";
+  s.surface.useFins = true;
   return s;
 }
 
 // The same without fins, undercoat or skin texture.
-FurSettings little() {
-  FurSettings s = everythingRead();
-  s.useFins = false;
-  s.withUndercoat = false;
-  s.useSkinTexture = false;
+FurPreset little() {
+  FurPreset s = everythingRead();
+  s.surface.useFins = false;
+  s.growth.withUndercoat = false;
+  s.surface.useSkinTexture = false;
   return s;
 }
 
@@ -65,8 +65,8 @@ SettingsChange expected(unsigned work) {
 
 struct ChangeCase {
   const char* name;
-  FurSettings (*base)();
-  void (*edit)(FurSettings&);
+  FurPreset (*base)();
+  void (*edit)(FurPreset&);
   unsigned work;
 };
 
@@ -76,8 +76,8 @@ class Classify : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(Classify, AsksForExactlyThisWork) {
   const ChangeCase& c = GetParam();
-  const FurSettings before = c.base();
-  FurSettings after = before;
+  const FurPreset before = c.base();
+  FurPreset after = before;
   c.edit(after);
   EXPECT_EQ(classifySettingsChange(before, after), expected(c.work));
 }
@@ -85,107 +85,107 @@ TEST_P(Classify, AsksForExactlyThisWork) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, Classify,
     ::testing::Values(
-        ChangeCase{"unchanged", everythingRead, [](FurSettings&) {}, kNothing},
+        ChangeCase{"unchanged", everythingRead, [](FurPreset&) {}, kNothing},
         // Read each frame.
-        ChangeCase{"spacing", little, [](FurSettings& s) { s.shellSpacing *= 2; }, kImmediate},
-        ChangeCase{"gravity_on", little, [](FurSettings& s) { s.gravityOn = true; }, kImmediate},
-        ChangeCase{"gravity_strength", little, [](FurSettings& s) { s.gravityStrength = -9.0f; }, kImmediate},
-        ChangeCase{"spring", little, [](FurSettings& s) { s.hairSpring = 1.0f; }, kImmediate},
-        ChangeCase{"damping", little, [](FurSettings& s) { s.hairDamping = 0.5f; }, kImmediate},
-        ChangeCase{"fur_off", everythingRead, [](FurSettings& s) { s.renderFur = false; }, kImmediate},
-        ChangeCase{"normals", little, [](FurSettings& s) { s.showNormals = true; }, kImmediate},
-        ChangeCase{"hair_directions", little, [](FurSettings& s) { s.showHairDirections = true; }, kImmediate},
-        ChangeCase{"wireframe", little, [](FurSettings& s) { s.showWireframe = true; }, kImmediate},
+        ChangeCase{"spacing", little, [](FurPreset& s) { s.surface.shellSpacing *= 2; }, kImmediate},
+        ChangeCase{"gravity_on", little, [](FurPreset& s) { s.dynamics.gravityOn = true; }, kImmediate},
+        ChangeCase{"gravity_strength", little, [](FurPreset& s) { s.dynamics.gravityStrength = -9.0f; }, kImmediate},
+        ChangeCase{"spring", little, [](FurPreset& s) { s.dynamics.hairSpring = 1.0f; }, kImmediate},
+        ChangeCase{"damping", little, [](FurPreset& s) { s.dynamics.hairDamping = 0.5f; }, kImmediate},
+        ChangeCase{"fur_off", everythingRead, [](FurPreset& s) { s.display.renderFur = false; }, kImmediate},
+        ChangeCase{"normals", little, [](FurPreset& s) { s.display.showNormals = true; }, kImmediate},
+        ChangeCase{"hair_directions", little, [](FurPreset& s) { s.display.showHairDirections = true; }, kImmediate},
+        ChangeCase{"wireframe", little, [](FurPreset& s) { s.display.showWireframe = true; }, kImmediate},
         // The strand volume.
-        ChangeCase{"shell_count", little, [](FurSettings& s) { s.shellCount = 20; }, kRegrow | kHeights},
-        ChangeCase{"shell_count_with_fins", everythingRead, [](FurSettings& s) { s.shellCount = 20; },
+        ChangeCase{"shell_count", little, [](FurPreset& s) { s.growth.shellCount = 20; }, kRegrow | kHeights},
+        ChangeCase{"shell_count_with_fins", everythingRead, [](FurPreset& s) { s.growth.shellCount = 20; },
                    kRegrow | kHeights | kFins},
-        ChangeCase{"texture_size", little, [](FurSettings& s) { s.textureSize = 64; }, kRegrow},
-        ChangeCase{"density", little, [](FurSettings& s) { s.strandDensity = 3; }, kRegrow},
-        ChangeCase{"bend", little, [](FurSettings& s) { s.strandBend = 2; }, kRegrow},
-        ChangeCase{"length_variation", little, [](FurSettings& s) { s.strandLengthVariation = 2; }, kRegrow},
-        ChangeCase{"undercoat_on", little, [](FurSettings& s) { s.withUndercoat = true; }, kRegrow},
-        ChangeCase{"undercoat_off_with_fins", everythingRead, [](FurSettings& s) { s.withUndercoat = false; },
+        ChangeCase{"texture_size", little, [](FurPreset& s) { s.growth.textureSize = 64; }, kRegrow},
+        ChangeCase{"density", little, [](FurPreset& s) { s.growth.strandDensity = 3; }, kRegrow},
+        ChangeCase{"bend", little, [](FurPreset& s) { s.growth.strandBend = 2; }, kRegrow},
+        ChangeCase{"length_variation", little, [](FurPreset& s) { s.growth.strandLengthVariation = 2; }, kRegrow},
+        ChangeCase{"undercoat_on", little, [](FurPreset& s) { s.growth.withUndercoat = true; }, kRegrow},
+        ChangeCase{"undercoat_off_with_fins", everythingRead, [](FurPreset& s) { s.growth.withUndercoat = false; },
                    kRegrow | kFins},
-        ChangeCase{"undercoat_height", everythingRead, [](FurSettings& s) { s.undercoatHeight = 4; },
+        ChangeCase{"undercoat_height", everythingRead, [](FurPreset& s) { s.growth.undercoatHeight = 4; },
                    kRegrow | kFins},
-        ChangeCase{"undercoat_density", everythingRead, [](FurSettings& s) { s.undercoatDensity = 9; },
+        ChangeCase{"undercoat_density", everythingRead, [](FurPreset& s) { s.growth.undercoatDensity = 9; },
                    kRegrow | kFins},
-        ChangeCase{"undercoat_bend", everythingRead, [](FurSettings& s) { s.undercoatBend = 1; }, kRegrow | kFins},
-        ChangeCase{"undercoat_variation", everythingRead, [](FurSettings& s) { s.undercoatLengthVariation = 1; },
+        ChangeCase{"undercoat_bend", everythingRead, [](FurPreset& s) { s.growth.undercoatBend = 1; }, kRegrow | kFins},
+        ChangeCase{"undercoat_variation", everythingRead, [](FurPreset& s) { s.growth.undercoatLengthVariation = 1; },
                    kRegrow | kFins},
         // Values nothing reads while their switch is off.
         ChangeCase{"undercoat_values_while_off", little,
-                   [](FurSettings& s) {
-                     s.undercoatHeight = 4;
-                     s.undercoatDensity = 9;
-                     s.undercoatBend = 1;
-                     s.undercoatLengthVariation = 1;
+                   [](FurPreset& s) {
+                     s.growth.undercoatHeight = 4;
+                     s.growth.undercoatDensity = 9;
+                     s.growth.undercoatBend = 1;
+                     s.growth.undercoatLengthVariation = 1;
                    },
                    kNothing},
-        ChangeCase{"skin_file_while_untextured", little, [](FurSettings& s) { s.skinTexturePath = "other.png"; },
+        ChangeCase{"skin_file_while_untextured", little, [](FurPreset& s) { s.surface.skinTexturePath = "other.png"; },
                    kNothing},
         // Height table, skin, shaders.
-        ChangeCase{"height_exponent", everythingRead, [](FurSettings& s) { s.shellHeightExponent = 2.0f; },
+        ChangeCase{"height_exponent", everythingRead, [](FurPreset& s) { s.surface.shellHeightExponent = 2.0f; },
                    kHeights},
-        ChangeCase{"skin_on", little, [](FurSettings& s) { s.useSkinTexture = true; }, kSkin},
-        ChangeCase{"skin_off_with_fins", everythingRead, [](FurSettings& s) { s.useSkinTexture = false; },
+        ChangeCase{"skin_on", little, [](FurPreset& s) { s.surface.useSkinTexture = true; }, kSkin},
+        ChangeCase{"skin_off_with_fins", everythingRead, [](FurPreset& s) { s.surface.useSkinTexture = false; },
                    kSkin | kFins},
         ChangeCase{"skin_file", little,
-                   [](FurSettings& s) {
-                     s.useSkinTexture = true;
-                     s.skinTexturePath = "a.tga";
+                   [](FurPreset& s) {
+                     s.surface.useSkinTexture = true;
+                     s.surface.skinTexturePath = "a.tga";
                    },
                    kSkin},
-        ChangeCase{"skin_file_with_fins", everythingRead, [](FurSettings& s) { s.skinTexturePath = "other.png"; },
+        ChangeCase{"skin_file_with_fins", everythingRead, [](FurPreset& s) { s.surface.skinTexturePath = "other.png"; },
                    kSkin | kFins},
-        ChangeCase{"shaders", everythingRead, [](FurSettings& s) { s.shaders = ShaderPair::grass; }, kShaders},
+        ChangeCase{"shaders", everythingRead, [](FurPreset& s) { s.surface.shaders = ShaderPair::grass; }, kShaders},
         // Fins, mesh, driver.
-        ChangeCase{"fins_on", little, [](FurSettings& s) { s.useFins = true; }, kFins},
-        ChangeCase{"fins_off", everythingRead, [](FurSettings& s) { s.useFins = false; }, kFins},
-        ChangeCase{"mesh_build", little, [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; },
+        ChangeCase{"fins_on", little, [](FurPreset& s) { s.surface.useFins = true; }, kFins},
+        ChangeCase{"fins_off", everythingRead, [](FurPreset& s) { s.surface.useFins = false; }, kFins},
+        ChangeCase{"mesh_build", little, [](FurPreset& s) { s.surface.meshBuild = MeshBuild::verticesPerTriangle; },
                    kMesh | kRegrow},
         ChangeCase{"mesh_build_with_fins", everythingRead,
-                   [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }, kMesh | kRegrow | kFins},
+                   [](FurPreset& s) { s.surface.meshBuild = MeshBuild::verticesPerTriangle; }, kMesh | kRegrow | kFins},
         ChangeCase{"mesh_build_under_solver",
                    [] {
-                     FurSettings s = little();
-                     s.hairDriver = HairDriver::springSolver;
+                     FurPreset s = little();
+                     s.dynamics.hairDriver = HairDriver::springSolver;
                      return s;
                    },
-                   [](FurSettings& s) { s.meshBuild = MeshBuild::verticesPerTriangle; }, kMesh | kRegrow | kDriver},
-        ChangeCase{"solver_on", little, [](FurSettings& s) { s.hairDriver = HairDriver::springSolver; }, kDriver},
+                   [](FurPreset& s) { s.surface.meshBuild = MeshBuild::verticesPerTriangle; }, kMesh | kRegrow | kDriver},
+        ChangeCase{"solver_on", little, [](FurPreset& s) { s.dynamics.hairDriver = HairDriver::springSolver; }, kDriver},
         ChangeCase{"solver_off",
                    [] {
-                     FurSettings s = little();
-                     s.hairDriver = HairDriver::springSolver;
+                     FurPreset s = little();
+                     s.dynamics.hairDriver = HairDriver::springSolver;
                      return s;
                    },
-                   [](FurSettings& s) { s.hairDriver = HairDriver::hairStep; }, kDriver},
+                   [](FurPreset& s) { s.dynamics.hairDriver = HairDriver::hairStep; }, kDriver},
         // Several at once add up.
         ChangeCase{"preset_furgrass_from_furdog", everythingRead,
-                   [](FurSettings& s) { s = *settingsForPreset("furgrass"); },
+                   [](FurPreset& s) { s = *settingsForPreset("furgrass"); },
                    kImmediate | kRegrow | kHeights | kSkin | kShaders | kFins}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 // A value of the same kind that differs from the one given, within limits.
-void perturb(const SettingsField& field, FurSettings& s) {
+void perturb(const SettingsField& field, FurPreset& s) {
   switch (field.kind) {
     case FieldKind::integer: {
-      int32_t& v = s.*field.integer;
+      int32_t& v = field.integer(s);
       v = v > field.min ? v - 1 : v + 1;
       break;
     }
     case FieldKind::decimal: {
-      float& v = s.*field.decimal;
+      float& v = field.decimal(s);
       v = v > 0.0f ? v / 2 : v - 1.0f;
       break;
     }
     case FieldKind::boolean:
-      s.*field.boolean = !(s.*field.boolean);
+      field.boolean(s) = !(field.boolean(s));
       break;
     case FieldKind::text:
-      s.*field.text += "x";
+      field.text(s) += "x";
       break;
     case FieldKind::choice:
       for (const ChoiceName& choice : field.choices) {
@@ -201,8 +201,8 @@ void perturb(const SettingsField& field, FurSettings& s) {
 // A key added to the file must be given its work here.
 TEST(Classify, EveryKeyAsksForSomethingWhenEverythingIsRead) {
   for (const SettingsField& field : settingsFields()) {
-    const FurSettings before = everythingRead();
-    FurSettings after = before;
+    const FurPreset before = everythingRead();
+    FurPreset after = before;
     perturb(field, after);
     ASSERT_NE(after, before) << fieldKey(field);
     EXPECT_TRUE(classifySettingsChange(before, after).any()) << fieldKey(field);

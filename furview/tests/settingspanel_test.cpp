@@ -30,49 +30,49 @@ std::string slider(const std::string& value, const char* label) { return "{ " + 
 std::string integer(int32_t value, const char* label) { return slider(std::to_string(value), label); }
 
 // The line of the panel's text that shows each setting, by key.
-const std::map<std::string, std::function<std::string(const FurSettings&)>> kLines = {
-    {"shells.count", [](const FurSettings& s) { return integer(s.shellCount, "Shells"); }},
-    {"shells.spacing", [](const FurSettings& s) { return slider(number("%.5f", s.shellSpacing), "Spacing"); }},
-    {"shells.texture_size", [](const FurSettings& s) { return integer(s.textureSize, "Texture size"); }},
+const std::map<std::string, std::function<std::string(const FurPreset&)>> kLines = {
+    {"shells.count", [](const FurPreset& s) { return integer(s.growth.shellCount, "Shells"); }},
+    {"shells.spacing", [](const FurPreset& s) { return slider(number("%.5f", s.surface.shellSpacing), "Spacing"); }},
+    {"shells.texture_size", [](const FurPreset& s) { return integer(s.growth.textureSize, "Texture size"); }},
     {"shells.height_exponent",
-     [](const FurSettings& s) { return slider(number("%.3f", s.shellHeightExponent), "Height exponent"); }},
-    {"strands.density", [](const FurSettings& s) { return integer(s.strandDensity, "Density (1 in)"); }},
-    {"strands.bend", [](const FurSettings& s) { return integer(s.strandBend, "Bend"); }},
+     [](const FurPreset& s) { return slider(number("%.3f", s.surface.shellHeightExponent), "Height exponent"); }},
+    {"strands.density", [](const FurPreset& s) { return integer(s.growth.strandDensity, "Density (1 in)"); }},
+    {"strands.bend", [](const FurPreset& s) { return integer(s.growth.strandBend, "Bend"); }},
     {"strands.length_variation",
-     [](const FurSettings& s) { return integer(s.strandLengthVariation, "Length variation"); }},
-    {"undercoat.enabled", [](const FurSettings& s) { return box(s.withUndercoat, "Undercoat"); }},
-    {"undercoat.height", [](const FurSettings& s) { return integer(s.undercoatHeight, "Height (layers)"); }},
-    {"undercoat.density", [](const FurSettings& s) { return integer(s.undercoatDensity, "Density (1 in)"); }},
-    {"undercoat.bend", [](const FurSettings& s) { return integer(s.undercoatBend, "Bend"); }},
+     [](const FurPreset& s) { return integer(s.growth.strandLengthVariation, "Length variation"); }},
+    {"undercoat.enabled", [](const FurPreset& s) { return box(s.growth.withUndercoat, "Undercoat"); }},
+    {"undercoat.height", [](const FurPreset& s) { return integer(s.growth.undercoatHeight, "Height (layers)"); }},
+    {"undercoat.density", [](const FurPreset& s) { return integer(s.growth.undercoatDensity, "Density (1 in)"); }},
+    {"undercoat.bend", [](const FurPreset& s) { return integer(s.growth.undercoatBend, "Bend"); }},
     {"undercoat.length_variation",
-     [](const FurSettings& s) { return integer(s.undercoatLengthVariation, "Length variation"); }},
-    {"skin.textured", [](const FurSettings& s) { return box(s.useSkinTexture, "Textured skin"); }},
-    {"skin.texture", [](const FurSettings& s) { return slider(s.skinTexturePath, "Skin file"); }},
+     [](const FurPreset& s) { return integer(s.growth.undercoatLengthVariation, "Length variation"); }},
+    {"skin.textured", [](const FurPreset& s) { return box(s.surface.useSkinTexture, "Textured skin"); }},
+    {"skin.texture", [](const FurPreset& s) { return slider(s.surface.skinTexturePath, "Skin file"); }},
     {"surface.mesh",
-     [](const FurSettings& s) {
-       const bool shared = s.meshBuild == MeshBuild::sharedVertices;
+     [](const FurPreset& s) {
+       const bool shared = s.surface.meshBuild == MeshBuild::sharedVertices;
        return std::string(shared ? "(x)" : "( )") + " Shared vertices " + (shared ? "( )" : "(x)") +
               " Three per triangle";
      }},
-    {"surface.fins", [](const FurSettings& s) { return box(s.useFins, "Fins"); }},
+    {"surface.fins", [](const FurPreset& s) { return box(s.surface.useFins, "Fins"); }},
     {"surface.shaders",
-     [](const FurSettings& s) {
-       const bool fur = s.shaders == ShaderPair::fur;
+     [](const FurPreset& s) {
+       const bool fur = s.surface.shaders == ShaderPair::fur;
        return std::string(fur ? "(x)" : "( )") + " Fur " + (fur ? "( )" : "(x)") + " Grass";
      }},
     {"dynamics.driver",
-     [](const FurSettings& s) {
-       return std::string(s.hairDriver == HairDriver::hairStep ? "(x)" : "( )") + " Per-vertex hair step";
+     [](const FurPreset& s) {
+       return std::string(s.dynamics.hairDriver == HairDriver::hairStep ? "(x)" : "( )") + " Per-vertex hair step";
      }},
-    {"dynamics.gravity", [](const FurSettings& s) { return box(s.gravityOn, "Gravity"); }},
+    {"dynamics.gravity", [](const FurPreset& s) { return box(s.dynamics.gravityOn, "Gravity"); }},
     {"dynamics.gravity_strength",
-     [](const FurSettings& s) { return slider(number("%.2f", s.gravityStrength), "Gravity strength"); }},
-    {"dynamics.spring", [](const FurSettings& s) { return slider(number("%.2f", s.hairSpring), "Spring"); }},
-    {"dynamics.damping", [](const FurSettings& s) { return slider(number("%.3f", s.hairDamping), "Damping"); }},
-    {"view.fur", [](const FurSettings& s) { return box(s.renderFur, "Fur"); }},
-    {"view.normals", [](const FurSettings& s) { return box(s.showNormals, "Normals"); }},
-    {"view.hair_directions", [](const FurSettings& s) { return box(s.showHairDirections, "Hair directions"); }},
-    {"view.wireframe", [](const FurSettings& s) { return box(s.showWireframe, "Wireframe"); }},
+     [](const FurPreset& s) { return slider(number("%.2f", s.dynamics.gravityStrength), "Gravity strength"); }},
+    {"dynamics.spring", [](const FurPreset& s) { return slider(number("%.2f", s.dynamics.hairSpring), "Spring"); }},
+    {"dynamics.damping", [](const FurPreset& s) { return slider(number("%.3f", s.dynamics.hairDamping), "Damping"); }},
+    {"view.fur", [](const FurPreset& s) { return box(s.display.renderFur, "Fur"); }},
+    {"view.normals", [](const FurPreset& s) { return box(s.display.showNormals, "Normals"); }},
+    {"view.hair_directions", [](const FurPreset& s) { return box(s.display.showHairDirections, "Hair directions"); }},
+    {"view.wireframe", [](const FurPreset& s) { return box(s.display.showWireframe, "Wireframe"); }},
 };
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -92,7 +92,7 @@ constexpr const char* kSolverReason = "The mesh has 30000 vertices; the solver t
 // the results of every frame.
 struct PanelUnderTest {
   HeadlessImGui ui;
-  FurSettings settings;
+  FurPreset settings;
   PanelState state;
   PanelContext context;
   std::vector<MaterialRow> materials{{"Body", true}, {"Eyes", false}, {"Claws", true}};
@@ -229,7 +229,7 @@ TEST(PanelSolver, GreyedOutWithItsReasonAboveIt) {
   EXPECT_EQ(*(reason + 1), "( ) Mass-spring solver");
 
   panel.activate("###dynamics.driver.spring_solver");
-  EXPECT_EQ(panel.settings.hairDriver, HairDriver::hairStep);
+  EXPECT_EQ(panel.settings.dynamics.hairDriver, HairDriver::hairStep);
   EXPECT_FALSE(panel.reported().any());
   EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
 }
@@ -238,7 +238,7 @@ TEST(PanelSolver, ChosenWhenTheMeshAllowsIt) {
   PanelUnderTest panel("furdog");
   EXPECT_FALSE(hasLine(panel.text(), kSolverReason));
   panel.activate("###dynamics.driver.spring_solver");
-  EXPECT_EQ(panel.settings.hairDriver, HairDriver::springSolver);
+  EXPECT_EQ(panel.settings.dynamics.hairDriver, HairDriver::springSolver);
   SettingsChange expected;
   expected.switchHairDriver = true;
   EXPECT_EQ(panel.reported(), expected);
@@ -249,7 +249,7 @@ TEST(PanelSolver, ChosenWhenTheMeshAllowsIt) {
 struct EditCase {
   const char* name;
   void (*edit)(PanelUnderTest&);
-  void (*check)(const FurSettings&);
+  void (*check)(const FurPreset&);
   SettingsChange (*work)();
 };
 
@@ -287,64 +287,64 @@ INSTANTIATE_TEST_SUITE_P(
     Widgets, PanelEdit,
     ::testing::Values(
         EditCase{"fur_off", [](PanelUnderTest& p) { p.activate("###view.fur"); },
-                 [](const FurSettings& s) { EXPECT_FALSE(s.renderFur); }, immediate},
+                 [](const FurPreset& s) { EXPECT_FALSE(s.display.renderFur); }, immediate},
         EditCase{"wireframe_on", [](PanelUnderTest& p) { p.activate("###view.wireframe"); },
-                 [](const FurSettings& s) { EXPECT_TRUE(s.showWireframe); }, immediate},
+                 [](const FurPreset& s) { EXPECT_TRUE(s.display.showWireframe); }, immediate},
         EditCase{"gravity_on", [](PanelUnderTest& p) { p.activate("###dynamics.gravity"); },
-                 [](const FurSettings& s) { EXPECT_TRUE(s.gravityOn); }, immediate},
+                 [](const FurPreset& s) { EXPECT_TRUE(s.dynamics.gravityOn); }, immediate},
         EditCase{"undercoat_off", [](PanelUnderTest& p) { p.activate("###undercoat.enabled"); },
-                 [](const FurSettings& s) { EXPECT_FALSE(s.withUndercoat); }, regrow},
+                 [](const FurPreset& s) { EXPECT_FALSE(s.growth.withUndercoat); }, regrow},
         EditCase{"fins_on", [](PanelUnderTest& p) { p.activate("###surface.fins"); },
-                 [](const FurSettings& s) { EXPECT_TRUE(s.useFins); },
+                 [](const FurPreset& s) { EXPECT_TRUE(s.surface.useFins); },
                  [] {
                    SettingsChange c;
                    c.rebuildFins = true;
                    return c;
                  }},
         EditCase{"separate_vertices", [](PanelUnderTest& p) { p.activate("###surface.mesh.separate"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.meshBuild, MeshBuild::verticesPerTriangle); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.meshBuild, MeshBuild::verticesPerTriangle); },
                  [] {
                    SettingsChange c = regrow();
                    c.rebuildMesh = true;
                    return c;
                  }},
         EditCase{"grass_shaders", [](PanelUnderTest& p) { p.activate("###surface.shaders.grass"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.shaders, ShaderPair::grass); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.shaders, ShaderPair::grass); },
                  [] {
                    SettingsChange c;
                    c.recompileShaders = true;
                    return c;
                  }},
         EditCase{"shell_count_typed", [](PanelUnderTest& p) { p.typeInto("###shells.count", "20"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.shellCount, 20); }, regrowAndHeights},
+                 [](const FurPreset& s) { EXPECT_EQ(s.growth.shellCount, 20); }, regrowAndHeights},
         EditCase{"shell_count_past_its_limit", [](PanelUnderTest& p) { p.typeInto("###shells.count", "500"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.shellCount, kMaxShells); }, regrowAndHeights},
+                 [](const FurPreset& s) { EXPECT_EQ(s.growth.shellCount, kMaxShells); }, regrowAndHeights},
         EditCase{"shell_count_under_the_bend", [](PanelUnderTest& p) { p.typeInto("###shells.count", "3"); },
-                 [](const FurSettings& s) {
-                   EXPECT_EQ(s.shellCount, 3);
-                   EXPECT_EQ(s.strandBend, 9);  // furdog's 15 is above 3^2
+                 [](const FurPreset& s) {
+                   EXPECT_EQ(s.growth.shellCount, 3);
+                   EXPECT_EQ(s.growth.strandBend, 9);  // furdog's 15 is above 3^2
                  },
                  regrowAndHeights},
         EditCase{"bend_past_the_square", [](PanelUnderTest& p) { p.typeInto("###strands.bend", "5000"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.strandBend, 900); }, regrow},
+                 [](const FurPreset& s) { EXPECT_EQ(s.growth.strandBend, 900); }, regrow},
         EditCase{"undercoat_density_typed", [](PanelUnderTest& p) { p.typeInto("###undercoat.density", "8"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.undercoatDensity, 8); }, regrow},
+                 [](const FurPreset& s) { EXPECT_EQ(s.growth.undercoatDensity, 8); }, regrow},
         EditCase{"exponent_typed", [](PanelUnderTest& p) { p.typeInto("###shells.height_exponent", "2"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.shellHeightExponent, 2.0f); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.shellHeightExponent, 2.0f); },
                  [] {
                    SettingsChange c;
                    c.rebuildHeights = true;
                    return c;
                  }},
         EditCase{"damping_typed", [](PanelUnderTest& p) { p.typeInto("###dynamics.damping", "0.5"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.hairDamping, 0.5f); }, immediate},
+                 [](const FurPreset& s) { EXPECT_EQ(s.dynamics.hairDamping, 0.5f); }, immediate},
         EditCase{"spacing_below_its_minimum", [](PanelUnderTest& p) { p.typeInto("###shells.spacing", "-1"); },
-                 [](const FurSettings& s) { EXPECT_GT(s.shellSpacing, 0.0f); }, immediate},
+                 [](const FurPreset& s) { EXPECT_GT(s.surface.shellSpacing, 0.0f); }, immediate},
         EditCase{"skin_file_while_untextured", [](PanelUnderTest& p) { p.typeInto("###skin.texture", "skin.png"); },
-                 [](const FurSettings& s) { EXPECT_EQ(s.skinTexturePath, "skin.png"); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.skinTexturePath, "skin.png"); },
                  [] { return SettingsChange{}; }},
         EditCase{"skin_on", [](PanelUnderTest& p) { p.activate("###skin.textured"); },
-                 [](const FurSettings& s) { EXPECT_TRUE(s.useSkinTexture); },
+                 [](const FurPreset& s) { EXPECT_TRUE(s.surface.useSkinTexture); },
                  [] {
                    SettingsChange c;
                    c.reloadSkin = true;
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                    p.frame();
                    p.frame();
                  },
-                 [](const FurSettings& s) { EXPECT_EQ(s, *settingsForPreset("furgrass")); },
+                 [](const FurPreset& s) { EXPECT_EQ(s, *settingsForPreset("furgrass")); },
                  [] {
                    SettingsChange c;
                    c.immediate = c.regrowShells = c.rebuildHeights = c.reloadSkin = c.recompileShaders = true;
@@ -371,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PanelEdit, InvalidEditIsRefusedAndShown) {
   PanelUnderTest panel("furdog");
-  panel.settings.skinTexturePath.clear();
-  const FurSettings before = panel.settings;
+  panel.settings.surface.skinTexturePath.clear();
+  const FurPreset before = panel.settings;
   panel.activate("###skin.textured");  // textured, but no file named
   EXPECT_EQ(panel.settings, before);
   EXPECT_FALSE(panel.reported().any());
@@ -382,8 +382,8 @@ TEST(PanelEdit, InvalidEditIsRefusedAndShown) {
 
 TEST(PanelEdit, UndercoatValuesAreGreyedOutWhileItIsOff) {
   PanelUnderTest panel("fursp");
-  panel.settings.withUndercoat = false;
-  const FurSettings before = panel.settings;
+  panel.settings.growth.withUndercoat = false;
+  const FurPreset before = panel.settings;
   panel.typeInto("###undercoat.density", "8");
   EXPECT_EQ(panel.settings, before);
 }

@@ -36,8 +36,8 @@ struct SyncGrowth {
   RandomSource random;
 
   SyncGrowth(const FurPreset& values, RandomSource start) : preset(values), random(start) {
-    attachPreset(*set, &preset);
-    EXPECT_FALSE(growShellVolume(*set, random, preset.withUndercoat).has_value());
+    attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
+    EXPECT_FALSE(growShellVolume(*set, random, preset.growth.withUndercoat).has_value());
     images.resize(static_cast<size_t>(set->shellCount));
     for (int layer = 0; layer < set->shellCount; ++layer) fillLayerImage(*set, layer, images[layer]);
   }
@@ -63,20 +63,18 @@ void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.preset << "_after
 class GrowthJobResult : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(GrowthJobResult, EqualsTheSynchronousGrowth) {
-  const FurSettings settings = *settingsForPreset(GetParam().preset);
-  const FurPreset preset = furPresetOf(settings);
+  const FurPreset preset = *settingsForPreset(GetParam().preset);
   const RandomSource start = randomAfter(GetParam().meshDraws);
   const SyncGrowth expected(preset, start);
 
-  ShellGrowthJob job(preset, start);
+  ShellGrowthJob job(preset.growth, start);
   job.waitUntilSettled();
   ASSERT_EQ(job.state(), GrowthState::done);
   EXPECT_EQ(job.progress(), 1.0f);
   std::optional<GrownShells> grown = job.takeResult();
   ASSERT_TRUE(grown.has_value());
   ASSERT_NE(grown->volume, nullptr);
-  EXPECT_EQ(grown->volume->preset, nullptr);
-  EXPECT_EQ(grown->volume->shellSpacing, preset.shellSpacing);
+  EXPECT_EQ(grown->volume->growth, preset.growth);
   EXPECT_TRUE(sameUsedRegion(*grown->volume, *expected.set));
   EXPECT_EQ(grown->layerImages, expected.images);
   EXPECT_EQ(grown->randomAfter.state, expected.random.state);
@@ -95,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Presets, GrowthJobResult,
 
 // A small preset: quick, with both coats.
 FurPreset smallPreset() {
-  FurPreset p = furPresetOf(*settingsForPreset("fursp"));
-  p.textureSize = 32;
-  p.shellCount = 12;
-  p.strandBend = 10;
-  p.withUndercoat = true;
-  p.undercoatHeight = 6;
+  FurPreset p = *settingsForPreset("fursp");
+  p.growth.textureSize = 32;
+  p.growth.shellCount = 12;
+  p.growth.strandBend = 10;
+  p.growth.withUndercoat = true;
+  p.growth.undercoatHeight = 6;
   return p;
 }
 
@@ -108,7 +106,7 @@ TEST(GrowthJobProgress, RisesAndEndsAtOne) {
   std::mutex mutex;
   std::vector<float> seen;
   const FurPreset preset = smallPreset();
-  ShellGrowthJob job(preset, RandomSource{}, [&](float progress) {
+  ShellGrowthJob job(preset.growth, RandomSource{}, [&](float progress) {
     std::lock_guard lock(mutex);
     seen.push_back(progress);
   });
@@ -116,12 +114,12 @@ TEST(GrowthJobProgress, RisesAndEndsAtOne) {
   ASSERT_EQ(job.state(), GrowthState::done);
   std::lock_guard lock(mutex);
   // One step per row of each coat, then one per image.
-  ASSERT_EQ(seen.size(), static_cast<size_t>(2 * preset.textureSize + preset.shellCount));
+  ASSERT_EQ(seen.size(), static_cast<size_t>(2 * preset.growth.textureSize + preset.growth.shellCount));
   EXPECT_GT(seen.front(), 0.0f);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.back(), 1.0f);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1.0f), 1);
-  EXPECT_EQ(seen[2 * preset.textureSize - 1], kGrowthShareOfProgress);
+  EXPECT_EQ(seen[2 * preset.growth.textureSize - 1], kGrowthShareOfProgress);
 }
 
 // Holds the worker inside the observer at the first step past a threshold
@@ -153,7 +151,7 @@ class GrowthJobCancel : public ::testing::TestWithParam<float> {};
 
 TEST_P(GrowthJobCancel, StopsEarlyAndHandsNothingOver) {
   Gate gate{GetParam()};
-  ShellGrowthJob job(smallPreset(), RandomSource{}, [&](float progress) { gate.pass(progress); });
+  ShellGrowthJob job(smallPreset().growth, RandomSource{}, [&](float progress) { gate.pass(progress); });
   gate.waitReached();
   EXPECT_EQ(job.state(), GrowthState::running);
   job.cancel();
@@ -171,7 +169,7 @@ TEST_P(GrowthJobCancel, StopsEarlyAndHandsNothingOver) {
 INSTANTIATE_TEST_SUITE_P(Stages, GrowthJobCancel, ::testing::Values(0.0f, kGrowthShareOfProgress + 0.01f));
 
 TEST(GrowthJobCancel, AfterTheEndStillHandsNothingOver) {
-  ShellGrowthJob job(smallPreset(), RandomSource{});
+  ShellGrowthJob job(smallPreset().growth, RandomSource{});
   job.waitUntilSettled();
   ASSERT_EQ(job.state(), GrowthState::done);
   job.cancel();
@@ -180,9 +178,9 @@ TEST(GrowthJobCancel, AfterTheEndStillHandsNothingOver) {
 
 TEST(GrowthJobFailure, RefusedPresetGrowsNothing) {
   FurPreset preset = smallPreset();
-  preset.strandBend = preset.shellCount * preset.shellCount + 1;
+  preset.growth.strandBend = preset.growth.shellCount * preset.growth.shellCount + 1;
   int steps = 0;
-  ShellGrowthJob job(preset, RandomSource{}, [&](float) { ++steps; });
+  ShellGrowthJob job(preset.growth, RandomSource{}, [&](float) { ++steps; });
   job.waitUntilSettled();
   EXPECT_EQ(job.state(), GrowthState::failed);
   ASSERT_TRUE(job.failure().has_value());
@@ -201,7 +199,7 @@ TEST(GrowthJobLifetime, DestructorWaitsForTheWorker) {
     std::lock_guard lock(mutex);
     events.emplace_back(event);
   };
-  auto job = std::make_unique<ShellGrowthJob>(smallPreset(), RandomSource{}, [&](float progress) {
+  auto job = std::make_unique<ShellGrowthJob>(smallPreset().growth, RandomSource{}, [&](float progress) {
     const bool first = !gate.reached.load();
     gate.pass(progress);
     if (first) note("worker left the observer");

@@ -29,15 +29,15 @@ TEST(StartSettings, APresetByName) {
 
 TEST(StartSettings, ASettingsFileWithTheSkinOnTop) {
   TempFolder folder("start");
-  FurSettings saved = *settingsForPreset("furgrass");
-  saved.shellCount = 7;
+  FurPreset saved = *settingsForPreset("furgrass");
+  saved.growth.shellCount = 7;
   FurviewOptions options;
   options.settingsPath = folder.write("s.toml", formatSettings(saved));
   options.skinPath = "skin.png";
   const StartSettings start = startSettings(options);
   ASSERT_TRUE(start.settings);
-  saved.skinTexturePath = "skin.png";
-  saved.useSkinTexture = true;
+  saved.surface.skinTexturePath = "skin.png";
+  saved.surface.useSkinTexture = true;
   EXPECT_EQ(*start.settings, saved);
 }
 

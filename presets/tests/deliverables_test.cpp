@@ -11,28 +11,34 @@ namespace {
 struct Expected {
   const char* name;
   const char* modelPath;
+  StrandGrowth growth;
+  float shellSpacing;
   float shellHeightExponent;
   MeshBuild meshBuild;
-  FurPreset preset;
+  bool useSkinTexture;
+  const char* skinTexturePath;
+  bool useFins;
+  const char* fragmentProgramPath;
+  const char* vertexProgramPath;
 };
 
 constexpr const char* kGrassSkin = "./textures/fur/gras.tga";
 constexpr const char* kFurFragment = "./shader/furFragment.cg";
 constexpr const char* kFurVertex = "./shader/furVertex.cg";
 
-// Columns: spacing, texture size, shells, bend, length variation, density,
-// undercoat?, undercoat bend, length variation, density, height, skin
-// texture?, skin path, fins?, fragment program, vertex program.
+// Growth columns: texture size, shells, bend, length variation, density,
+// undercoat?, undercoat bend, length variation, density, height. Then the
+// spacing, height exponent, mesh build, skin texture?, skin path, fins?,
+// fragment program and vertex program.
 const Expected kExpected[] = {
-    {"furdog", "./objects/dog.obj", 0.5f, MeshBuild::sharedVertices,
-     {0.001f, 256, 30, 15, 10, 15, true, 7, 4, 5, 10, false, kGrassSkin, false, kFurFragment, kFurVertex}},
-    {"furdog2", "./objects/dog.obj", 1.5f, MeshBuild::verticesPerTriangle,
-     {0.0015f, 256, 40, 20, 10, 10, true, 7, 4, 5, 15, false, kGrassSkin, false, kFurFragment, kFurVertex}},
-    {"furgrass", "./objects/my1.obj", 0.5f, MeshBuild::sharedVertices,
-     {0.005f, 128, 128, 45, 28, 30, false, 2, 2, 4, 5, true, kGrassSkin, false, "./shader/grassFragment.cg",
-      "./shader/notLinearVertex.cg"}},
-    {"fursp", "./objects/sp.obj", 1.5f, MeshBuild::sharedVertices,
-     {0.003f, 128, 35, 15, 15, 30, true, 2, 2, 5, 15, false, kGrassSkin, false, kFurFragment, kFurVertex}},
+    {"furdog", "./objects/dog.obj", {256, 30, 15, 10, 15, true, 7, 4, 5, 10}, 0.001f, 0.5f,
+     MeshBuild::sharedVertices, false, kGrassSkin, false, kFurFragment, kFurVertex},
+    {"furdog2", "./objects/dog.obj", {256, 40, 20, 10, 10, true, 7, 4, 5, 15}, 0.0015f, 1.5f,
+     MeshBuild::verticesPerTriangle, false, kGrassSkin, false, kFurFragment, kFurVertex},
+    {"furgrass", "./objects/my1.obj", {128, 128, 45, 28, 30, false, 2, 2, 4, 5}, 0.005f, 0.5f,
+     MeshBuild::sharedVertices, true, kGrassSkin, false, "./shader/grassFragment.cg", "./shader/notLinearVertex.cg"},
+    {"fursp", "./objects/sp.obj", {128, 35, 15, 15, 30, true, 2, 2, 5, 15}, 0.003f, 1.5f,
+     MeshBuild::sharedVertices, false, kGrassSkin, false, kFurFragment, kFurVertex},
 };
 
 class DeliverableValues : public ::testing::TestWithParam<Expected> {};
@@ -43,27 +49,20 @@ TEST_P(DeliverableValues, CarryExactlyTheProgramsChoices) {
   ASSERT_NE(d, nullptr);
   EXPECT_STREQ(d->name, e.name);
   EXPECT_STREQ(d->modelPath, e.modelPath);
-  EXPECT_EQ(d->shellHeightExponent, e.shellHeightExponent);
-  EXPECT_EQ(d->meshBuild, e.meshBuild);
 
   const FurPreset& p = d->preset;
-  const FurPreset& x = e.preset;
-  EXPECT_EQ(p.shellSpacing, x.shellSpacing);
-  EXPECT_EQ(p.textureSize, x.textureSize);
-  EXPECT_EQ(p.shellCount, x.shellCount);
-  EXPECT_EQ(p.strandBend, x.strandBend);
-  EXPECT_EQ(p.strandLengthVariation, x.strandLengthVariation);
-  EXPECT_EQ(p.strandDensity, x.strandDensity);
-  EXPECT_EQ(p.withUndercoat, x.withUndercoat);
-  EXPECT_EQ(p.undercoatBend, x.undercoatBend);
-  EXPECT_EQ(p.undercoatLengthVariation, x.undercoatLengthVariation);
-  EXPECT_EQ(p.undercoatDensity, x.undercoatDensity);
-  EXPECT_EQ(p.undercoatHeight, x.undercoatHeight);
-  EXPECT_EQ(p.useSkinTexture, x.useSkinTexture);
-  EXPECT_STREQ(p.skinTexturePath, x.skinTexturePath);
-  EXPECT_EQ(p.useFins, x.useFins);
-  EXPECT_STREQ(p.fragmentProgramPath, x.fragmentProgramPath);
-  EXPECT_STREQ(p.vertexProgramPath, x.vertexProgramPath);
+  EXPECT_EQ(p.growth, e.growth);
+  EXPECT_EQ(p.surface.shellSpacing, e.shellSpacing);
+  EXPECT_EQ(p.surface.shellHeightExponent, e.shellHeightExponent);
+  EXPECT_EQ(p.surface.meshBuild, e.meshBuild);
+  EXPECT_EQ(p.surface.useSkinTexture, e.useSkinTexture);
+  EXPECT_EQ(p.surface.skinTexturePath, e.skinTexturePath);
+  EXPECT_EQ(p.surface.useFins, e.useFins);
+  EXPECT_STREQ(shaderPathsOf(p.surface.shaders).fragment, e.fragmentProgramPath);
+  EXPECT_STREQ(shaderPathsOf(p.surface.shaders).vertex, e.vertexProgramPath);
+  // Every program starts with the same hair and the same drawing.
+  EXPECT_EQ(p.dynamics, FurDynamics{});
+  EXPECT_EQ(p.display, FurDisplay{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DeliverableValues, ::testing::ValuesIn(kExpected),

@@ -120,7 +120,7 @@ struct FinsFixture : ::testing::Test {
     object.dynamic = true;
     sharedRandom() = RandomSource{};  // the same strands whatever ran before
     const Deliverable d = finDeliverable();
-    ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
+    ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
     ASSERT_FALSE(mesh.finEdges.empty());
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());

@@ -57,7 +57,7 @@ struct PassesFixture : ::testing::Test {
     sharedRandom() = RandomSource{};
     const Deliverable deliverable =
         furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
-    ASSERT_FALSE(assembleFurObject(object, deliverable.preset, deliverable.shellHeightExponent).has_value())
+    ASSERT_FALSE(assembleFurObject(object, deliverable.preset).has_value())
         << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());

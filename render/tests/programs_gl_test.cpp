@@ -90,13 +90,14 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
     ASSERT_EQ(latestShadeProfile(ShadeStage::fragment), ShadeProfile::glslFragment);
     notices = NoticeLog{};
     preset = furdogDeliverable.preset;
-    preset.shellSpacing = kSpacing;
-    vertexPath = pathFor(GetParam().vertex, preset.vertexProgramPath);
-    fragmentPath = pathFor(GetParam().fragment, preset.fragmentProgramPath);
-    preset.vertexProgramPath = vertexPath.c_str();
-    preset.fragmentProgramPath = fragmentPath.c_str();
+    preset.surface.shellSpacing = kSpacing;
+    const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
+    vertexPath = pathFor(GetParam().vertex, shaders.vertex);
+    fragmentPath = pathFor(GetParam().fragment, shaders.fragment);
+    object.vertexProgramPath = vertexPath;
+    object.fragmentProgramPath = fragmentPath;
     object.shellSet.reset(new ShellSet);
-    attachPreset(*object.shellSet, &preset);
+    attachGrowth(*object.shellSet, preset.growth, preset.surface.shellSpacing);
     object.dynamic = GetParam().dynamic;
   }
 

@@ -18,14 +18,14 @@ inline Deliverable smallFurDeliverable(const char* name, float spacing, int shel
                                        bool fins) {
   Deliverable d = furdogDeliverable;
   d.name = name;
-  d.preset.shellSpacing = spacing;
-  d.preset.textureSize = 64;
-  d.preset.shellCount = shellCount;
-  d.preset.strandBend = 1;
-  d.preset.strandLengthVariation = 1;
-  d.preset.strandDensity = strandDensity;
-  d.preset.withUndercoat = false;
-  d.preset.useFins = fins;
+  d.preset.surface.shellSpacing = spacing;
+  d.preset.growth.textureSize = 64;
+  d.preset.growth.shellCount = shellCount;
+  d.preset.growth.strandBend = 1;
+  d.preset.growth.strandLengthVariation = 1;
+  d.preset.growth.strandDensity = strandDensity;
+  d.preset.growth.withUndercoat = false;
+  d.preset.surface.useFins = fins;
   return d;
 }
 

@@ -15,42 +15,42 @@
 namespace {
 
 // Every value different from furdog's and from the record's defaults.
-FurSettings everyFieldChanged() {
-  FurSettings s;
-  s.shellCount = 77;
-  s.shellSpacing = 0.0123f;
-  s.textureSize = 64;
-  s.shellHeightExponent = 2.25f;
-  s.strandDensity = 7;
-  s.strandBend = 33;
-  s.strandLengthVariation = 5;
-  s.withUndercoat = false;
-  s.undercoatHeight = 20;
-  s.undercoatDensity = 9;
-  s.undercoatBend = 3;
-  s.undercoatLengthVariation = 6;
-  s.useSkinTexture = true;
-  s.skinTexturePath = "skins/\"odd\" name\\\xC3\xA4\t\x7f.png";
-  s.meshBuild = MeshBuild::verticesPerTriangle;
-  s.useFins = true;
-  s.shaders = ShaderPair::grass;
-  s.hairDriver = HairDriver::springSolver;
-  s.gravityOn = true;
-  s.gravityStrength = 9.5f;
-  s.hairSpring = 12.75f;
-  s.hairDamping = 0.25f;
-  s.renderFur = false;
-  s.showNormals = true;
-  s.showHairDirections = true;
-  s.showWireframe = true;
+FurPreset everyFieldChanged() {
+  FurPreset s;
+  s.growth.shellCount = 77;
+  s.surface.shellSpacing = 0.0123f;
+  s.growth.textureSize = 64;
+  s.surface.shellHeightExponent = 2.25f;
+  s.growth.strandDensity = 7;
+  s.growth.strandBend = 33;
+  s.growth.strandLengthVariation = 5;
+  s.growth.withUndercoat = false;
+  s.growth.undercoatHeight = 20;
+  s.growth.undercoatDensity = 9;
+  s.growth.undercoatBend = 3;
+  s.growth.undercoatLengthVariation = 6;
+  s.surface.useSkinTexture = true;
+  s.surface.skinTexturePath = "skins/\"odd\" name\\\xC3\xA4\t\x7f.png";
+  s.surface.meshBuild = MeshBuild::verticesPerTriangle;
+  s.surface.useFins = true;
+  s.surface.shaders = ShaderPair::grass;
+  s.dynamics.hairDriver = HairDriver::springSolver;
+  s.dynamics.gravityOn = true;
+  s.dynamics.gravityStrength = 9.5f;
+  s.dynamics.hairSpring = 12.75f;
+  s.dynamics.hairDamping = 0.25f;
+  s.display.renderFur = false;
+  s.display.showNormals = true;
+  s.display.showHairDirections = true;
+  s.display.showWireframe = true;
   return s;
 }
 
-FurSettings roundTrip(const FurSettings& settings) {
+FurPreset roundTrip(const FurPreset& settings) {
   const SettingsReadResult result = parseSettingsText(formatSettings(settings), "saved.toml");
   if (result.failure) {
     ADD_FAILURE() << result.failure->messages.front().text << formatSettings(settings);
-    return FurSettings{};
+    return FurPreset{};
   }
   return *result.settings;
 }
@@ -58,7 +58,7 @@ FurSettings roundTrip(const FurSettings& settings) {
 class PresetRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PresetRoundTrip, SaveThenLoadGivesTheSameSettings) {
-  const FurSettings preset = *settingsForPreset(GetParam());
+  const FurPreset preset = *settingsForPreset(GetParam());
   EXPECT_EQ(roundTrip(preset), preset);
 }
 
@@ -73,17 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, PresetRoundTrip, ::testing::Values("furdog", 
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(SettingsRoundTrip, EveryFieldChangedComesBack) {
-  const FurSettings changed = everyFieldChanged();
+  const FurPreset changed = everyFieldChanged();
   ASSERT_FALSE(validateSettings(changed).has_value());
   // Each key on its own differs from furdog, so the round trip covers them all.
-  const FurSettings furdog = *settingsForPreset("furdog");
+  const FurPreset furdog = *settingsForPreset("furdog");
   for (const SettingsField& field : settingsFields()) {
-    FurSettings one = furdog;
+    FurPreset one = furdog;
     switch (field.kind) {
-      case FieldKind::integer: one.*field.integer = changed.*field.integer; break;
-      case FieldKind::decimal: one.*field.decimal = changed.*field.decimal; break;
-      case FieldKind::boolean: one.*field.boolean = changed.*field.boolean; break;
-      case FieldKind::text: one.*field.text = changed.*field.text; break;
+      case FieldKind::integer: field.integer(one) = field.integer(changed); break;
+      case FieldKind::decimal: field.decimal(one) = field.decimal(changed); break;
+      case FieldKind::boolean: field.boolean(one) = field.boolean(changed); break;
+      case FieldKind::text: field.text(one) = field.text(changed); break;
       case FieldKind::choice: field.setChoice(one, field.getChoice(changed)); break;
     }
     EXPECT_NE(one, furdog) << fieldKey(field);
@@ -94,7 +94,7 @@ TEST(SettingsRoundTrip, EveryFieldChangedComesBack) {
 TEST(SettingsRoundTrip, ThroughAFileOnDisk) {
   TempFolder folder("settings");
   const std::string path = (folder.path / "saved.toml").string();
-  const FurSettings changed = everyFieldChanged();
+  const FurPreset changed = everyFieldChanged();
   ASSERT_FALSE(writeSettingsFile(path, changed).has_value());
   EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
   const SettingsReadResult result = readSettingsFile(path);
@@ -105,22 +105,22 @@ TEST(SettingsRoundTrip, ThroughAFileOnDisk) {
 // Decimals are written as the shortest text that reads back as the same
 // float: walk floats across the whole range of two keys.
 TEST(SettingsRoundTrip, DecimalsComeBackBitForBit) {
-  FurSettings s = *settingsForPreset("fursp");
+  FurPreset s = *settingsForPreset("fursp");
   const uint32_t first = std::bit_cast<uint32_t>(std::numeric_limits<float>::denorm_min());
   const uint32_t last = std::bit_cast<uint32_t>(0.1f);
   int checked = 0;
   for (uint64_t bits = first; bits <= last; bits += 999983) {
-    s.shellSpacing = std::bit_cast<float>(static_cast<uint32_t>(bits));
-    s.gravityStrength = -100.0f * s.shellSpacing * 10.0f;
-    const FurSettings back = roundTrip(s);
-    ASSERT_EQ(std::bit_cast<uint32_t>(back.shellSpacing), std::bit_cast<uint32_t>(s.shellSpacing));
-    ASSERT_EQ(std::bit_cast<uint32_t>(back.gravityStrength), std::bit_cast<uint32_t>(s.gravityStrength));
+    s.surface.shellSpacing = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    s.dynamics.gravityStrength = -100.0f * s.surface.shellSpacing * 10.0f;
+    const FurPreset back = roundTrip(s);
+    ASSERT_EQ(std::bit_cast<uint32_t>(back.surface.shellSpacing), std::bit_cast<uint32_t>(s.surface.shellSpacing));
+    ASSERT_EQ(std::bit_cast<uint32_t>(back.dynamics.gravityStrength), std::bit_cast<uint32_t>(s.dynamics.gravityStrength));
     ++checked;
   }
   EXPECT_GT(checked, 1000);
-  s.shellSpacing = 0.1f;  // the upper limit itself
-  s.hairDamping = 1.0f;
-  s.hairSpring = 0.0f;
+  s.surface.shellSpacing = 0.1f;  // the upper limit itself
+  s.dynamics.hairDamping = 1.0f;
+  s.dynamics.hairSpring = 0.0f;
   EXPECT_EQ(roundTrip(s), s);
 }
 
@@ -140,10 +140,10 @@ TEST(SettingsText, OverridesLandOnTheBasePreset) {
       "[dynamics]\ngravity = true\ndamping = 1  # an integer for a decimal key\n",
       "tweak.toml");
   ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
-  FurSettings expected = *settingsForPreset("furgrass");
-  expected.shellCount = 60;
-  expected.gravityOn = true;
-  expected.hairDamping = 1.0f;
+  FurPreset expected = *settingsForPreset("furgrass");
+  expected.growth.shellCount = 60;
+  expected.dynamics.gravityOn = true;
+  expected.dynamics.hairDamping = 1.0f;
   EXPECT_EQ(*result.settings, expected);
 }
 
@@ -151,10 +151,10 @@ TEST(SettingsText, TakesInlineTablesAndDottedKeys) {
   const SettingsReadResult result = parseSettingsText(
       "preset = 'fursp'\nshells = { count = 12, spacing = 2e-3 }\nview.wireframe = true\n", "forms.toml");
   ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
-  FurSettings expected = *settingsForPreset("fursp");
-  expected.shellCount = 12;
-  expected.shellSpacing = 0.002f;
-  expected.showWireframe = true;
+  FurPreset expected = *settingsForPreset("fursp");
+  expected.growth.shellCount = 12;
+  expected.surface.shellSpacing = 0.002f;
+  expected.display.showWireframe = true;
   EXPECT_EQ(*result.settings, expected);
 }
 
@@ -172,7 +172,7 @@ TEST_P(SkinTextureText, ReadsAsWritten) {
       std::string("preset = \"furdog\"  # \xC3\xA9t\xC3\xA9 comment\n[skin]\n") + GetParam().line + "\n";
   const SettingsReadResult result = parseSettingsText(text, "text.toml");
   ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
-  EXPECT_EQ(result.settings->skinTexturePath, GetParam().expected);
+  EXPECT_EQ(result.settings->surface.skinTexturePath, GetParam().expected);
 }
 
 const TextValue kTextValues[] = {
@@ -223,7 +223,7 @@ TEST(SettingsFile, WriteIntoAMissingFolderFailsNamingTheFile) {
 // Validation of a record made in code (the panel's values), not from a file.
 struct ValueCase {
   const char* name;
-  void (*change)(FurSettings&);
+  void (*change)(FurPreset&);
   const char* key;
   const char* problem;
 };
@@ -231,7 +231,7 @@ struct ValueCase {
 class SettingsValidation : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(SettingsValidation, NamesTheFirstBadValue) {
-  FurSettings s = *settingsForPreset("furdog");
+  FurPreset s = *settingsForPreset("furdog");
   GetParam().change(s);
   const std::optional<SettingsProblem> problem = validateSettings(s);
   ASSERT_TRUE(problem.has_value());
@@ -240,26 +240,26 @@ TEST_P(SettingsValidation, NamesTheFirstBadValue) {
 }
 
 const ValueCase kValueCases[] = {
-    {"ShellsAboveTheVolume", [](FurSettings& s) { s.shellCount = 129; }, "shells.count", "129 is outside 1 to 128"},
-    {"TextureAboveTheVolume", [](FurSettings& s) { s.textureSize = 257; }, "shells.texture_size",
+    {"ShellsAboveTheVolume", [](FurPreset& s) { s.growth.shellCount = 129; }, "shells.count", "129 is outside 1 to 128"},
+    {"TextureAboveTheVolume", [](FurPreset& s) { s.growth.textureSize = 257; }, "shells.texture_size",
      "257 is outside 1 to 256"},
-    {"InfiniteSpring", [](FurSettings& s) { s.hairSpring = std::numeric_limits<float>::infinity(); },
+    {"InfiniteSpring", [](FurPreset& s) { s.dynamics.hairSpring = std::numeric_limits<float>::infinity(); },
      "dynamics.spring", "inf is not a finite number"},
-    {"NanDamping", [](FurSettings& s) { s.hairDamping = std::numeric_limits<float>::quiet_NaN(); },
+    {"NanDamping", [](FurPreset& s) { s.dynamics.hairDamping = std::numeric_limits<float>::quiet_NaN(); },
      "dynamics.damping", "nan is not a number"},
-    {"NegativeExponent", [](FurSettings& s) { s.shellHeightExponent = -0.5f; }, "shells.height_exponent",
+    {"NegativeExponent", [](FurPreset& s) { s.surface.shellHeightExponent = -0.5f; }, "shells.height_exponent",
      "-0.5 must be above 0 and at most 10"},
-    {"GravityBeyondLimit", [](FurSettings& s) { s.gravityStrength = -100.5f; }, "dynamics.gravity_strength",
+    {"GravityBeyondLimit", [](FurPreset& s) { s.dynamics.gravityStrength = -100.5f; }, "dynamics.gravity_strength",
      "-100.5 is outside -100 to 100"},
-    {"UndercoatBendAboveHeightSquared", [](FurSettings& s) { s.undercoatBend = 101; }, "undercoat.bend",
+    {"UndercoatBendAboveHeightSquared", [](FurPreset& s) { s.growth.undercoatBend = 101; }, "undercoat.bend",
      "101 is larger than the square of undercoat.height (10)"},
-    {"SkinPathWithNul", [](FurSettings& s) { s.skinTexturePath = std::string("a\0b", 3); }, "skin.texture",
+    {"SkinPathWithNul", [](FurPreset& s) { s.surface.skinTexturePath = std::string("a\0b", 3); }, "skin.texture",
      "holds a NUL character"},
-    {"SkinPathNotUtf8", [](FurSettings& s) { s.skinTexturePath = "caf\xE9.png"; }, "skin.texture",
+    {"SkinPathNotUtf8", [](FurPreset& s) { s.surface.skinTexturePath = "caf\xE9.png"; }, "skin.texture",
      "is not valid UTF-8"},
-    {"ChoiceOutsideTheEnum", [](FurSettings& s) { s.hairDriver = HairDriver(7); }, "dynamics.driver",
+    {"ChoiceOutsideTheEnum", [](FurPreset& s) { s.dynamics.hairDriver = HairDriver(7); }, "dynamics.driver",
      "is not a known value"},
-    {"FirstInFileOrder", [](FurSettings& s) { s.showWireframe = true, s.hairDamping = 2.0f, s.shellCount = 0; },
+    {"FirstInFileOrder", [](FurPreset& s) { s.display.showWireframe = true, s.dynamics.hairDamping = 2.0f, s.growth.shellCount = 0; },
      "shells.count", "0 is outside 1 to 128"},
 };
 

@@ -384,8 +384,8 @@ TEST(ShellSampling, MatchesTheGenerators) {
 
 TEST(ShellFaceLists, EmptyLayersDropEveryFaceAndOthersKeepTheirFacesInOrder) {
   FurPreset preset = smallPreset();
-  preset.textureSize = 8;
-  preset.shellCount = 4;
+  preset.growth.textureSize = 8;
+  preset.growth.shellCount = 4;
   TestShellSet set(preset);
   clearVolume(*set);
   set->volume[0][1][1] = 1;  // layer 0 is the skin: never listed
@@ -419,12 +419,12 @@ TEST(ShellFaceLists, GrownVolumeListsEqualTheFootprintTestPerLayer) {
   for (int k = 0; k < 200; ++k) faces.push_back(randomTriangle(rng));
   const ShellSampling s = shellSampling(true);
   const ShellFaceLists lists = buildShellFaceLists(*set, faces, s);
-  ASSERT_EQ(lists.shells.size(), static_cast<size_t>(preset.shellCount));
+  ASSERT_EQ(lists.shells.size(), static_cast<size_t>(preset.growth.shellCount));
   uint64_t kept = 0;
-  for (int shell = 1; shell < preset.shellCount; ++shell) {
+  for (int shell = 1; shell < preset.growth.shellCount; ++shell) {
     std::vector<uint8_t> rgba;
     fillLayerImage(*set, shell, rgba);
-    Layer layer{preset.textureSize, std::vector<uint8_t>(rgba.size() / 4)};
+    Layer layer{preset.growth.textureSize, std::vector<uint8_t>(rgba.size() / 4)};
     for (size_t i = 0; i < layer.alpha.size(); ++i) layer.alpha[i] = rgba[i * 4 + 3];
     std::vector<uint32_t> expected;
     for (uint32_t f = 0; f < faces.size(); ++f) {
@@ -434,14 +434,14 @@ TEST(ShellFaceLists, GrownVolumeListsEqualTheFootprintTestPerLayer) {
     kept += expected.size();
   }
   EXPECT_EQ(lists.keptPairs, kept);
-  EXPECT_EQ(lists.totalPairs, faces.size() * (preset.shellCount - 1));
+  EXPECT_EQ(lists.totalPairs, faces.size() * (preset.growth.shellCount - 1));
   EXPECT_GT(kept, 0u);
   EXPECT_LT(kept, lists.totalPairs);
 }
 
 TEST(ShellFaceLists, OneShellOrNoFacesGiveNoPairs) {
   FurPreset preset = smallPreset();
-  preset.shellCount = 1;
+  preset.growth.shellCount = 1;
   TestShellSet set(preset);
   clearVolume(*set);
   const std::vector<FaceTexCoords> faces = {tri(0, 0, 1, 0, 0, 1)};
@@ -451,7 +451,7 @@ TEST(ShellFaceLists, OneShellOrNoFacesGiveNoPairs) {
   TestShellSet more(smallPreset());
   clearVolume(*more);
   const ShellFaceLists none = buildShellFaceLists(*more, {}, shellSampling(true));
-  EXPECT_EQ(none.shells.size(), static_cast<size_t>(smallPreset().shellCount));
+  EXPECT_EQ(none.shells.size(), static_cast<size_t>(smallPreset().growth.shellCount));
   EXPECT_EQ(none.totalPairs, 0u);
 }
 

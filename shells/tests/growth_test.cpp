@@ -28,7 +28,7 @@ FurPreset changed(FurPreset preset, void (*change)(FurPreset&)) {
 }
 
 // Only the main coat.
-const FurPreset kSinglePopulation = changed(smallPreset(), [](FurPreset& p) { p.withUndercoat = false; });
+const FurPreset kSinglePopulation = changed(smallPreset(), [](FurPreset& p) { p.growth.withUndercoat = false; });
 
 // A generator that has given draws numbers already, as the fur mesh's build
 // leaves it before growth.
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Room for a strand to lean 14 texels.
 const FurPreset kStrandPreset = changed(smallPreset(), [](FurPreset& p) {
-  p.textureSize = 32;
-  p.shellCount = 30;
+  p.growth.textureSize = 32;
+  p.growth.shellCount = 30;
 });
 
 // Texels set on a layer, as (row, column).
@@ -171,7 +171,7 @@ TEST(GrowStrand, TopLayerZeroSetsOnlyTheRoot) {
 }
 
 TEST(GrowStrand, TopLayerBeyondShellsRunsThroughAllLayersAndNoFurther) {
-  TestShellSet set(changed(kStrandPreset, [](FurPreset& p) { p.shellCount = 5; }));
+  TestShellSet set(changed(kStrandPreset, [](FurPreset& p) { p.growth.shellCount = 5; }));
   clearVolume(*set);
   set->volume[5][10][10] = 77;  // first layer beyond the set
   growStrand(*set, Strand{10, 10, 1, 0.0f, 40}, 8);
@@ -222,7 +222,7 @@ struct ExpectedGrowth {
 // (direction, bend factor, top layer); all main-coat draws first.
 ExpectedGrowth expectedGrowth(RandomSource random, const FurPreset& p, bool withUndercoat) {
   ExpectedGrowth expected;
-  const int n = p.textureSize;
+  const int n = p.growth.textureSize;
   auto population = [&](int density, int remainder, int height, int variation, int64_t divisor, float scale,
                         float offset) {
     for (int r = 0; r < n; ++r) {
@@ -238,11 +238,11 @@ ExpectedGrowth expectedGrowth(RandomSource random, const FurPreset& p, bool with
     }
   };
   const uint64_t before = random.drawCount;
-  population(p.strandDensity, 3, p.shellCount, p.strandLengthVariation,
-             p.shellCount * p.shellCount / p.strandBend, 0.5f, withUndercoat ? 0.5f : 0.0f);
+  population(p.growth.strandDensity, 3, p.growth.shellCount, p.growth.strandLengthVariation,
+             p.growth.shellCount * p.growth.shellCount / p.growth.strandBend, 0.5f, withUndercoat ? 0.5f : 0.0f);
   if (withUndercoat) {
-    population(p.undercoatDensity, 0, p.undercoatHeight, p.undercoatLengthVariation,
-               p.undercoatHeight * p.undercoatHeight / p.undercoatBend, 1.0f, 0.0f);
+    population(p.growth.undercoatDensity, 0, p.growth.undercoatHeight, p.growth.undercoatLengthVariation,
+               p.growth.undercoatHeight * p.growth.undercoatHeight / p.growth.undercoatBend, 1.0f, 0.0f);
   }
   expected.draws = random.drawCount - before;
   return expected;
@@ -250,7 +250,7 @@ ExpectedGrowth expectedGrowth(RandomSource random, const FurPreset& p, bool with
 
 // Volume of the expected strands, built with its own lean and direction code.
 std::vector<uint8_t> expectedVolume(const FurPreset& p, const ExpectedGrowth& growth) {
-  const int n = p.textureSize, s = p.shellCount;
+  const int n = p.growth.textureSize, s = p.growth.shellCount;
   std::vector<uint8_t> volume(static_cast<size_t>(s) * n * n, 0);
   auto at = [&](int l, int r, int c) -> uint8_t& { return volume[(static_cast<size_t>(l) * n + r) * n + c]; };
   for (const DrawnStrand& d : growth.strands) {
@@ -337,7 +337,7 @@ TEST_P(GrowVolume, TouchesOnlyTheUsedRegion) {
     for (int r = 0; r < kMaxTextureSize; ++r) {
       for (int col = 0; col < kMaxTextureSize; ++col) {
         const uint8_t v = set->volume[l][r][col];
-        const bool inside = l < c.preset.shellCount && r < c.preset.textureSize && col < c.preset.textureSize;
+        const bool inside = l < c.preset.growth.shellCount && r < c.preset.growth.textureSize && col < c.preset.growth.textureSize;
         if (inside && v > 1) ++insideNotBinary;
         if (!inside && v != 0xAB) ++outsideChanged;
       }
@@ -362,7 +362,7 @@ TEST_P(GrowVolume, WatcherSeesRisingSharesEndingAtOneAndChangesNothing) {
   EXPECT_EQ(a.drawCount, b.drawCount);
   EXPECT_EQ(a.state, b.state);
   // One report per row of base texels, per coat.
-  ASSERT_EQ(shares.size(), static_cast<size_t>(c.preset.textureSize * (c.withUndercoat ? 2 : 1)));
+  ASSERT_EQ(shares.size(), static_cast<size_t>(c.preset.growth.textureSize * (c.withUndercoat ? 2 : 1)));
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
   EXPECT_GT(shares.front(), 0.0f);
   EXPECT_EQ(shares.back(), 1.0f);
@@ -382,34 +382,34 @@ TEST_P(GrowVolume, WatcherStopsTheGrowthAfterTheFirstRow) {
   EXPECT_EQ(reports, 1);
   // One row: one draw per texel plus three per root on it.
   const uint64_t rowDraws = stopped.drawCount - c.skip;
-  EXPECT_GE(rowDraws, static_cast<uint64_t>(c.preset.textureSize));
-  EXPECT_LE(rowDraws, static_cast<uint64_t>(4 * c.preset.textureSize));
+  EXPECT_GE(rowDraws, static_cast<uint64_t>(c.preset.growth.textureSize));
+  EXPECT_LE(rowDraws, static_cast<uint64_t>(4 * c.preset.growth.textureSize));
   // Every case has a second row or an undercoat left to grow.
   EXPECT_LT(stopped.drawCount, full.drawCount);
 }
 
 // Each set at a limit of the volume, or with the undercoat taller than the shells.
 const FurPreset kUndercoatAboveShells = changed(smallPreset(), [](FurPreset& p) {
-  p.undercoatHeight = 20;  // above shellCount: undercoat strands run through every layer
-  p.undercoatBend = 40;
+  p.growth.undercoatHeight = 20;  // above shellCount: undercoat strands run through every layer
+  p.growth.undercoatBend = 40;
 });
 const FurPreset kOneTexelOneShell = changed(smallPreset(), [](FurPreset& p) {
-  p.textureSize = 1;
-  p.shellCount = 1;
-  p.strandDensity = 1;
-  p.strandBend = 1;
+  p.growth.textureSize = 1;
+  p.growth.shellCount = 1;
+  p.growth.strandDensity = 1;
+  p.growth.strandBend = 1;
 });
 const FurPreset kFullShellCount = changed(smallPreset(), [](FurPreset& p) {
-  p.textureSize = 8;
-  p.shellCount = 128;
-  p.strandDensity = 6;
-  p.strandBend = 200;
+  p.growth.textureSize = 8;
+  p.growth.shellCount = 128;
+  p.growth.strandDensity = 6;
+  p.growth.strandBend = 200;
 });
 const FurPreset kFullTextureSize = changed(smallPreset(), [](FurPreset& p) {
-  p.textureSize = 256;
-  p.shellCount = 2;
-  p.strandDensity = 15;
-  p.strandBend = 1;
+  p.growth.textureSize = 256;
+  p.growth.shellCount = 2;
+  p.growth.strandDensity = 15;
+  p.growth.strandBend = 1;
 });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,19 +429,19 @@ class LowDensity : public ::testing::TestWithParam<int> {};
 
 TEST_P(LowDensity, GrowsNoMainCoatAndDrawsOncePerTexel) {
   FurPreset p = kSinglePopulation;
-  p.strandDensity = GetParam();
+  p.growth.strandDensity = GetParam();
   TestShellSet set(p);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, false).has_value());
-  EXPECT_EQ(random.drawCount, static_cast<uint64_t>(p.textureSize * p.textureSize));
-  for (int layer = 0; layer < p.shellCount; ++layer) EXPECT_EQ(countLayerTexels(*set, layer), 0) << "layer " << layer;
+  EXPECT_EQ(random.drawCount, static_cast<uint64_t>(p.growth.textureSize * p.growth.textureSize));
+  for (int layer = 0; layer < p.growth.shellCount; ++layer) EXPECT_EQ(countLayerTexels(*set, layer), 0) << "layer " << layer;
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToThree, LowDensity, ::testing::Values(1, 2, 3));
 
 TEST(GrowVolume, DensityFourMakesARootOfEveryDrawWithRemainderThree) {
   FurPreset p = kSinglePopulation;
-  p.strandDensity = 4;
+  p.growth.strandDensity = 4;
   TestShellSet set(p);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, false).has_value());
@@ -471,9 +471,9 @@ TEST(GrowVolume, UndercoatOnlyAddsToTheMainCoat) {
 TEST(GrowVolume, MainCoatFactorsDifferBetweenGenerators) {
   // Same draws, same preset: the two-population main coat leans further.
   FurPreset p = kSinglePopulation;
-  p.shellCount = 40;
-  p.textureSize = 64;
-  p.strandBend = 30;  // E = 53: leans up to 14 texels at the top
+  p.growth.shellCount = 40;
+  p.growth.textureSize = 64;
+  p.growth.strandBend = 30;  // E = 53: leans up to 14 texels at the top
   TestShellSet single(p), twoPop(p);
   RandomSource a, b;
   clearVolume(*single);
@@ -514,37 +514,36 @@ TEST_P(RefusedPreset, FailsWithoutDrawingOrTouchingTheVolume) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, RefusedPreset,
     ::testing::Values(
-        RefusedCase{"no_shells", changed(smallPreset(), [](FurPreset& p) { p.shellCount = 0; }), true},
-        RefusedCase{"too_many_shells", changed(smallPreset(), [](FurPreset& p) { p.shellCount = 129; }), true},
-        RefusedCase{"no_texels", changed(smallPreset(), [](FurPreset& p) { p.textureSize = 0; }), true},
-        RefusedCase{"texture_too_large", changed(smallPreset(), [](FurPreset& p) { p.textureSize = 257; }), true},
-        RefusedCase{"zero_density", changed(smallPreset(), [](FurPreset& p) { p.strandDensity = 0; }), false},
+        RefusedCase{"no_shells", changed(smallPreset(), [](FurPreset& p) { p.growth.shellCount = 0; }), true},
+        RefusedCase{"too_many_shells", changed(smallPreset(), [](FurPreset& p) { p.growth.shellCount = 129; }), true},
+        RefusedCase{"no_texels", changed(smallPreset(), [](FurPreset& p) { p.growth.textureSize = 0; }), true},
+        RefusedCase{"texture_too_large", changed(smallPreset(), [](FurPreset& p) { p.growth.textureSize = 257; }), true},
+        RefusedCase{"zero_density", changed(smallPreset(), [](FurPreset& p) { p.growth.strandDensity = 0; }), false},
         RefusedCase{"zero_length_variation",
-                    changed(smallPreset(), [](FurPreset& p) { p.strandLengthVariation = 0; }), false},
-        RefusedCase{"bend_above_square", changed(smallPreset(), [](FurPreset& p) { p.strandBend = 65; }), false},
+                    changed(smallPreset(), [](FurPreset& p) { p.growth.strandLengthVariation = 0; }), false},
+        RefusedCase{"bend_above_square", changed(smallPreset(), [](FurPreset& p) { p.growth.strandBend = 65; }), false},
         RefusedCase{"zero_undercoat_density",
-                    changed(smallPreset(), [](FurPreset& p) { p.undercoatDensity = 0; }), true},
+                    changed(smallPreset(), [](FurPreset& p) { p.growth.undercoatDensity = 0; }), true},
         RefusedCase{"zero_undercoat_variation",
-                    changed(smallPreset(), [](FurPreset& p) { p.undercoatLengthVariation = 0; }), true},
+                    changed(smallPreset(), [](FurPreset& p) { p.growth.undercoatLengthVariation = 0; }), true},
         RefusedCase{"undercoat_bend_above_square",
-                    changed(smallPreset(), [](FurPreset& p) { p.undercoatBend = 17; }), true},
-        RefusedCase{"zero_undercoat_height", changed(smallPreset(), [](FurPreset& p) { p.undercoatHeight = 0; }),
+                    changed(smallPreset(), [](FurPreset& p) { p.growth.undercoatBend = 17; }), true},
+        RefusedCase{"zero_undercoat_height", changed(smallPreset(), [](FurPreset& p) { p.growth.undercoatHeight = 0; }),
                     true}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST(RefusedPreset, UndercoatFieldsAreIgnoredBySingleGenerator) {
   FurPreset p = smallPreset();
-  p.undercoatDensity = 0;
-  p.undercoatBend = 0;
+  p.growth.undercoatDensity = 0;
+  p.growth.undercoatBend = 0;
   EXPECT_FALSE(checkShellGrowth(*TestShellSet(p), false).has_value());
   EXPECT_TRUE(checkShellGrowth(*TestShellSet(p), true).has_value());
 }
 
-TEST(RefusedPreset, SetWithoutPreset) {
+TEST(RefusedPreset, SetWithNothingAttached) {
   auto set = std::make_unique<ShellSet>();
-  set->shellCount = 4;
-  set->textureSize = 8;
   EXPECT_TRUE(checkShellSetLimits(*set).has_value());
+  EXPECT_TRUE(checkShellGrowth(*set, false).has_value());
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace {
 
 FurPreset imagePreset(int textureSize, int shellCount) {
   FurPreset p = smallPreset();
-  p.textureSize = textureSize;
-  p.shellCount = shellCount;
+  p.growth.textureSize = textureSize;
+  p.growth.shellCount = shellCount;
   return p;
 }
 

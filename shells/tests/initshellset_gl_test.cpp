@@ -43,14 +43,14 @@ class ShellSetFiles : public ::testing::Test {
 
   static FurPreset preset(bool skin, bool undercoat, bool fins) {
     FurPreset p = smallPreset();
-    p.textureSize = 48;  // the fin slab needs columns 20 to 39
-    p.shellCount = 6;
-    p.strandBend = 3;
-    p.strandDensity = 4;
-    p.useSkinTexture = skin;
-    p.skinTexturePath = kSkinPath;
-    p.withUndercoat = undercoat;
-    p.useFins = fins;
+    p.growth.textureSize = 48;  // the fin slab needs columns 20 to 39
+    p.growth.shellCount = 6;
+    p.growth.strandBend = 3;
+    p.growth.strandDensity = 4;
+    p.surface.useSkinTexture = skin;
+    p.surface.skinTexturePath = kSkinPath;
+    p.growth.withUndercoat = undercoat;
+    p.surface.useFins = fins;
     return p;
   }
 
@@ -72,14 +72,12 @@ TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
   RandomSource random;
   ASSERT_FALSE(initShellSet(*set, values, random).has_value());
 
-  ASSERT_NE(set->preset, nullptr);
-  EXPECT_NE(set->preset, &values);  // its own copy, freed with the set
-  EXPECT_EQ(set->preset->shellCount, values.shellCount);
-  EXPECT_EQ(set->preset->undercoatHeight, values.undercoatHeight);
-  EXPECT_STREQ(set->preset->skinTexturePath, kSkinPath);
+  EXPECT_EQ(set->growth, values.growth);
+  EXPECT_EQ(set->skinFile, kSkinPath);
+  EXPECT_TRUE(set->useFins);
   EXPECT_EQ(set->textureSize, 48);
   EXPECT_EQ(set->shellCount, 6);
-  EXPECT_EQ(set->shellSpacing, values.shellSpacing);
+  EXPECT_EQ(set->shellSpacing, values.surface.shellSpacing);
 
   EXPECT_EQ(set->skinSlot, 0);
   std::set<uint32_t> slots;
@@ -159,7 +157,7 @@ TEST_F(ShellSetFiles, MissingSkinStopsBeforeTheNamedTextures) {
 TEST_F(ShellSetFiles, RefusedPresetReadsNoFile) {
   FUR_REQUIRE_GL();
   FurPreset values = preset(true, true, false);
-  values.textureSize = 300;
+  values.growth.textureSize = 300;
   auto set = std::make_unique<ShellSet>();
   RandomSource random;
   ASSERT_TRUE(initShellSet(*set, values, random).has_value());
@@ -170,7 +168,7 @@ TEST_F(ShellSetFiles, RefusedPresetReadsNoFile) {
 TEST_F(ShellSetFiles, FinTextureWithUnreadableSkinMakesNoTexture) {
   FUR_REQUIRE_GL();
   FurPreset values = preset(true, true, true);
-  values.skinTexturePath = "./textures/fur/missing.tga";
+  values.surface.skinTexturePath = "./textures/fur/missing.tga";
   TestShellSet set(values);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, true).has_value());

@@ -22,14 +22,14 @@ std::string expectedOutput(const Deliverable& d, int skip) {
   TestShellSet set(d.preset);
   RandomSource random;
   for (int i = 0; i < skip; ++i) nextRandom(random);
-  EXPECT_FALSE(growShellVolume(*set, random, d.preset.withUndercoat).has_value());
+  EXPECT_FALSE(growShellVolume(*set, random, d.preset.growth.withUndercoat).has_value());
   std::string text;
   char line[64];
-  for (int layer = 0; layer < d.preset.shellCount; ++layer) {
+  for (int layer = 0; layer < d.preset.growth.shellCount; ++layer) {
     std::snprintf(line, sizeof line, "layer %d: %d\n", layer, countLayerTexels(*set, layer));
     text += line;
   }
-  const std::vector<float> heights = buildShellHeights(d.preset.shellCount, d.shellHeightExponent);
+  const std::vector<float> heights = buildShellHeights(d.preset.growth.shellCount, d.preset.surface.shellHeightExponent);
   for (size_t i = 0; i < heights.size(); ++i) {
     std::snprintf(line, sizeof line, "height %zu: %f\n", i, static_cast<double>(heights[i]));
     text += line;

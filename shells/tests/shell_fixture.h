@@ -1,5 +1,5 @@
 // Small shell sets for the tests: a preset the test owns and an 8 MB set on
-// the heap that points at it.
+// the heap grown from it.
 #pragma once
 
 #include <cstring>
@@ -11,7 +11,11 @@ struct TestShellSet {
   FurPreset preset;
   std::unique_ptr<ShellSet> set = std::make_unique<ShellSet>();
 
-  explicit TestShellSet(const FurPreset& values) : preset(values) { attachPreset(*set, &preset); }
+  explicit TestShellSet(const FurPreset& values) : preset(values) {
+    attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
+    set->useFins = preset.surface.useFins;
+    if (preset.surface.useSkinTexture) set->skinFile = preset.surface.skinTexturePath;
+  }
   ShellSet& operator*() { return *set; }
   ShellSet* operator->() { return set.get(); }
 };
@@ -19,17 +23,17 @@ struct TestShellSet {
 // A small two-population preset: 24 x 24 texels, 8 shells, dense coats.
 inline FurPreset smallPreset() {
   FurPreset p;
-  p.shellSpacing = 0.01f;
-  p.textureSize = 24;
-  p.shellCount = 8;
-  p.strandBend = 6;              // E = 64 / 6 = 10
-  p.strandLengthVariation = 3;
-  p.strandDensity = 5;
-  p.withUndercoat = true;
-  p.undercoatBend = 2;           // E2 = 16 / 2 = 8
-  p.undercoatLengthVariation = 2;
-  p.undercoatDensity = 4;
-  p.undercoatHeight = 4;
+  p.surface.shellSpacing = 0.01f;
+  p.growth.textureSize = 24;
+  p.growth.shellCount = 8;
+  p.growth.strandBend = 6;              // E = 64 / 6 = 10
+  p.growth.strandLengthVariation = 3;
+  p.growth.strandDensity = 5;
+  p.growth.withUndercoat = true;
+  p.growth.undercoatBend = 2;           // E2 = 16 / 2 = 8
+  p.growth.undercoatLengthVariation = 2;
+  p.growth.undercoatDensity = 4;
+  p.growth.undercoatHeight = 4;
   return p;
 }
 

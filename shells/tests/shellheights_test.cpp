@@ -52,7 +52,7 @@ class DeliverableHeights : public ::testing::TestWithParam<DeliverableCase> {};
 TEST_P(DeliverableHeights, FollowTheExponentFromTheSkinToOne) {
   const DeliverableCase& c = GetParam();
   const std::vector<float> h =
-      buildShellHeights(c.deliverable->preset.shellCount, c.deliverable->shellHeightExponent);
+      buildShellHeights(c.deliverable->preset.growth.shellCount, c.deliverable->preset.surface.shellHeightExponent);
   ASSERT_EQ(h.size(), c.shellCount);
   EXPECT_NEAR(h[0], c.first, 5e-5f);
   EXPECT_NEAR(h[1], c.second, 5e-5f);

@@ -29,9 +29,9 @@ TEST_P(ShellUpload, EveryLayerIsWhiteAndOpaqueExactlyAtStrands) {
   FUR_REQUIRE_GL();
   const UploadCase& c = GetParam();
   FurPreset p = smallPreset();
-  p.withUndercoat = c.withUndercoat;
-  p.textureSize = c.textureSize;
-  p.strandDensity = 4;
+  p.growth.withUndercoat = c.withUndercoat;
+  p.growth.textureSize = c.textureSize;
+  p.growth.strandDensity = 4;
   TestShellSet uploaded(p), expected(p);
 
   // State the generator has to set rather than inherit.
@@ -54,7 +54,7 @@ TEST_P(ShellUpload, EveryLayerIsWhiteAndOpaqueExactlyAtStrands) {
 
   std::set<uint32_t> names;
   int strandTexels = 0;
-  for (int layer = 0; layer < p.shellCount; ++layer) {
+  for (int layer = 0; layer < p.growth.shellCount; ++layer) {
     const uint32_t name = uploaded->shellTextures[layer];
     ASSERT_NE(name, 0u) << "layer " << layer;
     names.insert(name);
@@ -83,10 +83,10 @@ TEST_P(ShellUpload, EveryLayerIsWhiteAndOpaqueExactlyAtStrands) {
     }
     EXPECT_EQ(mismatches, 0) << "layer " << layer;
   }
-  EXPECT_EQ(names.size(), static_cast<size_t>(p.shellCount));
+  EXPECT_EQ(names.size(), static_cast<size_t>(p.growth.shellCount));
   EXPECT_GT(strandTexels, 0);
-  EXPECT_EQ(uploaded->shellTextures[p.shellCount], 0u);  // only shellCount names are made
-  glDeleteTextures(p.shellCount, uploaded->shellTextures);
+  EXPECT_EQ(uploaded->shellTextures[p.growth.shellCount], 0u);  // only shellCount names are made
+  glDeleteTextures(p.growth.shellCount, uploaded->shellTextures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, ShellUpload,
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Generators, ShellUpload,
 TEST(ShellUpload, RefusedPresetMakesNoTexturesAndDrawsNothing) {
   FUR_REQUIRE_GL();
   FurPreset p = smallPreset();
-  p.shellCount = 200;
+  p.growth.shellCount = 200;
   TestShellSet set(p);
   RandomSource random;
   EXPECT_TRUE(generateShellsWithUndercoat(*set, random).has_value());

@@ -57,7 +57,7 @@ const char* frameKindName(FrameKind kind) {
 
 FurGeometry makeResidentGeometry(const Viewer& viewer) {
   FurGeometry resident;
-  fillFurGeometry(resident, *viewer.scene.objects.front()->furMesh);
+  fillFurGeometry(resident, *viewer.scene.object->furMesh);
   uploadFurGeometry(resident);
   glFinish();
   return resident;
@@ -74,7 +74,7 @@ void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseC
     marks = PhaseMarks{mark, clock};
   }
   // The floor draws the resident records in place of the frame's own.
-  FurObject& first = *viewer.scene.objects.front();
+  FurObject& first = *viewer.scene.object;
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   FramePath path = framePathOf(kind);
   if (stepHair) path.stepHair = stepHair;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   }
   // furview's settings are read as furview reads them, from where furbench
   // was started; a bad file ends the run with the reader's message.
-  std::optional<FurSettings> settings;
+  std::optional<FurPreset> settings;
   if (!settingsPath.empty()) {
     if (model.empty() || !preset.empty() || scale) {
       std::fprintf(stderr, "furbench: --settings needs --model and goes without --preset and --scale\n");

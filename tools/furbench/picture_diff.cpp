@@ -32,7 +32,7 @@ std::vector<uint8_t> drawAndRead(Viewer& viewer, FrameKind kind, FurGeometry& re
   Capture capture;
   FramePath path = framePathOf(kind);
   path.update = false;
-  FurObject& first = *viewer.scene.objects.front();
+  FurObject& first = *viewer.scene.object;
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   runFrame(viewer, path, PhaseMarks{captureMark, &capture});
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);

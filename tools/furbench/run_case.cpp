@@ -121,8 +121,8 @@ struct PictureChecks {
 PictureChecks checkPictures(Viewer& viewer, FurGeometry& resident) {
   PictureChecks checks;
   checks.plain = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
-  DisplayFlags& flags = viewer.scene.flags;
-  const DisplayFlags saved = flags;
+  FurDisplay& flags = viewer.scene.flags;
+  const FurDisplay saved = flags;
   flags.showNormals = flags.showHairDirections = flags.showWireframe = true;
   checks.debug = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
   flags = saved;
@@ -140,7 +140,7 @@ void printPictureDiff(const char* what, const PictureDiff& diff) {
 
 void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options, const std::string& driver,
             const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
-  const FurObject& object = *viewer.scene.objects.front();
+  const FurObject& object = *viewer.scene.object;
   const FurMesh& mesh = *object.furMesh;
   const std::string label = driver.empty() ? options.label : options.label + "+" + driver;
   const int shells = object.shellSet->shellCount;
@@ -223,24 +223,16 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
   std::fflush(stdout);
 }
 
-// furview's start-up on the settings and the model: the model read as
-// furview reads it, the viewer configured and the session started by
-// furview's own functions, the runtime folder (the current one) as root.
-std::unique_ptr<FurviewSession> startSettingsCase(const FurSettings& settings, const CaseOptions& options) {
+// furview's own start-up on the settings and the model read as furview
+// reads it, with the runtime folder (the current one) as root.
+std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, const CaseOptions& options) {
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
-  const bool everyFace = noMaterialIsFurred(*read.model);
-  const std::filesystem::path root = std::filesystem::current_path();
-  FurviewViewerStart start = furviewViewerStart(settings, std::move(read.model), root, everyFace);
-  start.config.name = options.label;
-  start.config.modelPath = options.modelPath;  // for the report; the model is read already
-  ViewerCreation made = createViewer(std::move(start.config), showStartupNotice);
-  if (made.failure) exitWithFailure(*made.failure);
-  auto session = std::make_unique<FurviewSession>();
-  session->viewer = std::move(made.viewer);
-  session->runtimeRoot = root;
-  startSession(*session, settings, everyFace);
-  return session;
+  SessionStart start =
+      startFurviewSession(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
+  if (start.failure) exitWithFailure(*start.failure);
+  start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
+  return std::move(start.session);
 }
 
 }  // namespace
@@ -256,7 +248,6 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   ViewerConfig programConfig;
   if (!options.settings) {
     programConfig = viewerConfig(*options.deliverable);
-    programConfig.name = options.label;
     if (!options.modelPath.empty()) programConfig.modelPath = options.modelPath;
     startModelRead(programConfig);
   }
@@ -271,7 +262,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
     session = startSettingsCase(*options.settings, options);
     stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
     driver = session->solver != nullptr ? "spring_solver" : "hair_step";
-    if (options.settings->hairDriver == HairDriver::springSolver && session->solver == nullptr) {
+    if (options.settings->dynamics.hairDriver == HairDriver::springSolver && session->solver == nullptr) {
       std::printf("furbench: the spring solver cannot drive this mesh (%s); the hair step drives\n",
                   session->solverUnavailable.c_str());
     }
@@ -303,7 +294,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
   // The face lists are built beside the first frames; measured frames use them.
-  finishShellFaceIndex(viewer.scene.objects.front()->shellIndex, true);
+  finishShellFaceIndex(viewer.scene.object->shellIndex, true);
   for (int f = 0; f < 4; ++f) runBenchFrame(viewer, FrameKind::own, resident, nullptr, stepHair);
   resident = makeResidentGeometry(viewer);
   runBenchFrame(viewer, FrameKind::baseline, resident, nullptr, stepHair);

@@ -14,7 +14,7 @@ struct CaseOptions {
   std::string modelPath;   // another model in place of the deliverable's, when set
   // furview's settings: the case set up and its hair driven as furview does
   // (modelPath is then furview's model, read as furview reads it).
-  std::optional<FurSettings> settings;
+  std::optional<FurPreset> settings;
   std::string label;       // preset name, or a name for a model run
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began

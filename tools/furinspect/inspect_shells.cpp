@@ -46,10 +46,10 @@ int runShells(const std::vector<std::string>& args) {
   RandomSource random;
   for (unsigned long long i = 0; i < skip; ++i) nextRandom(random);
 
-  FurPreset preset = deliverable->preset;
+  const FurPreset& preset = deliverable->preset;
   auto set = std::make_unique<ShellSet>();  // 8 MB: never on the stack
-  attachPreset(*set, &preset);
-  if (auto failure = growShellVolume(*set, random, preset.withUndercoat)) {
+  attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
+  if (auto failure = growShellVolume(*set, random, preset.growth.withUndercoat)) {
     printMessages(failure->messages);
     return failure->exitStatus;
   }
@@ -57,7 +57,7 @@ int runShells(const std::vector<std::string>& args) {
   for (int layer = 0; layer < set->shellCount; ++layer) {
     std::printf("layer %d: %d\n", layer, countLayerTexels(*set, layer));
   }
-  const std::vector<float> heights = buildShellHeights(set->shellCount, deliverable->shellHeightExponent);
+  const std::vector<float> heights = buildShellHeights(set->shellCount, preset.surface.shellHeightExponent);
   for (size_t i = 0; i < heights.size(); ++i) {
     std::printf("height %zu: %f\n", i, static_cast<double>(heights[i]));
   }

@@ -29,10 +29,10 @@ constexpr int kLlvmpipeChannelTolerance = 1;
 Deliverable smallDeliverable(bool skinTexture) {
   Deliverable d = skinTexture ? furgrassDeliverable : furdogDeliverable;
   d.name = "picture-test";
-  d.preset.textureSize = 64;
-  d.preset.shellCount = 12;
-  d.preset.shellSpacing = 0.02f;
-  d.preset.useFins = false;
+  d.preset.growth.textureSize = 64;
+  d.preset.growth.shellCount = 12;
+  d.preset.surface.shellSpacing = 0.02f;
+  d.preset.surface.useFins = false;
   return d;
 }
 
@@ -79,7 +79,7 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     object.furMesh = &mesh;
     object.dynamic = false;  // both paths draw the same hair state
     const Deliverable d = smallDeliverable(skinTexture);
-    ASSERT_FALSE(assembleFurObject(object, d.preset, d.shellHeightExponent).has_value()) << "runtime textures missing?";
+    ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
     ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);

@@ -1,0 +1,142 @@
+// Live edits on a real scene: a value the frame reads (a slider dragged for
+// 100 frames) makes no texture, program or shell face-list build, while a
+// change of the strands swaps in a new shell set and builds its lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "furview/modelload.h"
+#include "furview/session.h"
+#include "settings/settings.h"
+#include "testsupport/gl_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a fur object holds on the GPU side, and its face lists.
+struct GpuParts {
+  const ShellSet* set = nullptr;
+  std::array<uint32_t, 20> table{};
+  std::vector<uint32_t> shellTextures;
+  uint32_t finTexture = 0;
+  const ShadeContext* context = nullptr;
+  const ShadeProgram* vertexProgram = nullptr;
+  const ShadeProgram* fragmentProgram = nullptr;
+  uint32_t listBuffer = 0;
+  bool listsUploaded = false;
+  bool listBuildPending = false;
+
+  bool operator==(const GpuParts&) const = default;
+};
+
+GpuParts gpuParts(const FurObject& object) {
+  GpuParts parts;
+  const ShellSet& set = *object.shellSet;
+  parts.set = &set;
+  std::copy(std::begin(set.textureTable), std::end(set.textureTable), parts.table.begin());
+  parts.shellTextures.assign(set.shellTextures, set.shellTextures + set.shellCount);
+  parts.finTexture = set.finTexture;
+  parts.context = object.cgContext.get();
+  parts.vertexProgram = object.vertexProgram;
+  parts.fragmentProgram = object.fragmentProgram;
+  parts.listBuffer = object.shellIndex.elements.get();
+  parts.listsUploaded = object.shellIndex.uploaded;
+  parts.listBuildPending = object.shellIndex.pending.valid();
+  return parts;
+}
+
+// furdog's fur on the dog, started as furview starts, drawn once with its
+// face lists in place.
+class LiveEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FUR_REQUIRE_GL();
+    previous = fs::current_path();
+    fs::current_path(FUR_RUNTIME_DIR);
+    ObjReadResult read = readUserModel("objects/dog.obj");
+    ASSERT_FALSE(read.failure.has_value());
+    SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
+                                             nullptr);
+    ASSERT_FALSE(start.failure.has_value());
+    session = std::move(start.session);
+    beginPerspectiveScene(kTestWindowWidth);
+    drawFrame();
+    finishShellFaceIndex(object().shellIndex, true);
+    drawFrame();
+  }
+
+  void TearDown() override {
+    session.reset();
+    if (!previous.empty()) fs::current_path(previous);
+  }
+
+  FurObject& object() { return *session->viewer->scene.object; }
+
+  double drawFrame() {
+    FramePath path;
+    path.stepHair = [this](Viewer& viewer) { stepSessionHair(*session, viewer); };
+    const auto start = std::chrono::steady_clock::now();
+    runFrame(*session->viewer, path);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  static double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
+  fs::path previous;
+  std::unique_ptr<FurviewSession> session;
+};
+
+TEST_F(LiveEdit, DraggingAFrameValueMakesNoGpuPartAndNoListBuild) {
+  const GpuParts before = gpuParts(object());
+  ASSERT_TRUE(before.listsUploaded) << "the lists are in place before the drag";
+  std::vector<double> idle;
+  for (int frame = 0; frame < 20; ++frame) idle.push_back(drawFrame());
+
+  std::vector<double> dragged;
+  FurPreset next = session->applied;
+  for (int frame = 0; frame < 100; ++frame) {
+    // Gravity strength and spacing move every frame, as under a dragged slider.
+    next.dynamics.gravityOn = true;
+    next.dynamics.gravityStrength = -2.81f - 0.05f * static_cast<float>(frame);
+    next.surface.shellSpacing = 0.001f + 0.00001f * static_cast<float>(frame);
+    session->edited = next;
+    applySettings(*session, next);
+    dragged.push_back(drawFrame());
+  }
+  EXPECT_EQ(gpuParts(object()), before) << "no texture, program or face-list build was made";
+  EXPECT_EQ(object().shellSet->shellSpacing, next.surface.shellSpacing);
+  EXPECT_EQ(object().hairDynamics->gravityStrength, next.dynamics.gravityStrength);
+  EXPECT_EQ(session->growth, nullptr) << "nothing regrows";
+  std::printf("idle frame %.2f ms, frame while the slider moves %.2f ms (median)\n", median(idle), median(dragged));
+  RecordProperty("idle_frame_ms", std::to_string(median(idle)));
+  RecordProperty("slider_frame_ms", std::to_string(median(dragged)));
+}
+
+TEST_F(LiveEdit, NewStrandsSwapInANewShellSetWithItsOwnLists) {
+  const GpuParts before = gpuParts(object());
+  FurPreset next = session->applied;
+  next.growth.strandDensity += 3;
+  applySettings(*session, next);
+  ASSERT_NE(session->growth, nullptr) << "the strands regrow on the worker";
+  EXPECT_EQ(object().shellSet.get(), before.set) << "the old set draws while the new one grows";
+  session->growth->waitUntilSettled();
+  ASSERT_TRUE(takeFinishedGrowth(*session));
+  finishShellFaceIndex(object().shellIndex, true);
+  const GpuParts after = gpuParts(object());
+  EXPECT_NE(after.set, before.set);
+  EXPECT_EQ(after.table, before.table) << "the named textures move over, nothing is read again";
+  EXPECT_TRUE(after.listsUploaded);
+  EXPECT_EQ(after.context, before.context) << "the programs stay";
+}
+
+}  // namespace
