@@ -91,6 +91,9 @@ void attachSession(FurviewSession& session) {
 }
 
 void releaseSession(FurviewSession& session) {
+  // GLUT closes a window still open when the process exits, after main has
+  // returned: the callback must not reach the session then.
+  if (!session.windowClosed) glutCloseFunc(nullptr);
   session.growth.reset();
   stopPanelBackends();
   session.viewer.reset();

@@ -402,8 +402,11 @@ void pressCloseButton(Display* display, Window window) {
   XSync(display, False);
 }
 
+enum class Ending { closeButton, escape };
+
 struct CloseCase {
   const char* name;
+  Ending ending;
   std::vector<std::string> args;  // after the model; "@" stands for the test's folder
   int status;
   std::string err;  // the whole of standard error, "@" for the folder
@@ -426,7 +429,12 @@ TEST_P(FurviewClosed, EndsThroughItsOwnTeardownWithItsStatus) {
   ASSERT_TRUE(startCountingFrames(frames, viewer.window)) << "the X server cannot report frames";
   ASSERT_TRUE(waitForFrames(frames, 2, kFurviewTimeoutMs, viewer.run)) << "drawing" << viewer.run.out << viewer.run.err;
 
-  pressCloseButton(viewer.display, viewer.window);
+  if (GetParam().ending == Ending::closeButton) {
+    pressCloseButton(viewer.display, viewer.window);
+  } else {
+    focusWindow(viewer.display, viewer.window);
+    sendKey(viewer.display, viewer.window, XK_Escape);
+  }
   ASSERT_TRUE(waitForExit(viewer.run, kFurviewTimeoutMs)) << "ends once closed";
   EXPECT_EQ(viewer.run.exitStatus, GetParam().status) << viewer.run.out << viewer.run.err;
   EXPECT_EQ(viewer.run.err, placed(GetParam().err, folder.path.string())) << viewer.run.out;
@@ -434,12 +442,16 @@ TEST_P(FurviewClosed, EndsThroughItsOwnTeardownWithItsStatus) {
   EXPECT_FALSE(fs::exists(folder.path / "shot.png"));
 }
 
-// The screenshot run cannot be due before it is closed: its frame count is
-// far beyond the frames drawn meanwhile.
+// The close button ends furview as ESC does. A screenshot run cannot be due
+// before it is closed: its frame count is far beyond the frames drawn
+// meanwhile.
 const CloseCase kCloseCases[] = {
-    {"WithThePanel", {}, 0, ""},
-    {"WithoutThePanel", {"--no-panel"}, 0, ""},
-    {"BeforeTheScreenshot", {"--screenshot", "@/shot.png", "--frames", "1000000"}, 1,
+    {"CloseButtonWithThePanel", Ending::closeButton, {}, 0, ""},
+    {"CloseButtonWithoutThePanel", Ending::closeButton, {"--no-panel"}, 0, ""},
+    {"CloseButtonBeforeTheScreenshot", Ending::closeButton, {"--screenshot", "@/shot.png", "--frames", "1000000"}, 1,
+     "furview: @/shot.png: the window was closed before the screenshot\n"},
+    {"EscapeWithThePanel", Ending::escape, {}, 0, ""},
+    {"EscapeBeforeTheScreenshot", Ending::escape, {"--screenshot", "@/shot.png", "--frames", "1000000"}, 1,
      "furview: @/shot.png: the window was closed before the screenshot\n"},
 };
 
