@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
     }
   }
   std::fflush(stdout);
-  // The worker and the GL resources go while the context is current.
-  session.growth.reset();
-  stopPanelBackends();
-  session.viewer.reset();
+  // The worker and the GL resources go while the context is current (after
+  // a close, they went before the window).
+  releaseSession(session);
   return status;
 }

@@ -5,11 +5,11 @@
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
 #include <imgui.h>
-#include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
 #include <cstdio>
 
+#include "furview/windowinput.h"
 #include "image/pngfile.h"
 
 namespace {
@@ -48,8 +48,7 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
 // The panel for this frame (ImGui's frame is built here, drawn in the
 // scene's frame); the edits it returns are applied at once.
 void buildPanel(FurviewSession& session) {
-  ImGui_ImplOpenGL2_NewFrame();
-  ImGui_ImplGLUT_NewFrame();
+  startPanelFrame();
   if (session.showPanel) {
     std::vector<MaterialRow> rows;
     rows.reserve(session.materialNames.size());
@@ -136,9 +135,11 @@ void runSessionFrame(FurviewSession& session) {
 }
 
 void runSessionLoop(FurviewSession& session) {
-  Viewer& viewer = *session.viewer;
-  while (!viewer.quitRequested && !session.finished) {
+  // A close of the window inside glutMainLoopEvent releases the viewer: the
+  // session's own flags are read first.
+  const auto over = [&session] { return session.windowClosed || session.finished || session.viewer->quitRequested; };
+  while (!over()) {
     glutMainLoopEvent();
-    if (!viewer.quitRequested && !session.finished) runSessionFrame(session);
+    if (!over()) runSessionFrame(session);
   }
 }

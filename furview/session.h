@@ -57,6 +57,9 @@ struct FurviewSession {
   double frameMilliseconds = 0.0;
   std::optional<ScreenshotPlan> screenshot;
   bool finished = false;  // the screenshot is taken (or failed): the loop ends
+  // Closed through the window system: the loop ends, and the viewer and
+  // the worker are gone already (released before the window).
+  bool windowClosed = false;
   int exitStatus = 0;
 };
 
@@ -108,7 +111,8 @@ bool takeFinishedGrowth(FurviewSession& session);
 // the panel on top, and the screenshot when it is due.
 void runSessionFrame(FurviewSession& session);
 
-// The loop: GLUT's events and a frame per pass until ESC or the screenshot.
+// The loop: GLUT's events and a frame per pass until ESC, the screenshot or
+// the window's close.
 void runSessionLoop(FurviewSession& session);
 
 // Reads the window's back buffer into a PNG file; false when it cannot be

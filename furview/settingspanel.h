@@ -43,6 +43,7 @@ struct PanelContext {
 struct PanelState {
   std::string settingsPath = "furview.toml";  // the file field of Save and Load
   std::string skinPathDraft;                  // the skin file being typed, applied when the field is left
+  bool skinPathTyping = false;                // the skin file field was active at the end of the last frame
   std::string refused;                        // why the last edit was not taken ("key: problem"), or empty
 };
 

@@ -4,7 +4,6 @@
 #include "furview/settingswidgets.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <array>
 #include <string>
@@ -25,9 +24,16 @@ const SettingsField& fieldOf(const char* section, const char* name) {
   return *field;
 }
 
-// Activation by navigation (ImGui::ActivateItem) still reaches widgets in a
-// disabled block in this ImGui version: their edits are dropped here.
-bool insideDisabledBlock() { return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0; }
+// Widgets greyed out between BeginDisabled and EndDisabled. Activation by
+// navigation still reaches them in some ImGui versions: while disabled they
+// edit a copy that is dropped.
+template <typename Draw>
+void disabledBlock(bool disabled, FurPreset& s, Draw draw) {
+  FurPreset dropped = s;
+  ImGui::BeginDisabled(disabled);
+  draw(disabled ? dropped : s);
+  ImGui::EndDisabled();
+}
 
 // Wide ranges are easier to set on a logarithmic scale.
 ImGuiSliderFlags sliderFlags(double min, double max) {
@@ -42,8 +48,7 @@ void integerSlider(const char* text, const char* section, const char* name, FurP
   const int min = static_cast<int>(field.min);
   const int max = std::max(min, std::min(static_cast<int>(field.max), largest));
   int value = field.integer(s);
-  if (ImGui::SliderInt(labelOf(text, field).c_str(), &value, min, max, "%d", sliderFlags(min, max)) &&
-      !insideDisabledBlock()) {
+  if (ImGui::SliderInt(labelOf(text, field).c_str(), &value, min, max, "%d", sliderFlags(min, max))) {
     field.integer(s) = value;
   }
 }
@@ -57,15 +62,13 @@ void decimalSlider(const char* text, const char* section, const char* name, FurP
   ImGuiSliderFlags flags = ImGuiSliderFlags_AlwaysClamp;
   if (field.minExclusive) flags |= ImGuiSliderFlags_Logarithmic;
   float value = field.decimal(s);
-  if (ImGui::SliderFloat(labelOf(text, field).c_str(), &value, min, max, format, flags) && !insideDisabledBlock()) {
-    field.decimal(s) = value;
-  }
+  if (ImGui::SliderFloat(labelOf(text, field).c_str(), &value, min, max, format, flags)) field.decimal(s) = value;
 }
 
 void booleanBox(const char* text, const char* section, const char* name, FurPreset& s) {
   const SettingsField& field = fieldOf(section, name);
   bool value = field.boolean(s);
-  if (ImGui::Checkbox(labelOf(text, field).c_str(), &value) && !insideDisabledBlock()) field.boolean(s) = value;
+  if (ImGui::Checkbox(labelOf(text, field).c_str(), &value)) field.boolean(s) = value;
 }
 
 // One option button of a choice; disabled options can be shown but not taken.
@@ -74,9 +77,7 @@ void choiceButton(const char* text, const char* section, const char* name, const
   for (const ChoiceName& choice : field.choices) {
     if (std::string_view(choice.name) != option) continue;
     const std::string label = std::string(text) + "###" + fieldKey(field) + "." + option;
-    if (ImGui::RadioButton(label.c_str(), field.getChoice(s) == choice.value) && !insideDisabledBlock()) {
-      field.setChoice(s, choice.value);
-    }
+    if (ImGui::RadioButton(label.c_str(), field.getChoice(s) == choice.value)) field.setChoice(s, choice.value);
     return;
   }
   IM_ASSERT(false && "no such option");
@@ -100,12 +101,12 @@ void drawStrands(FurPreset& s) {
 void drawUndercoat(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Undercoat", ImGuiTreeNodeFlags_DefaultOpen)) return;
   booleanBox("Undercoat", "undercoat", "enabled", s);
-  ImGui::BeginDisabled(!s.growth.withUndercoat);
-  integerSlider("Height (layers)", "undercoat", "height", s);
-  integerSlider("Density (1 in)", "undercoat", "density", s);
-  integerSlider("Bend", "undercoat", "bend", s, largestBend(s.growth.undercoatHeight));
-  integerSlider("Length variation", "undercoat", "length_variation", s);
-  ImGui::EndDisabled();
+  disabledBlock(!s.growth.withUndercoat, s, [](FurPreset& u) {
+    integerSlider("Height (layers)", "undercoat", "height", u);
+    integerSlider("Density (1 in)", "undercoat", "density", u);
+    integerSlider("Bend", "undercoat", "bend", u, largestBend(u.growth.undercoatHeight));
+    integerSlider("Length variation", "undercoat", "length_variation", u);
+  });
 }
 
 void drawSkin(PanelState& state, FurPreset& s, const PanelContext& context) {
@@ -114,8 +115,9 @@ void drawSkin(PanelState& state, FurPreset& s, const PanelContext& context) {
   const SettingsField& field = fieldOf("skin", "texture");
   const std::string label = labelOf("Skin file", field);
   // The draft follows the setting except while it is being typed in.
-  if (ImGui::GetActiveID() != ImGui::GetID(label.c_str())) state.skinPathDraft = field.text(s);
+  if (!state.skinPathTyping) state.skinPathDraft = field.text(s);
   inputString(label.c_str(), state.skinPathDraft);
+  state.skinPathTyping = ImGui::IsItemActive();
   if (ImGui::IsItemDeactivatedAfterEdit()) field.text(s) = state.skinPathDraft;
   if (!context.skinMessage.empty()) {
     ImGui::PushTextWrapPos(0.0f);
@@ -147,9 +149,8 @@ void drawDynamics(FurPreset& s, const PanelContext& context) {
     ImGui::TextDisabled("%.*s", static_cast<int>(context.solverUnavailable.size()), context.solverUnavailable.data());
     ImGui::PopTextWrapPos();
   }
-  ImGui::BeginDisabled(solverBlocked);
-  choiceButton("Mass-spring solver", "dynamics", "driver", "spring_solver", s);
-  ImGui::EndDisabled();
+  disabledBlock(solverBlocked, s,
+                [](FurPreset& d) { choiceButton("Mass-spring solver", "dynamics", "driver", "spring_solver", d); });
   booleanBox("Gravity", "dynamics", "gravity", s);
   decimalSlider("Gravity strength", "dynamics", "gravity_strength", s, "%.2f", 0.0f);
   decimalSlider("Spring", "dynamics", "spring", s, "%.2f", 0.0f);

@@ -1,5 +1,6 @@
 // Events of furview's window: ImGui sees each one; the viewer gets those the
-// panel does not want, through the programs' own callbacks.
+// panel does not want, through the programs' own callbacks. Closing the
+// window ends the session.
 #include "furview/windowinput.h"
 
 #include <epoxy/gl.h>
@@ -8,9 +9,14 @@
 #include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
+#include "furview/panelframe.h"
 #include "furview/session.h"
 
 namespace {
+
+// One window and one ImGui context per process: the panel's clock lives
+// beside them.
+PanelClock panelClock;
 
 FurviewSession& windowSession() {
   return *static_cast<FurviewSession*>(static_cast<Viewer*>(glutGetWindowData())->owner);
@@ -18,9 +24,12 @@ FurviewSession& windowSession() {
 
 void onDisplay() { runSessionFrame(windowSession()); }
 
-void onReshape(int width, int height) {
-  ImGui_ImplGLUT_ReshapeFunc(width, height);
-  reshape(width, height);
+// GLUT calls this with the window's context current, then destroys the
+// window and the context: the GL names go now, and the loop ends.
+void onClose() {
+  FurviewSession& session = windowSession();
+  session.windowClosed = true;
+  releaseSession(session);
 }
 
 void onKeyboard(unsigned char key, int x, int y) {
@@ -49,18 +58,28 @@ void startPanelBackends() {
   ImGui::StyleColorsDark();
   ImGui_ImplGLUT_Init();
   ImGui_ImplOpenGL2_Init();
+  panelClock = PanelClock{};
 }
 
 void stopPanelBackends() {
+  if (ImGui::GetCurrentContext() == nullptr) return;
   ImGui_ImplOpenGL2_Shutdown();
   ImGui_ImplGLUT_Shutdown();
   ImGui::DestroyContext();
 }
 
+void startPanelFrame() {
+  ImGui_ImplOpenGL2_NewFrame();
+  preparePanelFrame(ImGui::GetIO(), panelClock, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
+                    glutGet(GLUT_ELAPSED_TIME));
+  ImGui::NewFrame();
+}
+
 void attachSession(FurviewSession& session) {
   session.viewer->owner = &session;
   glutDisplayFunc(onDisplay);
-  glutReshapeFunc(onReshape);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutCloseFunc(onClose);
   glutKeyboardFunc(onKeyboard);
   glutKeyboardUpFunc(ImGui_ImplGLUT_KeyboardUpFunc);
   glutSpecialFunc(ImGui_ImplGLUT_SpecialFunc);
@@ -69,6 +88,13 @@ void attachSession(FurviewSession& session) {
   glutMotionFunc(onMotion);
   glutPassiveMotionFunc(ImGui_ImplGLUT_MotionFunc);
   glutMouseWheelFunc(ImGui_ImplGLUT_MouseWheelFunc);
-  // The panel learns the window's size as the scene did.
-  ImGui_ImplGLUT_ReshapeFunc(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+}
+
+void releaseSession(FurviewSession& session) {
+  // GLUT closes a window still open when the process exits, after main has
+  // returned: the callback must not reach the session then.
+  if (!session.windowClosed) glutCloseFunc(nullptr);
+  session.growth.reset();
+  stopPanelBackends();
+  session.viewer.reset();
 }

@@ -1,6 +1,7 @@
 // furview's window: Dear ImGui's GLUT and OpenGL 2 back-ends set up on it,
-// and GLUT callbacks that hand each event to ImGui and, when the panel does
-// not want it, to the viewer exactly as the programs do.
+// GLUT callbacks that hand each event to ImGui and, when the panel does not
+// want it, to the viewer exactly as the programs do, and the window system's
+// close button ending the session as ESC does.
 #pragma once
 
 struct FurviewSession;
@@ -8,9 +9,23 @@ struct FurviewSession;
 // Makes the ImGui context (no settings file on disk) and starts both
 // back-ends; the window's context must be current.
 void startPanelBackends();
-// Ends the back-ends and the context, with the GL context still current.
+// Ends the back-ends and the context, with the GL context still current;
+// nothing when they are not running.
 void stopPanelBackends();
 
+// Starts the panel's ImGui frame: the renderer's per-frame work, the display
+// size and time step from GLUT, then ImGui::NewFrame() (once per frame).
+void startPanelFrame();
+
 // Points the window at the session (its viewer's owner) and registers the
-// callbacks; the viewer must have been attached (attachViewer) first.
+// callbacks; the viewer must have been attached (attachViewer) first. A
+// close request through the window system ends the session's loop (as ESC
+// does) and releases the session before GLUT destroys the window.
 void attachSession(FurviewSession& session);
+
+// Everything of the session that needs the window goes: the regrowth worker
+// is joined, then the panel's back-ends and the viewer are released with the
+// window's GL context current. After the loop, or from the close callback
+// (GLUT destroys the window and its context right after it); a second call
+// finds nothing left to release.
+void releaseSession(FurviewSession& session);

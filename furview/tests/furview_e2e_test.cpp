@@ -1,7 +1,7 @@
 // furview end to end on a virtual display: the shipped dog as furdog shows
 // it, every setting changing the picture, the solver swinging and settling
-// the fur, a large exporter-style model, bad input with its messages, runs
-// from another folder and from an installed copy.
+// the fur, the window's close button, a large exporter-style model, bad input
+// with its messages, runs from another folder and from an installed copy.
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string inFolder(const TempFolder& folder, const std::string& name) { return (folder.path / name).string(); }
+
+// text with every "@" replaced by folder.
+std::string placed(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+  return text;
+}
 
 // The dog and its materials copied into folder.
 void copyDog(const TempFolder& folder) {
@@ -368,6 +374,90 @@ TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
   }
 }
 
+// ---- The window's close button ----
+
+// Whether the window asks the window system for close requests (lists
+// WM_DELETE_WINDOW in its WM_PROTOCOLS): a window manager sends none otherwise.
+bool acceptsCloseRequests(Display* display, Window window) {
+  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(display, window, &protocols, &count) == 0) return false;
+  const bool listed = std::find(protocols, protocols + count, deleteWindow) != protocols + count;
+  XFree(protocols);
+  return listed;
+}
+
+// What a window manager sends when the close button is pressed; the test
+// display has no window manager, so the test sends it.
+void pressCloseButton(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+enum class Ending { closeButton, escape };
+
+struct CloseCase {
+  const char* name;
+  Ending ending;
+  std::vector<std::string> args;  // after the model; "@" stands for the test's folder
+  int status;
+  std::string err;  // the whole of standard error, "@" for the folder
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class FurviewClosed : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(FurviewClosed, EndsThroughItsOwnTeardownWithItsStatus) {
+  TempFolder folder("furview-close");
+  copyDog(folder);
+  std::vector<std::string> args{"dog.obj"};
+  for (const std::string& arg : GetParam().args) args.push_back(placed(arg, folder.path.string()));
+  RunningFurview viewer(args, folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  ASSERT_TRUE(acceptsCloseRequests(viewer.display, viewer.window));
+  FrameCounter frames;
+  ASSERT_TRUE(startCountingFrames(frames, viewer.window)) << "the X server cannot report frames";
+  ASSERT_TRUE(waitForFrames(frames, 2, kFurviewTimeoutMs, viewer.run)) << "drawing" << viewer.run.out << viewer.run.err;
+
+  if (GetParam().ending == Ending::closeButton) {
+    pressCloseButton(viewer.display, viewer.window);
+  } else {
+    focusWindow(viewer.display, viewer.window);
+    sendKey(viewer.display, viewer.window, XK_Escape);
+  }
+  ASSERT_TRUE(waitForExit(viewer.run, kFurviewTimeoutMs)) << "ends once closed";
+  EXPECT_EQ(viewer.run.exitStatus, GetParam().status) << viewer.run.out << viewer.run.err;
+  EXPECT_EQ(viewer.run.err, placed(GetParam().err, folder.path.string())) << viewer.run.out;
+  EXPECT_EQ(viewer.run.out.find("screenshot"), std::string::npos) << viewer.run.out;
+  EXPECT_FALSE(fs::exists(folder.path / "shot.png"));
+}
+
+// The close button ends furview as ESC does. A screenshot run cannot be due
+// before it is closed: its frame count is far beyond the frames drawn
+// meanwhile.
+const CloseCase kCloseCases[] = {
+    {"CloseButtonWithThePanel", Ending::closeButton, {}, 0, ""},
+    {"CloseButtonWithoutThePanel", Ending::closeButton, {"--no-panel"}, 0, ""},
+    {"CloseButtonBeforeTheScreenshot", Ending::closeButton, {"--screenshot", "@/shot.png", "--frames", "1000000"}, 1,
+     "furview: @/shot.png: the window was closed before the screenshot\n"},
+    {"EscapeWithThePanel", Ending::escape, {}, 0, ""},
+    {"EscapeBeforeTheScreenshot", Ending::escape, {"--screenshot", "@/shot.png", "--frames", "1000000"}, 1,
+     "furview: @/shot.png: the window was closed before the screenshot\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, FurviewClosed, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A large model as exporters write it ----
 
 // A sphere of quads with normals and texture coordinates, many groups and
@@ -436,11 +526,6 @@ struct BadRun {
   std::string err;                // the whole of standard error, "@" for the folder
   int status;
 };
-
-std::string placed(std::string text, const std::string& folder) {
-  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
-  return text;
-}
 
 class BadFurviewRun : public ::testing::TestWithParam<BadRun> {};
 

@@ -145,7 +145,13 @@ struct PanelUnderTest {
   void typeInto(const std::string& name, const char* text) {
     frame([&] {
       ImGui::ActivateItem(idOf(name));
-      GImGui->NavNextActivateFlags |= ImGuiActivateFlags_PreferInput;  // text input, as Ctrl+click gives
+      // Text input, as Ctrl+click gives. ImGui's public API has no way to
+      // reach a widget by its ID from outside the code that draws it: no
+      // rectangle to Ctrl+click, and keyboard navigation opens a slider's text
+      // field only from a navigation cursor that ActivateItem does not show
+      // (tried: Enter, Tab and Shift+Tab). So the test, and only the test,
+      // sets the activation's flag on the context.
+      GImGui->NavNextActivateFlags |= ImGuiActivateFlags_PreferInput;
     });
     frame();
     ui.type(text);
