@@ -1,5 +1,7 @@
 // Filling a shell set from a fur preset: textures, strand volume, shell
 // textures and, with fins, the fin texture, in that order.
+#include <utility>
+
 #include "image/textures.h"
 #include "shells/shelllimits.h"
 #include "shells/shellset.h"
@@ -12,9 +14,14 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, Rand
   // A preset that would grow outside the volume is refused before any file is read.
   if (auto failure = checkShellGrowth(set, values.withUndercoat)) return failure;
 
-  // The skin texture always takes slot 0, before the named textures.
+  // The skin texture always takes slot 0, before the named textures; its one
+  // read gives the fins their colour too.
+  set.finColour = kNeutralFinColour;
   if (values.useSkinTexture) {
-    if (auto failure = loadTextureSlot(values.skinTexturePath, set.textureTable, 0)) return failure;
+    SkinTextureRead skin = loadSkinTexture(values.skinTexturePath);
+    if (skin.failure) return skin.failure;
+    set.textureTable[0] = std::move(skin.texture);
+    set.finColour = skin.mean;
     set.skinSlot = 0;
   } else {
     set.skinSlot = -1;
@@ -23,6 +30,6 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, Rand
 
   auto generated = values.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
   if (generated) return generated;
-  if (values.useFins) return createFinTexture(set);
+  if (values.useFins) set.finTexture = makeFinTexture(set, set.finColour);
   return std::nullopt;
 }
