@@ -59,8 +59,7 @@ struct PassesFixture : ::testing::Test {
         furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
     ASSERT_FALSE(assembleFurObject(object, deliverable.preset, deliverable.shellHeightExponent).has_value())
         << "runtime textures missing?";
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
   }
 
   RgbaPicture render(bool withShells) {
