@@ -51,9 +51,14 @@ int main(int argc, char** argv) {
   openViewerWindow(&glutArgc, glutArgv, window);
 
   FurviewViewerStart start = furviewViewerStart(settings, std::move(read.model), *root, everyFace);
-  // An unattended screenshot must not wait for a notice to be confirmed.
-  ViewerCreation made = createViewer(std::move(start.config), options.screenshotPath ? nullptr : showStartupNotice);
+  // An unattended screenshot must not wait for a notice to be confirmed; a
+  // picture without the fur it was asked for is none, so shaders that do
+  // not compile end it with the compiler's text.
+  const ErrorNotice notice = options.screenshotPath ? [](const char*, const char*) {} : showStartupNotice;
+  ViewerCreation made = createViewer(std::move(start.config), notice);
   if (made.failure) exitWithFailure(*made.failure);
+  const FurObject& object = *made.viewer->scene.objects.front();
+  if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*made.viewer, display);
 
   FurviewSession session;
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
   session.showPanel = options.showPanel;
   if (options.screenshotPath) session.screenshot = ScreenshotPlan{*options.screenshotPath, options.frames, {}};
   startSession(session, settings, everyFace);
+  // The notice has shown it; the panel keeps saying why there are no shells.
+  session.shaderMessage = programsProblem(object);
   startPanelBackends();
   attachSession(session);
 

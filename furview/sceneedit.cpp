@@ -8,7 +8,6 @@
 #include "furview/furrefit.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
-#include "image/imagefile.h"
 
 namespace {
 
@@ -90,14 +89,9 @@ void startGrowth(FurviewSession& session) {
   session.growthStart = std::chrono::steady_clock::now();
 }
 
-// Refits the fur object to the viewer's (new) preset, reporting a skin
-// that could not be used.
-void refit(FurviewSession& session, const SettingsChange& change, std::optional<GrownShells> grown) {
-  Viewer& viewer = *session.viewer;
-  if (auto failure = refitFurObject(furObject(session), viewer.preset->values, session.applied.shellHeightExponent,
-                                    change, std::move(grown))) {
-    session.skinMessage = messageText(*failure);
-  }
+// A part the refit could not make, shown in the panel where it belongs.
+void showRefused(FurviewSession& session, const RefitFailure& failure) {
+  (failure.part == RefitPart::skin ? session.skinMessage : session.shaderMessage) = refitFailureText(failure);
 }
 
 }  // namespace
@@ -123,40 +117,35 @@ void startSession(FurviewSession& session, const FurSettings& settings, bool eve
   session.lastFrameStart = std::chrono::steady_clock::now();
 }
 
-void applySettings(FurviewSession& session, const FurSettings& requested) {
-  FurSettings next = requested;
-  SettingsChange change = classifySettingsChange(session.applied, next);
+void applySettings(FurviewSession& session, const FurSettings& next) {
+  const SettingsChange change = classifySettingsChange(session.applied, next);
   if (!change.any()) return;
-  if (change.reloadSkin) {
-    session.skinMessage.clear();
-    if (next.useSkinTexture) {
-      const std::string file = resolveSkinPath(next.skinTexturePath, session.runtimeRoot);
-      TgaReadResult read = readImageFile(file);
-      if (read.failure) {
-        // Refused alone: the skin stays as it was, the rest goes ahead.
-        session.skinMessage = messageText(*read.failure);
-        next.useSkinTexture = session.applied.useSkinTexture;
-        next.skinTexturePath = session.applied.skinTexturePath;
-        session.edited.useSkinTexture = next.useSkinTexture;
-        session.edited.skinTexturePath = next.skinTexturePath;
-        change = classifySettingsChange(session.applied, next);
-      }
-    }
+  Viewer& viewer = *session.viewer;
+  // What can fail (the skin file, the shaders) is made beside the fur that
+  // is drawn, before anything changes: a refusal leaves the scene and the
+  // settings as they were, so the two never disagree.
+  std::unique_ptr<RootedPreset> rooted = rootedPresetOf(next, session.runtimeRoot);
+  PreparedRefit prepared = prepareRefit(furObject(session), rooted->values, change, std::nullopt);
+  if (prepared.failure) {
+    showRefused(session, *prepared.failure);
+    session.edited = session.applied;
+    return;
   }
+  if (change.reloadSkin) session.skinMessage.clear();
+  if (change.recompileShaders) session.shaderMessage.clear();
   session.applied = next;
   applyImmediate(session);
 
-  Viewer& viewer = *session.viewer;
   // The old preset's strings stay alive until the fur object points at the
   // new one.
   std::unique_ptr<RootedPreset> previous = std::move(viewer.preset);
-  viewer.preset = rootedPresetOf(next, session.runtimeRoot);
+  viewer.preset = std::move(rooted);
   viewer.config.meshBuild = next.meshBuild;
 
   if (change.rebuildMesh) rebuildMesh(session);
   if (change.switchHairDriver || change.rebuildMesh) rebuildDriver(session);
   if (change.regrowShells || change.rebuildMesh) startGrowth(session);
-  refit(session, change, std::nullopt);
+  commitRefit(furObject(session), std::move(prepared), session.applied.shellHeightExponent);
   // The new mesh and driver take the dynamics values too.
   if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
 }
@@ -182,6 +171,11 @@ bool takeFinishedGrowth(FurviewSession& session) {
   SettingsChange change;
   change.rebuildHeights = true;
   change.rebuildFins = true;
-  refit(session, change, std::move(grown));
+  Viewer& viewer = *session.viewer;
+  if (auto failure = refitFurObject(furObject(session), viewer.preset->values, session.applied.shellHeightExponent,
+                                    change, std::move(grown))) {
+    showRefused(session, *failure);
+    return false;
+  }
   return true;
 }

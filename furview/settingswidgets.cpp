@@ -124,7 +124,7 @@ void drawSkin(PanelState& state, FurSettings& s, const PanelContext& context) {
   }
 }
 
-void drawSurface(FurSettings& s) {
+void drawSurface(FurSettings& s, const PanelContext& context) {
   if (!ImGui::CollapsingHeader("Surface", ImGuiTreeNodeFlags_DefaultOpen)) return;
   ImGui::TextUnformatted("Mesh");
   choiceButton("Shared vertices", "surface", "mesh", "shared", s);
@@ -135,6 +135,12 @@ void drawSurface(FurSettings& s) {
   choiceButton("Fur", "surface", "shaders", "fur", s);
   ImGui::SameLine();
   choiceButton("Grass", "surface", "shaders", "grass", s);
+  if (!context.shaderMessage.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextColored(kProblemColour, "%.*s", static_cast<int>(context.shaderMessage.size()),
+                       context.shaderMessage.data());
+    ImGui::PopTextWrapPos();
+  }
 }
 
 void drawDynamics(FurSettings& s, const PanelContext& context) {
@@ -185,7 +191,7 @@ void drawSettingsWidgets(PanelState& state, FurSettings& s, const PanelContext& 
   drawStrands(s);
   drawUndercoat(s);
   drawSkin(state, s, context);
-  drawSurface(s);
+  drawSurface(s, context);
   drawDynamics(s, context);
   drawView(s);
 }
