@@ -117,7 +117,8 @@ void startSession(FurviewSession& session, const FurSettings& settings, bool eve
   session.lastFrameStart = std::chrono::steady_clock::now();
 }
 
-void applySettings(FurviewSession& session, const FurSettings& next) {
+void applySettings(FurviewSession& session, const FurSettings& requested) {
+  const FurSettings next = requested;  // requested may be session.edited, which a refusal resets
   const SettingsChange change = classifySettingsChange(session.applied, next);
   if (!change.any()) return;
   Viewer& viewer = *session.viewer;

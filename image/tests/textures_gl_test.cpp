@@ -243,4 +243,88 @@ TEST_F(TextureTableTest, MissingNamedTextureStopsTheTableWithItsName) {
   EXPECT_EQ(table_[11].get(), kUntouched);
 }
 
+// One owner per texture: a move hands the name over and empties the source,
+// reset and the owner's end delete it.
+TEST_F(GlTextureTest, HandleMovesAndDeletesItsTexture) {
+  GlTexture first = makeGlTexture();
+  ASSERT_TRUE(first);
+  const uint32_t name = first.get();
+  glBindTexture(GL_TEXTURE_2D, name);  // a name is a texture once bound
+  ASSERT_TRUE(glIsTexture(name));
+
+  GlTexture second = std::move(first);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first.get(), 0u);
+  EXPECT_EQ(second.get(), name);
+  EXPECT_TRUE(glIsTexture(name)) << "a move deletes nothing";
+
+  second = GlTexture{};
+  EXPECT_FALSE(glIsTexture(name)) << "the handle it replaced deleted it";
+
+  uint32_t scoped = 0;
+  {
+    GlTexture owner = makeGlTexture();
+    scoped = owner.get();
+    glBindTexture(GL_TEXTURE_2D, scoped);
+    ASSERT_TRUE(glIsTexture(scoped));
+  }
+  EXPECT_FALSE(glIsTexture(scoped)) << "the owner's end deleted it";
+}
+
+// An image that cannot be read makes no texture: the handle is empty, and a
+// quad drawn with it bound shows its own colour, untextured.
+TEST_F(GlTextureTest, AFailedLoadMakesNothingToDraw) {
+  const std::string missing = (folder_.path / "missing.tga").string();
+  TextureRead read = loadTexture(missing.c_str());
+  ASSERT_TRUE(read.failure.has_value());
+  EXPECT_FALSE(read.texture);
+
+  SkinTextureRead skin = loadSkinTexture(missing.c_str());
+  ASSERT_TRUE(skin.failure.has_value());
+  EXPECT_FALSE(skin.texture);
+
+  glViewport(0, 0, 4, 4);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, read.texture.get());
+  glColor3ub(40, 160, 220);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  const Bytes pixels = readBackBuffer(4, 4);
+  EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 3), (Bytes{40, 160, 220}));
+}
+
+// The skin read once gives both the texture and the mean colour the fins
+// are cut in.
+TEST_F(GlTextureTest, ASkinReadGivesItsTextureAndMeanColour) {
+  const std::string path = folder_.write("skin.tga", uncompressedTga(3, 2, 1, {10, 20, 30, 30, 60, 90}));
+  SkinTextureRead skin = loadSkinTexture(path.c_str());
+  ASSERT_FALSE(skin.failure.has_value());
+  ASSERT_TRUE(skin.texture);
+  EXPECT_EQ(skin.mean.r, 20);
+  EXPECT_EQ(skin.mean.g, 40);
+  EXPECT_EQ(skin.mean.b, 60);
+  int width = 0, height = 0;
+  readTextureLevel0(skin.texture.get(), false, &width, &height);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+}
+
 }  // namespace

@@ -119,6 +119,23 @@ TEST_F(PassesFixture, ShellsGrowOutsideTheSilhouetteUpToTheOutermostShell) {
   EXPECT_EQ(coverage(fur, left - 30, left - 2), 0.0);
 }
 
+// Programs that cannot be made leave no half of them behind and draw
+// nothing of the fur: the picture is the skin alone.
+TEST_F(PassesFixture, ProgramsThatCannotBeMadeDrawTheSkinAlone) {
+  FUR_REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(build(true, false));
+  const RgbaPicture skinOnly = render(false);
+  Deliverable deliverable = furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, 4, false);
+  deliverable.preset.fragmentProgramPath = "shader/absent.cg";
+  sharedRandom() = RandomSource{};
+  ASSERT_FALSE(assembleFurObject(object, deliverable.preset, deliverable.shellHeightExponent).has_value());
+  ASSERT_FALSE(object.programs.ready());
+  EXPECT_EQ(object.programs.vertexProgram, nullptr) << "the stage that compiled is not kept";
+  EXPECT_NE(programsProblem(object).find("shader/absent.cg"), std::string::npos) << programsProblem(object);
+  const RgbaPicture fur = render(true);
+  EXPECT_EQ(fur.pixels, skinOnly.pixels);
+}
+
 TEST_F(PassesFixture, ShellsBlendOverTheSkin) {
   FUR_REQUIRE_GL();
   ASSERT_NO_FATAL_FAILURE(build(true, false, /*strandDensity=*/16));  // sparse enough to leave skin between the strands
