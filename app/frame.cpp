@@ -49,7 +49,7 @@ void drawStep(Viewer& viewer, const FurGeometrySender& geometry, const PhaseMark
 
 void drawGroundQuad(const FurObject& object) {
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2]);
+  glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2].get());
   glBegin(GL_QUADS);
   glNormal3f(0, 1, 0);
   glTexCoord2f(0, 0);

@@ -1,5 +1,6 @@
 # Test helpers. Labels: unit (pure logic, no display), gl (needs a GL context
-# on a display), e2e (drives a real program through the X server), fuzz.
+# on a display), e2e (drives a real program through the X server), fuzz;
+# sanitize is added to a gl test that the sanitizer build runs too.
 # Tests that need a display run through tools/with-display.sh, which uses the
 # current DISPLAY or starts a private Xvfb.
 

@@ -1,10 +1,11 @@
-// Refitting a fur object to new settings, part by part.
+// Refitting a fur object to new settings: the parts built beside the old
+// ones, then swapped in together.
 #include "furview/furrefit.h"
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "common/runtime_path.h"
 #include "image/textures.h"
@@ -14,47 +15,23 @@
 
 namespace {
 
-// A new set from the grown volume, its layers uploaded; the old set hands
-// over its texture table (named textures and skin), so nothing is read again.
-OwnedShellSet setFromGrown(GrownShells& grown, ShellSet& old) {
+// A new set from the grown volume with its layers uploaded; its texture
+// table is filled at the swap, from the old set.
+OwnedShellSet setFromGrown(GrownShells& grown) {
   OwnedShellSet set(grown.volume.release());
-  set->shellSpacing = old.shellSpacing;
-  set->useFins = old.useFins;
-  set->skinFile = old.skinFile;
-  std::copy(std::begin(old.textureTable), std::end(old.textureTable), std::begin(set->textureTable));
-  std::fill(std::begin(old.textureTable), std::end(old.textureTable), 0u);
-  set->skinSlot = old.skinSlot;
-  old.skinSlot = -1;
   const GLint minFilter = shellSampling(set->growth.withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST;
-  glGenTextures(set->shellCount, set->shellTextures);
   for (int layer = 0; layer < set->shellCount; ++layer) {
-    uploadFurTexture(set->shellTextures[layer], set->textureSize, minFilter,
+    set->shellTextures[layer] = makeGlTexture();
+    uploadFurTexture(set->shellTextures[layer].get(), set->textureSize, minFilter,
                      grown.layerImages[static_cast<size_t>(layer)]);
   }
   return set;
 }
 
-std::optional<Failure> reloadSkin(ShellSet& set, const std::string& skinFile) {
-  glDeleteTextures(1, &set.textureTable[0]);
-  set.textureTable[0] = 0;
-  set.skinSlot = -1;
-  set.skinFile.clear();
-  if (skinFile.empty()) return std::nullopt;
-  if (auto failure = loadTextureSlot(skinFile.c_str(), set.textureTable, 0)) return failure;
-  set.skinSlot = 0;
-  set.skinFile = skinFile;
-  return std::nullopt;
-}
-
-std::optional<Failure> rebuildFins(FurObject& object) {
-  ShellSet& set = *object.shellSet;
-  glDeleteTextures(1, &set.finTexture);
-  set.finTexture = 0;
-  object.furMesh->finEdges.clear();
-  if (!set.useFins) return std::nullopt;
-  buildFinEdges(*object.furMesh);
-  applyShellSpacing(object, set.shellSpacing);
-  return createFinTexture(set);
+PreparedRefit refused(RefitPart part, Failure failure) {
+  PreparedRefit prepared;
+  prepared.failure = RefitFailure{part, std::move(failure)};
+  return prepared;
 }
 
 }  // namespace
@@ -62,7 +39,7 @@ std::optional<Failure> rebuildFins(FurObject& object) {
 void applyShellSpacing(FurObject& object, float spacing) {
   ShellSet& set = *object.shellSet;
   set.shellSpacing = spacing;
-  setShadeParam1f(object.offsetParam, spacing);
+  setShadeParam1f(object.programs.offsetParam, spacing);
   const float height = static_cast<float>(set.shellCount * static_cast<double>(spacing));
   const float ratio = static_cast<float>(static_cast<double>(set.shellCount) / set.textureSize);
   for (FinEdge& edge : object.furMesh->finEdges) {
@@ -71,36 +48,103 @@ void applyShellSpacing(FurObject& object, float spacing) {
   }
 }
 
-std::optional<Failure> refitFurObject(FurObject& object, const FurPreset& preset, const std::string& root,
-                                      const SettingsChange& change, std::optional<GrownShells> grown) {
-  std::optional<Failure> failure;
-  const bool newStrands = grown && grown->volume;
-  if (newStrands || change.rebuildMesh) {
-    // The shell face lists are built from the set on a thread of their own:
-    // wait for that build before the set changes under it.
-    object.shellIndex = ShellFaceIndex{};
-  }
-  if (newStrands) object.shellSet = setFromGrown(*grown, *object.shellSet);
-  ShellSet& set = *object.shellSet;
-  set.useFins = preset.surface.useFins;
+PreparedRefit prepareRefit(const FurObject& object, const FurPreset& preset, const std::string& root,
+                           const SettingsChange& change, std::optional<GrownShells> grown) {
+  const FurSurface& surface = preset.surface;
+  const ShellSet& old = *object.shellSet;
+  PreparedRefit prepared;
+  RefitParts& parts = prepared.parts;
+  // The parts that read files come first: a refusal has uploaded nothing.
   if (change.reloadSkin) {
-    const FurSurface& surface = preset.surface;
-    failure = reloadSkin(set, surface.useSkinTexture ? pathBelowRoot(root, surface.skinTexturePath) : std::string());
-  }
-  if (newStrands || change.rebuildFins || change.reloadSkin || change.rebuildMesh) {
-    if (auto finFailure = rebuildFins(object); finFailure && !failure) failure = finFailure;
+    parts.newSkin = true;
+    parts.finColour = kNeutralFinColour;
+    if (surface.useSkinTexture) {
+      // One read gives the texture and the fins' colour.
+      parts.skinFile = pathBelowRoot(root, surface.skinTexturePath);
+      SkinTextureRead skin = loadSkinTexture(parts.skinFile.c_str());
+      if (skin.failure) return refused(RefitPart::skin, std::move(*skin.failure));
+      parts.skin = std::move(skin.texture);
+      parts.finColour = skin.mean;
+    }
+  } else {
+    parts.finColour = old.finColour;
   }
   if (change.recompileShaders) {
-    const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
-    object.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
-    object.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
-    initCgPrograms(object);
+    const ShaderPaths shaders = shaderPathsOf(surface.shaders);
+    parts.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
+    parts.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
+    const char* vertexPath = object.dynamic ? parts.vertexProgramPath.c_str() : "shader/furv.cg";
+    FurProgramsMade made = makeFurPrograms(vertexPath, parts.fragmentProgramPath.c_str(), surface.shellSpacing);
+    if (made.failure) return refused(RefitPart::programs, std::move(*made.failure));
+    parts.programs = std::move(made.programs);
+  }
+
+  const bool newStrands = grown && grown->volume;
+  if (newStrands) parts.grownSet = setFromGrown(*grown);
+  // Fins are cut from the volume drawn next, in the skin's colour, along the
+  // mesh as it is then.
+  parts.newFins = grown || change.rebuildFins || change.reloadSkin || change.rebuildMesh;
+  parts.newHeights = newStrands || change.rebuildHeights;
+  parts.newLists = newStrands || change.rebuildMesh;
+  if (parts.newFins && surface.useFins) {
+    parts.finTexture = makeFinTexture(parts.grownSet ? *parts.grownSet : old, parts.finColour);
+  }
+  return prepared;
+}
+
+void commitRefit(FurObject& object, PreparedRefit prepared, const FurPreset& preset) {
+  RefitParts& parts = prepared.parts;
+  // The shell face lists are built from the set on a thread of their own:
+  // wait for that build before the set or the mesh changes under it.
+  if (parts.newLists) object.shellIndex = ShellFaceIndex{};
+  if (parts.grownSet) {
+    // The named textures and the skin move over: nothing is read again.
+    ShellSet& old = *object.shellSet;
+    ShellSet& next = *parts.grownSet;
+    for (int slot = 0; slot < kTextureTableSize; ++slot) next.textureTable[slot] = std::move(old.textureTable[slot]);
+    next.skinSlot = old.skinSlot;
+    next.skinFile = old.skinFile;
+    next.finColour = old.finColour;
+    object.shellSet = std::move(parts.grownSet);
+  }
+  ShellSet& set = *object.shellSet;
+  set.useFins = preset.surface.useFins;
+  if (parts.newSkin) {
+    set.skinSlot = parts.skin ? 0 : -1;
+    set.skinFile = parts.skinFile;
+    set.textureTable[0] = std::move(parts.skin);
+    set.finColour = parts.finColour;
+  }
+  if (parts.newFins) {
+    set.finTexture = std::move(parts.finTexture);
+    object.furMesh->finEdges.clear();
+    if (set.useFins) buildFinEdges(*object.furMesh);
+  }
+  if (parts.programs) {
+    object.programs = std::move(*parts.programs);
+    object.programsFailure.reset();
+    object.vertexProgramPath = std::move(parts.vertexProgramPath);
+    object.fragmentProgramPath = std::move(parts.fragmentProgramPath);
   }
   applyShellSpacing(object, preset.surface.shellSpacing);
-  if (newStrands || change.rebuildHeights) {
+  if (parts.newHeights) {
     object.shellHeights = buildShellHeights(set.shellCount, preset.surface.shellHeightExponent);
   }
-  // New strands, a new mesh or other furred faces: the lists follow.
-  if (newStrands || change.rebuildMesh) buildShellCulling(object);
-  return failure;
+  // New strands or a new mesh: the lists follow.
+  if (parts.newLists) buildShellCulling(object);
+}
+
+std::optional<RefitFailure> refitFurObject(FurObject& object, const FurPreset& preset, const std::string& root,
+                                           const SettingsChange& change, std::optional<GrownShells> grown) {
+  PreparedRefit prepared = prepareRefit(object, preset, root, change, std::move(grown));
+  if (prepared.failure) return std::move(prepared.failure);
+  commitRefit(object, std::move(prepared), preset);
+  return std::nullopt;
+}
+
+std::string refitFailureText(const RefitFailure& failure) {
+  std::string text;
+  for (const Message& message : failure.failure.messages) text += message.text;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }

@@ -49,11 +49,15 @@ int main(int argc, char** argv) {
                             "furview - " + std::filesystem::path(options.modelPath).filename().string()};
   openViewerWindow(&glutArgc, glutArgv, window);
 
-  // An unattended screenshot must not wait for a notice to be confirmed.
-  SessionStart start =
-      startFurviewSession(settings, std::move(read.model), *root, options.screenshotPath ? nullptr : showStartupNotice);
+  // An unattended screenshot must not wait for a notice to be confirmed; a
+  // picture without the fur it was asked for is none, so shaders that do
+  // not compile end it with the compiler's text.
+  const ErrorNotice notice = options.screenshotPath ? [](const char*, const char*) {} : showStartupNotice;
+  SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
   if (start.failure) exitWithFailure(*start.failure);
   FurviewSession& session = *start.session;
+  const FurObject& object = *session.viewer->scene.object;
+  if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   if (options.screenshotPath) session.screenshot = ScreenshotPlan{*options.screenshotPath, options.frames, {}};

@@ -88,13 +88,9 @@ void startGrowth(FurviewSession& session) {
   session.growthStart = std::chrono::steady_clock::now();
 }
 
-// Refits the fur object to the applied settings, reporting a skin that
-// could not be used.
-void refit(FurviewSession& session, const SettingsChange& change, std::optional<GrownShells> grown) {
-  if (auto failure = refitFurObject(furObject(session), scenePreset(session.applied, session.runtimeRoot),
-                                    session.runtimeRoot.string(), change, std::move(grown))) {
-    session.skinMessage = messageText(*failure);
-  }
+// A part the refit could not make, shown in the panel where it belongs.
+void showRefused(FurviewSession& session, const RefitFailure& failure) {
+  (failure.part == RefitPart::skin ? session.skinMessage : session.shaderMessage) = refitFailureText(failure);
 }
 
 // Whether the change asks for work on the GPU side or the mesh: anything
@@ -126,44 +122,48 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
 }
 
 void applySettings(FurviewSession& session, const FurPreset& requested) {
-  FurPreset next = requested;
-  SettingsChange change = classifySettingsChange(session.applied, next);
+  const FurPreset next = requested;  // requested may be session.edited, which a refusal resets
+  const SettingsChange change = classifySettingsChange(session.applied, next);
   if (!change.any()) return;
-  if (change.reloadSkin) {
-    session.skinMessage.clear();
-    if (next.surface.useSkinTexture) {
-      const std::string file = resolveSkinPath(next.surface.skinTexturePath, session.runtimeRoot);
-      TgaReadResult read = readImageFile(file);
-      if (read.failure) {
-        // Refused alone: the skin stays as it was, the rest goes ahead.
-        session.skinMessage = messageText(*read.failure);
-        next.surface.useSkinTexture = session.applied.surface.useSkinTexture;
-        next.surface.skinTexturePath = session.applied.surface.skinTexturePath;
-        session.edited.surface.useSkinTexture = next.surface.useSkinTexture;
-        session.edited.surface.skinTexturePath = next.surface.skinTexturePath;
-        change = classifySettingsChange(session.applied, next);
-      }
-    }
-  }
-  session.applied = next;
-  applyImmediate(session);
-
-  if (change.rebuildMesh) rebuildMesh(session);
-  if (change.switchHairDriver || change.rebuildMesh) rebuildDriver(session);
-  if (change.regrowShells) startGrowth(session);
   FurObject& object = furObject(session);
-  if (needsRefit(change)) {
-    refit(session, change, std::nullopt);
-  } else {
-    // The frame's own values: a uniform and the fins' height, and the
-    // height table, with nothing built on the GPU.
+  if (!needsRefit(change)) {
+    // The frame's own values: the switches and hair constants, a uniform
+    // and the fins' height, and the height table. Nothing is built on the
+    // GPU and the face lists stay.
+    session.applied = next;
+    applyImmediate(session);
+    if (change.switchHairDriver) {
+      rebuildDriver(session);
+      applyImmediate(session);
+    }
     if (object.shellSet->shellSpacing != next.surface.shellSpacing) {
       applyShellSpacing(object, next.surface.shellSpacing);
     }
     if (change.rebuildHeights) {
       object.shellHeights = buildShellHeights(object.shellSet->shellCount, next.surface.shellHeightExponent);
     }
+    return;
   }
+  // What can fail (the skin file, the shaders) is made beside the fur that
+  // is drawn, before anything changes: a refusal leaves the scene and the
+  // settings as they were, so the two never disagree.
+  const FurPreset scene = scenePreset(next, session.runtimeRoot);
+  const std::string root = session.runtimeRoot.string();
+  PreparedRefit prepared = prepareRefit(object, scene, root, change, std::nullopt);
+  if (prepared.failure) {
+    showRefused(session, *prepared.failure);
+    session.edited = session.applied;
+    return;
+  }
+  if (change.reloadSkin) session.skinMessage.clear();
+  if (change.recompileShaders) session.shaderMessage.clear();
+  session.applied = next;
+  applyImmediate(session);
+
+  if (change.rebuildMesh) rebuildMesh(session);
+  if (change.switchHairDriver || change.rebuildMesh) rebuildDriver(session);
+  if (change.regrowShells) startGrowth(session);
+  commitRefit(furObject(session), std::move(prepared), scene);
   // The new mesh and driver take the dynamics values too.
   if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
 }
@@ -206,6 +206,10 @@ bool takeFinishedGrowth(FurviewSession& session) {
   SettingsChange change;
   change.rebuildHeights = true;
   change.rebuildFins = true;
-  refit(session, change, std::move(grown));
+  if (auto failure = refitFurObject(furObject(session), scenePreset(session.applied, session.runtimeRoot),
+                                    session.runtimeRoot.string(), change, std::move(grown))) {
+    showRefused(session, *failure);
+    return false;
+  }
   return true;
 }

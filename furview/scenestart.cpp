@@ -29,6 +29,8 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   session.viewer = std::move(made.viewer);
   session.runtimeRoot = root;
   startSession(session, settings, everyFace);
+  // A notice has shown it; the panel keeps saying why there are no shells.
+  session.shaderMessage = programsProblem(*session.viewer->scene.object);
   return start;
 }
 

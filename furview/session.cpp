@@ -65,6 +65,7 @@ void buildPanel(FurviewSession& session) {
     }
     context.solverUnavailable = session.solverUnavailable;
     context.skinMessage = session.skinMessage;
+    context.shaderMessage = session.shaderMessage;
     context.fileMessage = session.fileMessage;
     const PanelResult result = drawSettingsPanel(session.panel, session.edited, context);
     if (result.change.any()) applySettings(session, session.edited);

@@ -41,6 +41,7 @@ struct FurviewSession {
   bool showPanel = true;
   PanelState panel;
   std::string skinMessage;
+  std::string shaderMessage;  // why the last shader pair could not be used, or ""
   std::string fileMessage;
   std::string solverUnavailable;  // why the solver cannot drive this mesh, or ""
   // Materials: each one's fur switch, and each group's material (groups in
@@ -93,7 +94,9 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer);
 
 // Brings the scene to next (already valid): immediate values at once, a
 // regrowth started on the worker, the rest rebuilt now. A skin file that
-// cannot be read is refused (skinMessage) and the rest applied.
+// cannot be read (skinMessage) or shaders that do not compile
+// (shaderMessage) refuse the change: the scene and the settings stay as
+// they were.
 void applySettings(FurviewSession& session, const FurPreset& next);
 
 // A key the panel does not take: the settings' switches and gravity change

@@ -36,6 +36,7 @@ struct PanelContext {
   float regrowProgress = 0.0f;       // 0 to 1
   std::string_view solverUnavailable;  // why the mass-spring solver cannot drive this mesh; empty when it can
   std::string_view skinMessage;        // why the skin file could not be used; empty when it could
+  std::string_view shaderMessage;      // why the shader pair could not be used; empty when it could
   std::string_view fileMessage;        // the outcome of the last save or load; empty for none
 };
 

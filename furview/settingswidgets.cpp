@@ -126,7 +126,7 @@ void drawSkin(PanelState& state, FurPreset& s, const PanelContext& context) {
   }
 }
 
-void drawSurface(FurPreset& s) {
+void drawSurface(FurPreset& s, const PanelContext& context) {
   if (!ImGui::CollapsingHeader("Surface", ImGuiTreeNodeFlags_DefaultOpen)) return;
   ImGui::TextUnformatted("Mesh");
   choiceButton("Shared vertices", "surface", "mesh", "shared", s);
@@ -137,6 +137,12 @@ void drawSurface(FurPreset& s) {
   choiceButton("Fur", "surface", "shaders", "fur", s);
   ImGui::SameLine();
   choiceButton("Grass", "surface", "shaders", "grass", s);
+  if (!context.shaderMessage.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextColored(kProblemColour, "%.*s", static_cast<int>(context.shaderMessage.size()),
+                       context.shaderMessage.data());
+    ImGui::PopTextWrapPos();
+  }
 }
 
 void drawDynamics(FurPreset& s, const PanelContext& context) {
@@ -186,7 +192,7 @@ void drawSettingsWidgets(PanelState& state, FurPreset& s, const PanelContext& co
   drawStrands(s);
   drawUndercoat(s);
   drawSkin(state, s, context);
-  drawSurface(s);
+  drawSurface(s, context);
   drawDynamics(s, context);
   drawView(s);
 }

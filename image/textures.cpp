@@ -1,12 +1,13 @@
 // Texture creation: an image file (TGA, PNG or JPEG) becomes a mipmapped GL
-// texture in one slot of the texture table; the eleven named textures fill
-// slots 1 to 11.
+// texture owned by its handle, alone or in one slot of the texture table;
+// the eleven named textures fill slots 1 to 11.
 #include "image/textures.h"
 
 #include <epoxy/gl.h>
 #include <GL/glu.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/runtime_path.h"
@@ -53,20 +54,15 @@ void buildMipmaps(const TgaImage& image) {
 
 }  // namespace
 
-std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int slot) {
-  if (path == nullptr) return std::nullopt;
-  if (table == nullptr || slot < 0 || slot >= kTextureTableSize) {
-    return tgaFailure(path, "texture slot " + std::to_string(slot) + " is outside the texture table");
-  }
-  // A .tga file reads exactly as readTgaImage reads it.
-  TgaReadResult read = readImageFile(path);
-  if (read.failure) return read.failure;
-  const TgaImage& image = *read.image;
-
+GlTexture makeGlTexture() {
   GLuint name = 0;
   glGenTextures(1, &name);
-  table[slot] = name;
-  glBindTexture(GL_TEXTURE_2D, name);
+  return GlTexture(name, [](uint32_t gone) { glDeleteTextures(1, &gone); });
+}
+
+GlTexture makeImageTexture(const TgaImage& image) {
+  GlTexture texture = makeGlTexture();
+  glBindTexture(GL_TEXTURE_2D, texture.get());
 
   // Rows are tightly packed; with the default alignment of 4 an RGB row whose
   // length is not a multiple of 4 would be read with a padded stride.
@@ -80,10 +76,49 @@ std::optional<Failure> loadTextureSlot(const char* path, uint32_t* table, int sl
 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return texture;
+}
+
+TextureRead loadTexture(const char* path) {
+  TextureRead result;
+  // A .tga file reads exactly as readTgaImage reads it.
+  TgaReadResult read = readImageFile(path);
+  if (read.failure) {
+    result.failure = std::move(read.failure);
+    return result;
+  }
+  result.texture = makeImageTexture(*read.image);
+  return result;
+}
+
+SkinTextureRead loadSkinTexture(const char* path) {
+  SkinTextureRead result;
+  if (path == nullptr) {
+    result.failure = tgaFailure("(no file name)", "no image file given");
+    return result;
+  }
+  TgaReadResult read = readImageFile(path);
+  if (read.failure) {
+    result.failure = std::move(read.failure);
+    return result;
+  }
+  result.texture = makeImageTexture(*read.image);
+  result.mean = averageTgaColour(*read.image);
+  return result;
+}
+
+std::optional<Failure> loadTextureSlot(const char* path, GlTexture* table, int slot) {
+  if (path == nullptr) return std::nullopt;
+  if (table == nullptr || slot < 0 || slot >= kTextureTableSize) {
+    return tgaFailure(path, "texture slot " + std::to_string(slot) + " is outside the texture table");
+  }
+  TextureRead read = loadTexture(path);
+  if (read.failure) return read.failure;
+  table[slot] = std::move(read.texture);
   return std::nullopt;
 }
 
-std::optional<Failure> loadTextureTable(uint32_t* table, const std::string& root) {
+std::optional<Failure> loadTextureTable(GlTexture* table, const std::string& root) {
   for (int i = 0; i < kNamedTextureCount; ++i) {
     const std::string path = pathBelowRoot(root, kNamedTexturePaths[i]);
     if (auto failure = loadTextureSlot(path.c_str(), table, kFirstNamedSlot + i)) return failure;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/random.h"
 #include "common/runtime_path.h"
@@ -21,13 +22,10 @@ void showNotice(ErrorNotice notice, const char* text) {
 }
 
 // Everything a previous assembly made, so that a fur object can be built
-// again with another preset: handles first, then what owns them.
+// again with another preset.
 void releaseFurParts(FurObject& o) {
-  o.vertexProgram = o.fragmentProgram = nullptr;
-  o.vertexProfile = o.fragmentProfile = ShadeProfile::unknown;
-  o.skinTextureParam = o.shellTextureParam = o.modelViewProjParam = o.modelViewInverseParam = nullptr;
-  o.lightParam = o.shadowParam = o.shellNumParam = o.offsetParam = nullptr;
-  o.cgContext.reset();
+  o.programs = FurPrograms{};
+  o.programsFailure.reset();
   o.hairDynamics.reset();
   o.shellIndex = ShellFaceIndex{};
   o.shellSet.reset();
@@ -35,51 +33,27 @@ void releaseFurParts(FurObject& o) {
   if (o.furMesh != nullptr) o.furMesh->finEdges.clear();
 }
 
-// Shows the context's last error text, as every failed compile does.
-bool failWithShadeError(const ShadeContext* context, ErrorNotice notice) {
-  showNotice(notice, lastShadeErrorText(context));
-  return false;
-}
-
 }  // namespace
 
+std::string programsProblem(const FurObject& object) {
+  std::string text;
+  if (!object.programsFailure) return text;
+  for (const Message& message : object.programsFailure->messages) text += message.text;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 bool initCgPrograms(FurObject& object, ErrorNotice notice) {
-  object.cgContext.reset(createShadeContext());
-  if (object.cgContext == nullptr) {
-    showNotice(notice, "Failed To Create Cg Context");
-    return false;
-  }
-  object.vertexProfile = latestShadeProfile(ShadeStage::vertex);
-  if (object.vertexProfile == ShadeProfile::unknown) {
-    showNotice(notice, "Invalid profile type");
-    return false;
-  }
   const char* vertexPath = object.dynamic ? object.vertexProgramPath.c_str() : "shader/furv.cg";
-  object.vertexProgram = compileShadeProgramFile(object.cgContext.get(), object.vertexProfile, vertexPath);
-  if (object.vertexProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
-
-  object.fragmentProfile = latestShadeProfile(ShadeStage::fragment);
-  if (object.fragmentProfile == ShadeProfile::unknown) {
-    showNotice(notice, "Invalid profile type");
+  FurProgramsMade made =
+      makeFurPrograms(vertexPath, object.fragmentProgramPath.c_str(), object.shellSet->shellSpacing);
+  if (made.failure) {
+    object.programsFailure = std::move(made.failure);
+    showNotice(notice, programsProblem(object).c_str());
     return false;
   }
-  object.fragmentProgram =
-      compileShadeProgramFile(object.cgContext.get(), object.fragmentProfile, object.fragmentProgramPath.c_str());
-  if (object.fragmentProgram == nullptr) return failWithShadeError(object.cgContext.get(), notice);
-
-  loadShadeProgram(object.vertexProgram);
-  loadShadeProgram(object.fragmentProgram);
-
-  object.modelViewProjParam = findShadeParam(object.vertexProgram, "furModelViewProj");
-  object.modelViewInverseParam = findShadeParam(object.vertexProgram, "furModelViewInverse");
-  object.skinTextureParam = findShadeParam(object.fragmentProgram, "skinTexture");
-  object.shellTextureParam = findShadeParam(object.fragmentProgram, "shellTexture");
-  object.lightParam = findShadeParam(object.vertexProgram, "light");
-  object.shadowParam = findShadeParam(object.fragmentProgram, "shadow");
-  object.shellNumParam = findShadeParam(object.vertexProgram, "shellNum");
-  object.offsetParam = findShadeParam(object.vertexProgram, "offset");
-
-  setShadeParam1f(object.offsetParam, object.shellSet->shellSpacing);
+  object.programs = std::move(made.programs);
+  object.programsFailure.reset();
   return true;
 }
 

@@ -2,9 +2,8 @@
 // height table and its pair of shading programs with their parameter
 // handles), its assembly and the skin, shell and fin passes drawn every
 // frame. The object owns what its assembly makes (dynamics, shell set with
-// its textures, shading context with its programs, the vertex buffer, the
-// per-shell face index); the
-// mesh belongs to the scene.
+// its textures, the programs record with its shading context, the vertex
+// buffer, the per-shell face index); the mesh belongs to the scene.
 #pragma once
 
 #include <memory>
@@ -15,6 +14,7 @@
 #include "common/report.h"
 #include "furmesh/furmesh.h"
 #include "render/furgeometry.h"
+#include "render/furprograms.h"
 #include "render/shading.h"
 #include "render/shellvisibility.h"
 #include "shells/shellset.h"
@@ -24,21 +24,12 @@ struct FurObject {
   FurMesh* furMesh = nullptr;
   OwnedShellSet shellSet;
   std::vector<float> shellHeights;
-  OwnedShadeContext cgContext;
   std::string vertexProgramPath;  // the shader sources, below the runtime root
   std::string fragmentProgramPath;
-  ShadeProgram* vertexProgram = nullptr;  // programs and parameters belong to cgContext
-  ShadeProgram* fragmentProgram = nullptr;
-  ShadeProfile vertexProfile = ShadeProfile::unknown;
-  ShadeProfile fragmentProfile = ShadeProfile::unknown;
-  ShadeParam* skinTextureParam = nullptr;
-  ShadeParam* shellTextureParam = nullptr;
-  ShadeParam* modelViewProjParam = nullptr;
-  ShadeParam* modelViewInverseParam = nullptr;
-  ShadeParam* lightParam = nullptr;
-  ShadeParam* shadowParam = nullptr;
-  ShadeParam* shellNumParam = nullptr;
-  ShadeParam* offsetParam = nullptr;
+  // Replaced only by a whole new record; empty when none could be made,
+  // and then programsFailure says why (the skin is drawn alone).
+  FurPrograms programs;
+  std::optional<Failure> programsFailure;
   bool dynamic = true;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
   ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
@@ -63,10 +54,15 @@ using ErrorNotice = void (*)(const char* caption, const char* text);
 std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice = nullptr,
                                          const std::string& root = {});
 
-// Compiles and loads the two programs and looks up their parameters; true
-// when everything was obtained. On a failure it shows the notice and stops,
-// leaving the handles not reached null.
+// Makes the programs of the object's shader files (a static object's vertex
+// program is shader/furv.cg) and swaps them in; true when that worked. On a
+// failure it shows the notice with the failure's text, records it in
+// programsFailure and leaves the programs the object had.
 bool initCgPrograms(FurObject& object, ErrorNotice notice = nullptr);
+
+// Why the object's programs could not be made (the failure's text without
+// its last newline); "" when they were.
+std::string programsProblem(const FurObject& object);
 
 // The parts of a frame, in order, as the benchmark's phase clock sees them.
 enum class FramePhase { clearGround, motionNormals, hairStep, submission, skin, shells, overlay, swap, count };

@@ -9,7 +9,7 @@
 #include "render/furobject.h"
 
 uint32_t skinTextureName(const ShellSet& shells) {
-  return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot];
+  return shells.skinSlot == -1 ? 0 : shells.textureTable[shells.skinSlot].get();
 }
 
 const FurGeometrySender kStreamedGeometry = {prepareStreamedGeometry, drawSkin, drawShellGeometry, findHiddenShellFaces};
@@ -58,28 +58,29 @@ void buildShellCulling(FurObject& object) {
 
 void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry) {
   const ShellSet& shells = *object.shellSet;
+  const FurPrograms& programs = object.programs;
   const GLuint skin = skinTextureName(shells);
   glEnable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  setShadeParamMatrix(object.modelViewProjParam, ShadeMatrix::modelViewProjection);
-  setShadeParamMatrix(object.modelViewInverseParam, ShadeMatrix::modelViewInverse);
-  setShadeParam4f(object.lightParam, -1.0f, -1.0f, 2.0f, 0.0f);
-  enableShadeParamTexture(object.skinTextureParam);
-  enableShadeParamTexture(object.shellTextureParam);
-  enableShadeProfile(object.cgContext.get(), object.vertexProfile);
-  bindShadeProgram(object.vertexProgram);
-  enableShadeProfile(object.cgContext.get(), object.fragmentProfile);
-  bindShadeProgram(object.fragmentProgram);
+  setShadeParamMatrix(programs.modelViewProjParam, ShadeMatrix::modelViewProjection);
+  setShadeParamMatrix(programs.modelViewInverseParam, ShadeMatrix::modelViewInverse);
+  setShadeParam4f(programs.lightParam, -1.0f, -1.0f, 2.0f, 0.0f);
+  enableShadeParamTexture(programs.skinTextureParam);
+  enableShadeParamTexture(programs.shellTextureParam);
+  enableShadeProfile(programs.context.get(), programs.vertexProfile);
+  bindShadeProgram(programs.vertexProgram);
+  enableShadeProfile(programs.context.get(), programs.fragmentProfile);
+  bindShadeProgram(programs.fragmentProgram);
   for (int i = first; i < end; ++i) {
-    glBindTexture(GL_TEXTURE_2D, shells.shellTextures[i]);
-    setShadeParamTexture(object.shellTextureParam, shells.shellTextures[i]);
-    enableShadeParamTexture(object.shellTextureParam);
-    setShadeParam1f(object.shadowParam, object.shellHeights[i]);
-    setShadeParam1f(object.shellNumParam, static_cast<float>(i));
+    glBindTexture(GL_TEXTURE_2D, shells.shellTextures[i].get());
+    setShadeParamTexture(programs.shellTextureParam, shells.shellTextures[i].get());
+    enableShadeParamTexture(programs.shellTextureParam);
+    setShadeParam1f(programs.shadowParam, object.shellHeights[i]);
+    setShadeParam1f(programs.shellNumParam, static_cast<float>(i));
     if (object.furMesh->skinInShells) {
       glBindTexture(GL_TEXTURE_2D, skin);
-      setShadeParamTexture(object.skinTextureParam, skin);
+      setShadeParamTexture(programs.skinTextureParam, skin);
     }
     drawGeometry(object, i);
   }
@@ -107,6 +108,7 @@ void drawFinGeometry(const FurMesh& mesh) {
 
 void drawFins(FurObject& object) {
   const ShellSet& shells = *object.shellSet;
+  const FurPrograms& programs = object.programs;
   // Fin corners carry no colour or normal of their own: they take those of
   // the last shell corner sent, which the arrays do not leave current.
   if (!object.geometry.shell.empty()) {
@@ -115,9 +117,9 @@ void drawFins(FurObject& object) {
     glNormal3fv(last.normal);
   }
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
-  setShadeParamTexture(object.shellTextureParam, shells.finTexture);
-  enableShadeParamTexture(object.shellTextureParam);
-  setShadeParam1f(object.shadowParam, 0.7f);
+  setShadeParamTexture(programs.shellTextureParam, shells.finTexture.get());
+  enableShadeParamTexture(programs.shellTextureParam);
+  setShadeParam1f(programs.shadowParam, 0.7f);
   drawFinGeometry(*object.furMesh);
 }
 
@@ -144,18 +146,19 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   geometry.skin(object);
   marks(FramePhase::skin);
   const ShellSet& shells = *object.shellSet;
+  const FurPrograms& programs = object.programs;
   // Shells and fins carry the hair direction in position w and texture r, q;
   // without the programs that unpack it they would be drawn as garbage, so a
   // failed program set-up draws the skin alone.
   object.visibility.valid = false;
-  if (object.vertexProgram != nullptr && object.fragmentProgram != nullptr) {
+  if (programs.ready()) {
     if (geometry.afterSkin != nullptr) geometry.afterSkin(object);
     drawShells(1, object, shells.shellCount, geometry.shell);
     if (shells.useFins) drawFins(object);
   }
   // Either way both profiles are off afterwards, so the next fixed-function
   // drawing runs without the programs.
-  disableShadeProfile(object.cgContext.get(), object.vertexProfile);
-  disableShadeProfile(object.cgContext.get(), object.fragmentProfile);
+  disableShadeProfile(programs.context.get(), programs.vertexProfile);
+  disableShadeProfile(programs.context.get(), programs.fragmentProfile);
   marks(FramePhase::shells);
 }

@@ -68,7 +68,8 @@ bool shadeOptionsOptimal(const ShadeContext* context, ShadeProfile profile);
 // Programs ---------------------------------------------------------------
 // Compiles the GLSL source file as one separable stage of the profile.
 // nullptr on failure; the context's last error then names the file and
-// carries the compiler's log.
+// carries the compiler's log, each line the compiler places starting with
+// "file:line: ".
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path);
 // Makes the program usable for drawing (a program must be loaded before it
 // is bound). False for a null program.

@@ -12,7 +12,7 @@ int stageIndex(ShadeProfile profile) { return profile == ShadeProfile::glslVerte
 
 GLuint stageObject(const ShadeStages& stages, int index) {
   const ShadeProgram* program = stages.bound[index];
-  return stages.enabled[index] && program != nullptr ? program->object : 0;
+  return stages.enabled[index] && program != nullptr ? program->object.get() : 0;
 }
 
 void applyStages(ShadeStages& stages) {

@@ -64,11 +64,9 @@ ShadeContext* createShadeContext() {
 void destroyShadeContext(ShadeContext* context) {
   if (context == nullptr) return;
   // Deleting the pipeline unbinds it when it is the one in use; the programs
-  // go after the pipeline that may still hold them.
+  // (each owning its GL program) go after the pipeline that may still hold them.
   context->stages.pipeline.reset();
-  for (auto& program : context->programs) {
-    if (program->object != 0) glDeleteProgram(program->object);
-  }
+  context->programs.clear();
   delete context;
 }
 

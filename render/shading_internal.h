@@ -25,7 +25,7 @@ struct ShadeProgram {
   ShadeContext* context = nullptr;
   ShadeProfile profile = ShadeProfile::unknown;
   std::string path;
-  GLuint object = 0;  // separable GL program with one stage
+  GlProgram object;  // separable GL program with one stage, deleted with the record
   bool loaded = false;
   std::vector<std::unique_ptr<ShadeParam>> params;  // every active uniform
 };

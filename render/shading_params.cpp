@@ -58,19 +58,19 @@ bool setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
     return false;
   }
   // Both sides are column-major, so no transpose.
-  glProgramUniformMatrix4fv(param->program->object, param->location, 1, GL_FALSE, value.data());
+  glProgramUniformMatrix4fv(param->program->object.get(), param->location, 1, GL_FALSE, value.data());
   return true;
 }
 
 bool setShadeParam1f(ShadeParam* param, float x) {
   if (!checkParam(param, GL_FLOAT, "setting one float")) return false;
-  glProgramUniform1f(param->program->object, param->location, x);
+  glProgramUniform1f(param->program->object.get(), param->location, x);
   return true;
 }
 
 bool setShadeParam4f(ShadeParam* param, float x, float y, float z, float w) {
   if (!checkParam(param, GL_FLOAT_VEC4, "setting four floats")) return false;
-  glProgramUniform4f(param->program->object, param->location, x, y, z, w);
+  glProgramUniform4f(param->program->object.get(), param->location, x, y, z, w);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Compiling a GLSL source file into a one-stage separable program, loading
 // it, and listing its uniforms as the program's parameters.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -32,6 +33,30 @@ std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter,
   return log;
 }
 
+// One log line with its place ("0:12(5): " as Mesa writes it, "0(12) : "
+// as other drivers do) given as file:line, so that it names where to look.
+std::string placedLine(const std::string& file, const std::string& line) {
+  int source = 0, number = 0, column = 0, used = 0;
+  if (std::sscanf(line.c_str(), "%d:%d(%d): %n", &source, &number, &column, &used) == 3 && used > 0) {
+    return file + ":" + std::to_string(number) + ": " + line.substr(static_cast<size_t>(used));
+  }
+  used = 0;
+  if (std::sscanf(line.c_str(), "%d(%d) : %n", &source, &number, &used) == 2 && used > 0) {
+    return file + ":" + std::to_string(number) + ": " + line.substr(static_cast<size_t>(used));
+  }
+  return line;
+}
+
+std::string placedLog(const std::string& file, const std::string& log) {
+  std::istringstream lines(log);
+  std::string placed;
+  for (std::string line; std::getline(lines, line);) {
+    if (!placed.empty()) placed += '\n';
+    placed += placedLine(file, line);
+  }
+  return placed;
+}
+
 // Texture target of a sampler type; 0 for types that are not samplers.
 GLenum samplerTarget(GLenum type) {
   switch (type) {
@@ -50,17 +75,18 @@ GLenum samplerTarget(GLenum type) {
 // the next free texture unit of the context, set once here.
 bool collectParams(ShadeProgram* program) {
   GLint count = 0, maxName = 0, maxUnits = 0;
-  glGetProgramiv(program->object, GL_ACTIVE_UNIFORMS, &count);
-  glGetProgramiv(program->object, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxName);
+  const GLuint object = program->object.get();
+  glGetProgramiv(object, GL_ACTIVE_UNIFORMS, &count);
+  glGetProgramiv(object, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxName);
   glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &maxUnits);
   std::string name(static_cast<size_t>(maxName > 0 ? maxName : 1), '\0');
   for (GLint i = 0; i < count; ++i) {
     GLsizei length = 0;
     GLint size = 0;
     GLenum type = 0;
-    glGetActiveUniform(program->object, static_cast<GLuint>(i), maxName, &length, &size, &type, name.data());
+    glGetActiveUniform(object, static_cast<GLuint>(i), maxName, &length, &size, &type, name.data());
     std::string uniformName(name.data(), static_cast<size_t>(length));
-    const GLint location = glGetUniformLocation(program->object, uniformName.c_str());
+    const GLint location = glGetUniformLocation(object, uniformName.c_str());
     if (location < 0) continue;  // built-in or inside a uniform block
     // Arrays are reported as "name[0]"; they are looked up by their name.
     if (uniformName.size() > 3 && uniformName.compare(uniformName.size() - 3, 3, "[0]") == 0) {
@@ -80,7 +106,7 @@ bool collectParams(ShadeProgram* program) {
         return false;
       }
       param->textureUnit = program->context->nextTextureUnit++;
-      glProgramUniform1i(program->object, location, param->textureUnit);
+      glProgramUniform1i(object, location, param->textureUnit);
     }
     program->params.push_back(std::move(param));
   }
@@ -112,25 +138,24 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   if (ok != GL_TRUE) {
     setShadeError(context, ShadeError::compileFailed,
                   "cannot compile shader file \"" + file + "\" as a " + stageWord(profile) + " program:\n" +
-                      infoLog(shader, glGetShaderiv, glGetShaderInfoLog));
+                      placedLog(file, infoLog(shader, glGetShaderiv, glGetShaderInfoLog)));
     glDeleteShader(shader);
     return nullptr;
   }
 
   // Separable, so that the vertex and fragment programs stay independent
   // objects and either stage can run alone next to fixed function.
-  const GLuint object = glCreateProgram();
-  glProgramParameteri(object, GL_PROGRAM_SEPARABLE, GL_TRUE);
-  glAttachShader(object, shader);
-  glLinkProgram(object);
-  glDetachShader(object, shader);
+  GlProgram object(glCreateProgram());  // deleted on every way out but success
+  glProgramParameteri(object.get(), GL_PROGRAM_SEPARABLE, GL_TRUE);
+  glAttachShader(object.get(), shader);
+  glLinkProgram(object.get());
+  glDetachShader(object.get(), shader);
   glDeleteShader(shader);
-  glGetProgramiv(object, GL_LINK_STATUS, &ok);
+  glGetProgramiv(object.get(), GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     setShadeError(context, ShadeError::linkFailed,
                   "cannot link shader file \"" + file + "\" as a " + stageWord(profile) + " program:\n" +
-                      infoLog(object, glGetProgramiv, glGetProgramInfoLog));
-    glDeleteProgram(object);
+                      placedLog(file, infoLog(object.get(), glGetProgramiv, glGetProgramInfoLog)));
     return nullptr;
   }
 
@@ -138,11 +163,8 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
   program->context = context;
   program->profile = profile;
   program->path = file;
-  program->object = object;
-  if (!collectParams(program.get())) {
-    glDeleteProgram(object);
-    return nullptr;
-  }
+  program->object = std::move(object);
+  if (!collectParams(program.get())) return nullptr;
   context->programs.push_back(std::move(program));
   return context->programs.back().get();
 }
@@ -160,4 +182,4 @@ ShadeProfile shadeProgramProfile(const ShadeProgram* program) {
   return program != nullptr ? program->profile : ShadeProfile::unknown;
 }
 
-GLuint shadeProgramObject(const ShadeProgram* program) { return program != nullptr ? program->object : 0; }
+GLuint shadeProgramObject(const ShadeProgram* program) { return program != nullptr ? program->object.get() : 0; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, GL and end-to-end tests in the
-# normal build, then the unit and fuzz tests again in a clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then the unit and fuzz tests and the GL tests labelled
+# sanitize again in a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,9 +17,9 @@ tools/with-display.sh ctest --test-dir build --output-on-failure --no-tests=erro
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUR_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-# Only what the unit and fuzz tests need: every test target is named after
-# its test; the tools some of them run are built alongside.
-targets=$(ctest --test-dir build-sanitize -N -L 'unit|fuzz' | sed -n 's/^ *Test *#[0-9]*: //p')
+# Only what those tests need: every test target is named after its test; the
+# tools some of them run are built alongside.
+targets=$(ctest --test-dir build-sanitize -N -L 'unit|fuzz|sanitize' | sed -n 's/^ *Test *#[0-9]*: //p')
 cmake --build build-sanitize -j"$jobs" --target fur_assets fur_shaders furinspect $targets
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" -L 'unit|fuzz'
+  tools/with-display.sh ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" -L 'unit|fuzz|sanitize'

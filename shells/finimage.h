@@ -13,10 +13,6 @@
 inline constexpr int kFinFirstColumn = 20;
 inline constexpr int kFinLastColumn = 39;
 
-// Fin colour when the preset has no skin texture to take it from: white, like
-// the shell textures, so the fin is tinted the same way the shells are.
-inline constexpr RgbColour kNeutralFinColour{255, 255, 255};
-
 // Alpha of a strand texel in the given column: trunc(255 / (column + 1)^0.3).
 uint8_t finAlpha(int column);
 

@@ -9,6 +9,15 @@
 #include "shells/shelllimits.h"
 #include "shells/shellset.h"
 
+GlTexture makeFinTexture(const ShellSet& set, RgbColour colour) {
+  if (checkShellSetLimits(set)) return {};
+  std::vector<uint8_t> staging;
+  fillFinImage(set, colour, staging);
+  GlTexture texture = makeGlTexture();
+  uploadFurTexture(texture.get(), set.textureSize, GL_LINEAR, staging);
+  return texture;
+}
+
 std::optional<Failure> createFinTexture(ShellSet& set) {
   if (auto failure = checkShellSetLimits(set)) return failure;
   // The colour is read first, so a missing skin file leaves no texture behind.
@@ -18,9 +27,7 @@ std::optional<Failure> createFinTexture(ShellSet& set) {
     if (mean.failure) return mean.failure;
     colour = mean.colour;
   }
-  std::vector<uint8_t> staging;
-  fillFinImage(set, colour, staging);
-  glGenTextures(1, &set.finTexture);
-  uploadFurTexture(set.finTexture, set.textureSize, GL_LINEAR, staging);
+  set.finColour = colour;
+  set.finTexture = makeFinTexture(set, colour);
   return std::nullopt;
 }

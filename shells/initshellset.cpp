@@ -1,5 +1,7 @@
 // Filling a shell set from a fur preset: textures, strand volume, shell
 // textures and, with fins, the fin texture, in that order.
+#include <utility>
+
 #include "common/runtime_path.h"
 #include "image/textures.h"
 #include "shells/shelllimits.h"
@@ -13,9 +15,14 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& preset, Rand
   // A preset that would grow outside the volume is refused before any file is read.
   if (auto failure = checkShellGrowth(set, preset.growth.withUndercoat)) return failure;
 
-  // The skin texture always takes slot 0, before the named textures.
+  // The skin texture always takes slot 0, before the named textures; its one
+  // read gives the fins their colour too.
+  set.finColour = kNeutralFinColour;
   if (!set.skinFile.empty()) {
-    if (auto failure = loadTextureSlot(set.skinFile.c_str(), set.textureTable, 0)) return failure;
+    SkinTextureRead skin = loadSkinTexture(set.skinFile.c_str());
+    if (skin.failure) return skin.failure;
+    set.textureTable[0] = std::move(skin.texture);
+    set.finColour = skin.mean;
     set.skinSlot = 0;
   } else {
     set.skinSlot = -1;
@@ -25,6 +32,6 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& preset, Rand
   auto generated =
       preset.growth.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
   if (generated) return generated;
-  if (set.useFins) return createFinTexture(set);
+  if (set.useFins) set.finTexture = makeFinTexture(set, set.finColour);
   return std::nullopt;
 }

@@ -13,20 +13,33 @@
 
 #include "common/random.h"
 #include "common/report.h"
+#include "image/gltexture.h"
+#include "image/tgaimage.h"
 #include "shells/furpreset.h"
 
+// Fin colour when the preset has no skin texture to take it from: white, like
+// the shell textures, so the fin is tinted the same way the shells are.
+inline constexpr RgbColour kNeutralFinColour{255, 255, 255};
+
+// The textures are owned by their handles: a set releases its textures when
+// it goes (with the GL context current), and hands them over only by moving.
+// Table slot 0 is the skin (skinSlot 0, or -1 without one), slots 1 to 11
+// the named textures (image/textures.h).
 struct ShellSet {
   int32_t textureSize = 0;
   int32_t shellCount = 0;
   float shellSpacing = 0.0f;
   int32_t skinSlot = -1;
-  uint32_t shellTextures[kMaxShells] = {};
-  uint32_t textureTable[20] = {};
-  uint32_t finTexture = 0;
+  GlTexture shellTextures[kMaxShells];
+  GlTexture textureTable[20];
+  GlTexture finTexture;
   uint8_t volume[kMaxShells][kMaxTextureSize][kMaxTextureSize];  // [layer][row][column]; only the used region is touched
   StrandGrowth growth;   // what the volume is grown from
   bool useFins = false;
   std::string skinFile;  // the skin texture's file (its path below the runtime root), "" without a skin
+  // The colour the fin texture is cut in: the skin's mean colour, kept so
+  // that fins cut again later need not read the skin file again.
+  RgbColour finColour = kNeutralFinColour;
 };
 
 // Gives the set the growth values and the shell spacing, with the texture
@@ -52,6 +65,10 @@ std::optional<Failure> generateShells(ShellSet& set, RandomSource& random);
 // 0.5 to 1, the undercoat grown on top and GL_NEAREST minification.
 std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& random);
 
+// Cuts the fin image from the grown volume in colour and uploads it as a new
+// texture (a set outside the limits of shelllimits.h makes none).
+GlTexture makeFinTexture(const ShellSet& set, RgbColour colour);
+
 // Cuts the fin image from the grown volume and uploads it into finTexture.
 // The colour is the mean colour of the set's skin file when it has one (its
 // read failure is returned), otherwise kNeutralFinColour.
@@ -60,18 +77,12 @@ std::optional<Failure> createFinTexture(ShellSet& set);
 // Fills the set from the preset: its growth values, spacing, fin switch and
 // skin file, the skin texture into slot 0 (when used), the named textures
 // into slots 1 to 11, the strand volume and shell textures by the generator
-// the growth values select, and the fin texture when the preset has fins.
-// The first failure is returned; the caller ends the process. The skin and
-// the named textures are read below root ("" or "." for the working folder).
+// the growth values select, and the fin texture when the preset has fins (in
+// the skin's colour, from the same read of the skin file). The first failure
+// is returned; the caller ends the process. The skin and the named textures
+// are read below root ("" or "." for the working folder).
 std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& values, RandomSource& random,
                                     const std::string& root = {});
 
-// Deletes every texture the set made (shell, table and fin textures); the
-// names become 0. Needs the set's GL context current.
-void releaseShellSetTextures(ShellSet& set);
-
 // The owner of a shell set: its textures go with it.
-struct ShellSetRelease {
-  void operator()(ShellSet* set) const;
-};
-using OwnedShellSet = std::unique_ptr<ShellSet, ShellSetRelease>;
+using OwnedShellSet = std::unique_ptr<ShellSet>;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "image/textures.h"
 #include "shells/furtextureupload.h"
 #include "shells/growth.h"
 #include "shells/layerimage.h"
@@ -13,18 +14,18 @@
 
 namespace {
 
-void uploadLayers(const ShellSet& set, GLint minFilter) {
+void uploadLayers(ShellSet& set, GLint minFilter) {
   std::vector<uint8_t> staging;
   for (int layer = 0; layer < set.shellCount; ++layer) {
     fillLayerImage(set, layer, staging);
-    uploadFurTexture(set.shellTextures[layer], set.textureSize, minFilter, staging);
+    uploadFurTexture(set.shellTextures[layer].get(), set.textureSize, minFilter, staging);
   }
 }
 
 std::optional<Failure> generate(ShellSet& set, RandomSource& random, bool withUndercoat) {
   // Refused before any name is made, so a bad preset leaves the set as it was.
   if (auto failure = checkShellGrowth(set, withUndercoat)) return failure;
-  glGenTextures(set.shellCount, set.shellTextures);
+  for (int layer = 0; layer < set.shellCount; ++layer) set.shellTextures[layer] = makeGlTexture();
   if (auto failure = growShellVolume(set, random, withUndercoat)) return failure;
   // The face culling reads the same sampling, so the two cannot disagree.
   uploadLayers(set, shellSampling(withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST);

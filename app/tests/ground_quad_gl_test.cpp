@@ -110,17 +110,21 @@ bool covered(const RgbaPicture& picture, int x, int y) {
 }
 
 struct GroundQuadTest : ::testing::TestWithParam<Placement> {
-  FurObject object;  // its shell set releases both textures
+  FurObject object;  // its shell set releases the textures
   GLuint corners = 0;
   GLuint grey = 0;
 
+  static GlTexture owned(GLuint name) {
+    return GlTexture(name, [](uint32_t gone) { glDeleteTextures(1, &gone); });
+  }
+
   void SetUp() override {
     FUR_REQUIRE_GL();
-    corners = makeCornerTexture();
-    grey = makeNearestTexture(1, 1, kGrey);
     object.shellSet.reset(new ShellSet);
-    std::fill(std::begin(object.shellSet->textureTable), std::end(object.shellSet->textureTable), grey);
-    object.shellSet->textureTable[2] = corners;
+    for (GlTexture& slot : object.shellSet->textureTable) slot = owned(makeNearestTexture(1, 1, kGrey));
+    corners = makeCornerTexture();
+    object.shellSet->textureTable[2] = owned(corners);
+    grey = object.shellSet->textureTable[0].get();
   }
 
   // The quad alone on black, unlit, with texturing off and the grey texture

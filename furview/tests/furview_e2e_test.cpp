@@ -572,6 +572,31 @@ const BadRun kBadRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, BadFurviewRun, ::testing::ValuesIn(kBadRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A runtime folder whose fur fragment program does not compile: a picture
+// without the fur it asks for is none, so the screenshot run ends with
+// status 1 and the compiler's message naming the file and line.
+TEST(FurviewBrokenShader, ScreenshotEndsWithTheCompilersMessage) {
+  TempFolder folder("furview-broken-shader");
+  const fs::path prefix = folder.path / "prefix";
+  const ProgramRun install = runToExit(FUR_CMAKE_COMMAND, {"--install", FUR_BINARY_DIR, "--prefix", prefix.string()});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+  const fs::path fragment = prefix / "share/furview/shader/furFragment.cg";
+  ASSERT_TRUE(fs::is_regular_file(fragment));
+  writeBytes(fragment, std::string("#version 410 compatibility\n"
+                                   "void main() {\n"
+                                   "  gl_FragColor = furBrokenTerm;\n"
+                                   "}\n"));
+  copyDog(folder);
+
+  const ProgramRun run = runFurview({"dog.obj", "--frames", "3", "--screenshot", inFolder(folder, "never.png")},
+                                    folder.path.string(), (prefix / "bin/furview").string());
+  EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("cannot compile shader file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("furFragment.cg:3: "), std::string::npos) << "file and line: " << run.err;
+  EXPECT_NE(run.err.find("furBrokenTerm"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder.path / "never.png"));
+}
+
 struct BadModel {
   const char* name;
   const char* text;

@@ -39,12 +39,12 @@ GpuParts gpuParts(const FurObject& object) {
   GpuParts parts;
   const ShellSet& set = *object.shellSet;
   parts.set = &set;
-  std::copy(std::begin(set.textureTable), std::end(set.textureTable), parts.table.begin());
-  parts.shellTextures.assign(set.shellTextures, set.shellTextures + set.shellCount);
-  parts.finTexture = set.finTexture;
-  parts.context = object.cgContext.get();
-  parts.vertexProgram = object.vertexProgram;
-  parts.fragmentProgram = object.fragmentProgram;
+  for (size_t slot = 0; slot < parts.table.size(); ++slot) parts.table[slot] = set.textureTable[slot].get();
+  for (int layer = 0; layer < set.shellCount; ++layer) parts.shellTextures.push_back(set.shellTextures[layer].get());
+  parts.finTexture = set.finTexture.get();
+  parts.context = object.programs.context.get();
+  parts.vertexProgram = object.programs.vertexProgram;
+  parts.fragmentProgram = object.programs.fragmentProgram;
   parts.listBuffer = object.shellIndex.elements.get();
   parts.listsUploaded = object.shellIndex.uploaded;
   parts.listBuildPending = object.shellIndex.pending.valid();

@@ -32,10 +32,10 @@ class GlTextureTest : public testing::Test {
  protected:
   void SetUp() override {
     FUR_REQUIRE_GL();
-    for (uint32_t& name : table_) name = kUntouched;
+    for (GlTexture& name : table_) name = GlTexture(kUntouched, nullptr);  // a marker nobody deletes
   }
   TempFolder folder_{"image-gl"};
-  uint32_t table_[kTextureTableSize];
+  GlTexture table_[kTextureTableSize];
 };
 
 // How level 0 is compared with the image. Sides that are not powers of two
@@ -88,12 +88,12 @@ TEST_P(UploadTest, LevelZeroHoldsTheImage) {
   const UploadCase& c = GetParam();
   const std::string path = folder_.write(c.name + ".tga", c.file);
   ASSERT_FALSE(loadTextureSlot(path.c_str(), table_, 5).has_value());
-  ASSERT_NE(table_[5], kUntouched);
-  ASSERT_TRUE(glIsTexture(table_[5]));
+  ASSERT_NE(table_[5].get(), kUntouched);
+  ASSERT_TRUE(glIsTexture(table_[5].get()));
 
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<uint32_t>(bound), table_[5]) << "the new texture is left bound";
+  EXPECT_EQ(static_cast<uint32_t>(bound), table_[5].get()) << "the new texture is left bound";
   GLint minFilter = 0, magFilter = 0, alphaBits = -1;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
@@ -107,7 +107,7 @@ TEST_P(UploadTest, LevelZeroHoldsTheImage) {
   }
 
   int w = 0, h = 0;
-  const Bytes level0 = readTextureLevel0(table_[5], c.bytesPerPixel == 4, &w, &h);
+  const Bytes level0 = readTextureLevel0(table_[5].get(), c.bytesPerPixel == 4, &w, &h);
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
   // The whole mipmap chain exists down to 1 x 1.
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, AlignmentTest, testing::Values(1, 2, 4, 8))
 TEST_F(GlTextureTest, NullPathDoesNothing) {
   glBindTexture(GL_TEXTURE_2D, 0);
   EXPECT_FALSE(loadTextureSlot(nullptr, table_, 0).has_value());
-  EXPECT_EQ(table_[0], kUntouched);
+  EXPECT_EQ(table_[0].get(), kUntouched);
   GLint bound = -1;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   EXPECT_EQ(bound, 0);
@@ -180,7 +180,7 @@ TEST_F(GlTextureTest, UnreadableImageIsAFailureAndCreatesNothing) {
     SCOPED_TRACE(path);
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(loadTextureSlot(path.c_str(), table_, 3), path + ": "));
-    EXPECT_EQ(table_[3], kUntouched);
+    EXPECT_EQ(table_[3].get(), kUntouched);
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
@@ -194,7 +194,7 @@ TEST_F(GlTextureTest, SlotOutsideTheTableIsAFailure) {
     ASSERT_TRUE(failure.has_value()) << slot;
     EXPECT_EQ(failure->exitStatus, 1);
   }
-  for (uint32_t name : table_) EXPECT_EQ(name, kUntouched);
+  for (const GlTexture& name : table_) EXPECT_EQ(name.get(), kUntouched);
 }
 
 // Runs the named-texture table from a working directory holding the files.
@@ -226,21 +226,105 @@ TEST_F(TextureTableTest, ElevenNamedTexturesFillSlots1To11InOrder) {
   for (int i = 0; i < kNamedTextureCount; ++i) {
     const int slot = kFirstNamedSlot + i;
     SCOPED_TRACE(kNamedTexturePaths[i]);
-    ASSERT_NE(table_[slot], kUntouched);
-    names.insert(table_[slot]);
-    EXPECT_EQ(readTextureLevel0(table_[slot], false), colourFile(i));
+    ASSERT_NE(table_[slot].get(), kUntouched);
+    names.insert(table_[slot].get());
+    EXPECT_EQ(readTextureLevel0(table_[slot].get(), false), colourFile(i));
   }
   EXPECT_EQ(names.size(), size_t(kNamedTextureCount)) << "one texture per slot";
-  EXPECT_EQ(table_[0], kUntouched);
-  for (int slot = 12; slot < kTextureTableSize; ++slot) EXPECT_EQ(table_[slot], kUntouched) << slot;
+  EXPECT_EQ(table_[0].get(), kUntouched);
+  for (int slot = 12; slot < kTextureTableSize; ++slot) EXPECT_EQ(table_[slot].get(), kUntouched) << slot;
 }
 
 TEST_F(TextureTableTest, MissingNamedTextureStopsTheTableWithItsName) {
   std::filesystem::remove("textures/fur/zebra.tga");
   ASSERT_NO_FATAL_FAILURE(expectUnableToLoad(loadTextureTable(table_), "textures/fur/zebra.tga: cannot open file"));
-  for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(table_[slot], kUntouched) << slot;
-  EXPECT_EQ(table_[10], kUntouched);
-  EXPECT_EQ(table_[11], kUntouched);
+  for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(table_[slot].get(), kUntouched) << slot;
+  EXPECT_EQ(table_[10].get(), kUntouched);
+  EXPECT_EQ(table_[11].get(), kUntouched);
+}
+
+// One owner per texture: a move hands the name over and empties the source,
+// reset and the owner's end delete it.
+TEST_F(GlTextureTest, HandleMovesAndDeletesItsTexture) {
+  GlTexture first = makeGlTexture();
+  ASSERT_TRUE(first);
+  const uint32_t name = first.get();
+  glBindTexture(GL_TEXTURE_2D, name);  // a name is a texture once bound
+  ASSERT_TRUE(glIsTexture(name));
+
+  GlTexture second = std::move(first);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first.get(), 0u);
+  EXPECT_EQ(second.get(), name);
+  EXPECT_TRUE(glIsTexture(name)) << "a move deletes nothing";
+
+  second = GlTexture{};
+  EXPECT_FALSE(glIsTexture(name)) << "the handle it replaced deleted it";
+
+  uint32_t scoped = 0;
+  {
+    GlTexture owner = makeGlTexture();
+    scoped = owner.get();
+    glBindTexture(GL_TEXTURE_2D, scoped);
+    ASSERT_TRUE(glIsTexture(scoped));
+  }
+  EXPECT_FALSE(glIsTexture(scoped)) << "the owner's end deleted it";
+}
+
+// An image that cannot be read makes no texture: the handle is empty, and a
+// quad drawn with it bound shows its own colour, untextured.
+TEST_F(GlTextureTest, AFailedLoadMakesNothingToDraw) {
+  const std::string missing = (folder_.path / "missing.tga").string();
+  TextureRead read = loadTexture(missing.c_str());
+  ASSERT_TRUE(read.failure.has_value());
+  EXPECT_FALSE(read.texture);
+
+  SkinTextureRead skin = loadSkinTexture(missing.c_str());
+  ASSERT_TRUE(skin.failure.has_value());
+  EXPECT_FALSE(skin.texture);
+
+  glViewport(0, 0, 4, 4);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, read.texture.get());
+  glColor3ub(40, 160, 220);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  const Bytes pixels = readBackBuffer(4, 4);
+  EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 3), (Bytes{40, 160, 220}));
+}
+
+// The skin read once gives both the texture and the mean colour the fins
+// are cut in.
+TEST_F(GlTextureTest, ASkinReadGivesItsTextureAndMeanColour) {
+  const std::string path = folder_.write("skin.tga", uncompressedTga(3, 2, 1, {10, 20, 30, 30, 60, 90}));
+  SkinTextureRead skin = loadSkinTexture(path.c_str());
+  ASSERT_FALSE(skin.failure.has_value());
+  ASSERT_TRUE(skin.texture);
+  EXPECT_EQ(skin.mean.r, 20);
+  EXPECT_EQ(skin.mean.g, 40);
+  EXPECT_EQ(skin.mean.b, 60);
+  int width = 0, height = 0;
+  readTextureLevel0(skin.texture.get(), false, &width, &height);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
 }
 
 }  // namespace

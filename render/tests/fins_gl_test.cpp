@@ -122,8 +122,7 @@ struct FinsFixture : ::testing::Test {
     const Deliverable d = finDeliverable();
     ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
     ASSERT_FALSE(mesh.finEdges.empty());
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
   }
 
   // The skin and the fins of the given list, without shells: with a single
@@ -148,7 +147,7 @@ struct FinsFixture : ::testing::Test {
   }
 
   float shadowValue() const {
-    const GLuint program = shadeProgramObject(object.fragmentProgram);
+    const GLuint program = shadeProgramObject(object.programs.fragmentProgram);
     float value = -1.0f;
     glGetUniformfv(program, glGetUniformLocation(program, "shadow"), &value);
     return value;
@@ -247,7 +246,7 @@ TEST_F(FinsFixture, FinPassDrawsWithShadowPointSeven) {
   FUR_REQUIRE_GL();
   ASSERT_NO_FATAL_FAILURE(build());
   // Without shells nothing but the fin pass sets the parameter.
-  setShadeParam1f(object.shadowParam, 0.25f);
+  setShadeParam1f(object.programs.shadowParam, 0.25f);
   ASSERT_EQ(shadowValue(), 0.25f);
   render(mesh.finEdges);
   EXPECT_EQ(shadowValue(), 0.7f);

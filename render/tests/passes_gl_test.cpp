@@ -59,8 +59,7 @@ struct PassesFixture : ::testing::Test {
         furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
     ASSERT_FALSE(assembleFurObject(object, deliverable.preset).has_value())
         << "runtime textures missing?";
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
   }
 
   RgbaPicture render(bool withShells) {
@@ -118,6 +117,26 @@ TEST_F(PassesFixture, ShellsGrowOutsideTheSilhouetteUpToTheOutermostShell) {
   // The left edge: the shells move right, so nothing grows to the left.
   const int left = static_cast<int>(std::lround(columnOf(-kHalfWidth)));
   EXPECT_EQ(coverage(fur, left - 30, left - 2), 0.0);
+}
+
+// Programs that cannot be made leave no half of them behind and draw
+// nothing of the fur: the picture is the skin alone.
+TEST_F(PassesFixture, ProgramsThatCannotBeMadeDrawTheSkinAlone) {
+  FUR_REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(build(true, false));
+  const RgbaPicture skinOnly = render(false);
+  Deliverable deliverable = furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, 4, false);
+  sharedRandom() = RandomSource{};
+  ASSERT_FALSE(assembleFurObject(object, deliverable.preset).has_value());
+  // The object's fragment program is then asked for from a file that is not there.
+  object.fragmentProgramPath = "shader/absent.cg";
+  object.programs = FurPrograms{};
+  ASSERT_FALSE(initCgPrograms(object));
+  ASSERT_FALSE(object.programs.ready());
+  EXPECT_EQ(object.programs.vertexProgram, nullptr) << "the stage that compiled is not kept";
+  EXPECT_NE(programsProblem(object).find("shader/absent.cg"), std::string::npos) << programsProblem(object);
+  const RgbaPicture fur = render(true);
+  EXPECT_EQ(fur.pixels, skinOnly.pixels);
 }
 
 TEST_F(PassesFixture, ShellsBlendOverTheSkin) {

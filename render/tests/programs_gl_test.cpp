@@ -2,7 +2,8 @@
 // shaders and every way it stops early (no programmable profile, a missing
 // vertex file, a fragment file that does not compile, a static object's own
 // vertex program), each checked for its result, its one notice and the
-// handles it leaves. Runs in the runtime folder, which holds shader/.
+// handles it leaves (all or none). Runs in the runtime folder, which holds
+// shader/.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -54,8 +55,6 @@ struct ProgramsCase {
   bool withoutContext;  // no GL context current during the call
   bool outsideRuntime;  // working folder without shader/
   bool succeeds;
-  bool vertexMade;
-  bool fragmentMade;
   // Pieces of the notice text; "$vertex" and "$fragment" stand for the
   // paths the preset was given.
   std::vector<std::string> noticeHas;
@@ -138,9 +137,19 @@ TEST_P(InitPrograms, ResultNoticeAndHandles) {
   const ProgramsCase& c = GetParam();
   EXPECT_EQ(call(), c.succeeds);
 
-  EXPECT_EQ(object.vertexProgram != nullptr, c.vertexMade);
-  EXPECT_EQ(object.fragmentProgram != nullptr, c.fragmentMade);
-  EXPECT_EQ(object.vertexProfile, c.withoutContext ? ShadeProfile::unknown : ShadeProfile::glslVertex);
+  // Whole or nothing: a failure leaves no handle, not even of the stage
+  // that compiled.
+  const FurPrograms& programs = object.programs;
+  EXPECT_EQ(programs.context != nullptr, c.succeeds);
+  EXPECT_EQ(programs.vertexProgram != nullptr, c.succeeds);
+  EXPECT_EQ(programs.fragmentProgram != nullptr, c.succeeds);
+  EXPECT_EQ(programs.vertexProfile, c.succeeds ? ShadeProfile::glslVertex : ShadeProfile::unknown);
+  EXPECT_EQ(programs.fragmentProfile, c.succeeds ? ShadeProfile::glslFragment : ShadeProfile::unknown);
+  // The failure is kept with its text, which the notice showed.
+  EXPECT_EQ(object.programsFailure.has_value(), !c.succeeds);
+  if (!c.succeeds) {
+    EXPECT_EQ(programsProblem(object), notices.text);
+  }
 
   // A failure shows exactly one notice; success shows none.
   EXPECT_EQ(notices.calls, c.succeeds ? 0 : 1) << notices.text;
@@ -154,41 +163,102 @@ TEST_P(InitPrograms, ResultNoticeAndHandles) {
 
   // The parameters are looked up only once both programs are loaded.
   const std::pair<const char*, ShadeParam*> params[] = {
-      {"furModelViewProj", object.modelViewProjParam}, {"furModelViewInverse", object.modelViewInverseParam},
-      {"skinTexture", object.skinTextureParam},         {"shellTexture", object.shellTextureParam},
-      {"light", object.lightParam},                     {"shadow", object.shadowParam},
-      {"shellNum", object.shellNumParam},               {"offset", object.offsetParam}};
+      {"furModelViewProj", programs.modelViewProjParam}, {"furModelViewInverse", programs.modelViewInverseParam},
+      {"skinTexture", programs.skinTextureParam},         {"shellTexture", programs.shellTextureParam},
+      {"light", programs.lightParam},                     {"shadow", programs.shadowParam},
+      {"shellNum", programs.shellNumParam},               {"offset", programs.offsetParam}};
   for (const auto& [name, param] : params) EXPECT_EQ(param != nullptr, c.succeeds) << name;
 
   if (c.succeeds) {
-    const GLuint program = shadeProgramObject(object.vertexProgram);
+    const GLuint program = shadeProgramObject(programs.vertexProgram);
     const GLint location = glGetUniformLocation(program, "offset");
     ASSERT_GE(location, 0);
     float offset = 0.0f;
     glGetUniformfv(program, location, &offset);
     EXPECT_EQ(offset, kSpacing);
-    EXPECT_EQ(lastShadeError(object.cgContext.get()), ShadeError::none) << lastShadeErrorText(object.cgContext.get());
+    EXPECT_EQ(lastShadeError(programs.context.get()), ShadeError::none) << lastShadeErrorText(programs.context.get());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitPrograms,
     ::testing::Values(
-        ProgramsCase{"ProjectShaders", File::preset, File::preset, true, false, false, true, true, true, {}},
+        ProgramsCase{"ProjectShaders", File::preset, File::preset, true, false, false, true, {}},
         // The driver's own lack of a profile (GL below 2.0, GLSL below 4.10,
         // no separable programs) is out of reach on a GL 4.5 driver; a
         // thread without a current context meets the same check.
-        ProgramsCase{"NoProgrammableProfile", File::preset, File::preset, true, true, false, false, false, false,
+        ProgramsCase{"NoProgrammableProfile", File::preset, File::preset, true, true, false, false,
                      {"Invalid profile type"}},
-        ProgramsCase{"MissingVertexFile", File::absent, File::preset, true, false, false, false, false, false,
+        ProgramsCase{"MissingVertexFile", File::absent, File::preset, true, false, false, false,
                      {"cannot open shader file \"$vertex\""}},
-        ProgramsCase{"BrokenFragmentFile", File::preset, File::broken, true, false, false, false, true, false,
-                     {"cannot compile shader file \"$fragment\" as a fragment program", kUndeclared}},
+        // The compiler's place of the problem becomes file:line (the
+        // undeclared name is on line 3).
+        ProgramsCase{"BrokenFragmentFile", File::preset, File::broken, true, false, false, false,
+                     {"cannot compile shader file \"$fragment\" as a fragment program", "\n$fragment:3: ",
+                      kUndeclared}},
         // A static object reads shader/furv.cg, whatever the preset names.
         ProgramsCase{"StaticObjectIgnoresThePresetVertexFile", File::absent, File::preset, false, false, false,
-                     true, true, true, {}},
+                     true, {}},
         ProgramsCase{"StaticObjectReadsFurvFromTheWorkingFolder", File::preset, File::preset, false, false, true,
-                     false, false, false, {"cannot open shader file \"shader/furv.cg\""}}),
+                     false, {"cannot open shader file \"shader/furv.cg\""}}),
     [](const ::testing::TestParamInfo<ProgramsCase>& info) { return std::string(info.param.name); });
+
+// The record made whole, moved and released: a move leaves the source with
+// no handle, and releasing the record deletes both GL programs.
+TEST(FurProgramsRecord, MovesWholeAndReleasesItsGlPrograms) {
+  FUR_REQUIRE_GL();
+  const ShaderPaths shaders = shaderPathsOf(furdogDeliverable.preset.surface.shaders);
+  FurProgramsMade made = makeFurPrograms(shaders.vertex, shaders.fragment, kSpacing);
+  ASSERT_FALSE(made.failure.has_value()) << made.failure->messages.front().text;
+  ASSERT_TRUE(made.programs.ready());
+  const GLuint vertex = shadeProgramObject(made.programs.vertexProgram);
+  const GLuint fragment = shadeProgramObject(made.programs.fragmentProgram);
+  ASSERT_TRUE(glIsProgram(vertex));
+  ASSERT_TRUE(glIsProgram(fragment));
+
+  FurPrograms moved = std::move(made.programs);
+  EXPECT_FALSE(made.programs.ready());
+  EXPECT_EQ(made.programs.context, nullptr);
+  EXPECT_EQ(made.programs.offsetParam, nullptr);
+  EXPECT_EQ(made.programs.vertexProfile, ShadeProfile::unknown);
+  EXPECT_EQ(shadeProgramObject(moved.vertexProgram), vertex);
+  EXPECT_TRUE(glIsProgram(vertex)) << "a move deletes nothing";
+
+  moved = FurPrograms{};
+  EXPECT_FALSE(moved.ready());
+  EXPECT_FALSE(glIsProgram(vertex));
+  EXPECT_FALSE(glIsProgram(fragment));
+}
+
+// A pair that does not compile, tried on an object that has programs: the
+// object keeps them, unchanged and still drawing.
+TEST(FurProgramsRecord, AFailedPairLeavesTheProgramsTheObjectHad) {
+  FUR_REQUIRE_GL();
+  TempFolder folder("programs-kept");
+  const FurPreset& preset = furdogDeliverable.preset;
+  FurObject object;
+  object.shellSet.reset(new ShellSet);
+  attachGrowth(*object.shellSet, preset.growth, preset.surface.shellSpacing);
+  object.vertexProgramPath = shaderPathsOf(preset.surface.shaders).vertex;
+  object.fragmentProgramPath = shaderPathsOf(preset.surface.shaders).fragment;
+  notices = NoticeLog{};
+  ASSERT_TRUE(initCgPrograms(object, captureNotice)) << notices.text;
+  const ShadeProgram* vertex = object.programs.vertexProgram;
+  const ShadeParam* offset = object.programs.offsetParam;
+  const GLuint fragmentObject = shadeProgramObject(object.programs.fragmentProgram);
+
+  const std::string broken = folder.write("broken.cg", kBrokenFragment);
+  object.fragmentProgramPath = broken;
+  EXPECT_FALSE(initCgPrograms(object, captureNotice));
+  EXPECT_EQ(notices.calls, 1);
+  EXPECT_NE(notices.text.find(broken + ":3: "), std::string::npos) << notices.text;
+  EXPECT_EQ(object.programs.vertexProgram, vertex);
+  EXPECT_EQ(object.programs.offsetParam, offset);
+  EXPECT_EQ(shadeProgramObject(object.programs.fragmentProgram), fragmentObject);
+  EXPECT_TRUE(glIsProgram(fragmentObject));
+  EXPECT_TRUE(object.programsFailure.has_value());
+  // Its parameters still take values: their context is the one they came from.
+  EXPECT_TRUE(setShadeParam1f(object.programs.offsetParam, kSpacing));
+}
 
 }  // namespace

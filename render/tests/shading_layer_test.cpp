@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,24 @@ std::string glLogFor(const BrokenSource& c) {
   return text;
 }
 
+// The log as the layer passes it on: each line's place ("0:2(40): " as Mesa
+// writes it) given as the file and its line.
+std::string placedAt(const std::string& path, const std::string& log) {
+  static const std::regex place(R"(^\d+:(\d+)\(\d+\): )");
+  std::istringstream lines(log);
+  std::string placed;
+  for (std::string line; std::getline(lines, line);) {
+    if (!placed.empty()) placed += '\n';
+    std::smatch match;
+    if (std::regex_search(line, match, place)) {
+      placed += path + ":" + match[1].str() + ": " + match.suffix().str();
+    } else {
+      placed += line;
+    }
+  }
+  return placed;
+}
+
 TEST_P(ShadingBrokenSource, GivesNullAndTheCompilerLog) {
   const BrokenSource& c = GetParam();
   const std::string path = writeTempShader(c.file, c.source);
@@ -293,7 +313,7 @@ TEST_P(ShadingBrokenSource, GivesNullAndTheCompilerLog) {
   EXPECT_EQ(lastShadeError(context), c.expected);
   const std::string text = lastShadeErrorText(context);
   EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
-  const std::string log = glLogFor(c);
+  const std::string log = placedAt(path, glLogFor(c));
   ASSERT_FALSE(log.empty());
   EXPECT_NE(text.find(log), std::string::npos) << text << "\n--- expected log ---\n" << log;
 }

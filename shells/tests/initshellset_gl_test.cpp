@@ -82,11 +82,11 @@ TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
   EXPECT_EQ(set->skinSlot, 0);
   std::set<uint32_t> slots;
   for (int slot = 0; slot <= 11; ++slot) {
-    EXPECT_NE(set->textureTable[slot], 0u) << "slot " << slot;
-    slots.insert(set->textureTable[slot]);
+    EXPECT_NE(set->textureTable[slot].get(), 0u) << "slot " << slot;
+    slots.insert(set->textureTable[slot].get());
   }
   EXPECT_EQ(slots.size(), 12u);
-  for (int slot = 12; slot < 20; ++slot) EXPECT_EQ(set->textureTable[slot], 0u) << "slot " << slot;
+  for (int slot = 12; slot < 20; ++slot) EXPECT_EQ(set->textureTable[slot].get(), 0u) << "slot " << slot;
 
   // The volume is the two-population growth of the same draws.
   TestShellSet expected(values);
@@ -94,16 +94,16 @@ TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
   ASSERT_FALSE(growShellVolume(*expected, reference, true).has_value());
   EXPECT_TRUE(sameUsedRegion(*set, *expected));
   EXPECT_EQ(random.drawCount, reference.drawCount);
-  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer]), GL_NEAREST);
+  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer].get()), GL_NEAREST);
 
   // The fin takes the skin's mean colour.
-  ASSERT_NE(set->finTexture, 0u);
+  ASSERT_NE(set->finTexture.get(), 0u);
   std::vector<uint8_t> fin;
   fillFinImage(*expected, kSkin, fin);
   int width = 0;
-  EXPECT_EQ(readTextureLevel0(set->finTexture, true, &width), fin);
+  EXPECT_EQ(readTextureLevel0(set->finTexture.get(), true, &width), fin);
   EXPECT_EQ(width, 48);
-  EXPECT_EQ(minFilterOf(set->finTexture), GL_LINEAR);
+  EXPECT_EQ(minFilterOf(set->finTexture.get()), GL_LINEAR);
   size_t coloured = 0;
   for (size_t i = 0; i < fin.size(); i += 4) coloured += fin[i + 3] != 0;
   EXPECT_GT(coloured, 0u);
@@ -115,10 +115,10 @@ TEST_F(ShellSetFiles, NoSkinSinglePopulationNoFins) {
   RandomSource random;
   ASSERT_FALSE(initShellSet(*set, preset(false, false, false), random).has_value());
   EXPECT_EQ(set->skinSlot, -1);
-  EXPECT_EQ(set->textureTable[0], 0u);
-  for (int slot = 1; slot <= 11; ++slot) EXPECT_NE(set->textureTable[slot], 0u) << "slot " << slot;
-  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer]), GL_LINEAR);
-  EXPECT_EQ(set->finTexture, 0u);
+  EXPECT_EQ(set->textureTable[0].get(), 0u);
+  for (int slot = 1; slot <= 11; ++slot) EXPECT_NE(set->textureTable[slot].get(), 0u) << "slot " << slot;
+  for (int layer = 0; layer < 6; ++layer) EXPECT_EQ(minFilterOf(set->shellTextures[layer].get()), GL_LINEAR);
+  EXPECT_EQ(set->finTexture.get(), 0u);
 }
 
 TEST_F(ShellSetFiles, FinsWithoutSkinAreNeutral) {
@@ -128,7 +128,7 @@ TEST_F(ShellSetFiles, FinsWithoutSkinAreNeutral) {
   ASSERT_FALSE(initShellSet(*set, preset(false, true, true), random).has_value());
   std::vector<uint8_t> fin;
   fillFinImage(*set, kNeutralFinColour, fin);
-  EXPECT_EQ(readTextureLevel0(set->finTexture, true), fin);
+  EXPECT_EQ(readTextureLevel0(set->finTexture.get(), true), fin);
 }
 
 TEST_F(ShellSetFiles, MissingNamedTextureStopsBeforeGrowth) {
@@ -140,8 +140,8 @@ TEST_F(ShellSetFiles, MissingNamedTextureStopsBeforeGrowth) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->messages.empty());
   EXPECT_EQ(random.drawCount, 0u);
-  EXPECT_EQ(set->shellTextures[0], 0u);
-  EXPECT_EQ(set->finTexture, 0u);
+  EXPECT_EQ(set->shellTextures[0].get(), 0u);
+  EXPECT_EQ(set->finTexture.get(), 0u);
 }
 
 TEST_F(ShellSetFiles, MissingSkinStopsBeforeTheNamedTextures) {
@@ -150,7 +150,7 @@ TEST_F(ShellSetFiles, MissingSkinStopsBeforeTheNamedTextures) {
   auto set = std::make_unique<ShellSet>();
   RandomSource random;
   ASSERT_TRUE(initShellSet(*set, preset(true, false, false), random).has_value());
-  EXPECT_EQ(set->textureTable[1], 0u);
+  EXPECT_EQ(set->textureTable[1].get(), 0u);
   EXPECT_EQ(random.drawCount, 0u);
 }
 
@@ -161,8 +161,8 @@ TEST_F(ShellSetFiles, RefusedPresetReadsNoFile) {
   auto set = std::make_unique<ShellSet>();
   RandomSource random;
   ASSERT_TRUE(initShellSet(*set, values, random).has_value());
-  EXPECT_EQ(set->textureTable[0], 0u);
-  EXPECT_EQ(set->textureTable[1], 0u);
+  EXPECT_EQ(set->textureTable[0].get(), 0u);
+  EXPECT_EQ(set->textureTable[1].get(), 0u);
 }
 
 TEST_F(ShellSetFiles, FinTextureWithUnreadableSkinMakesNoTexture) {
@@ -175,7 +175,7 @@ TEST_F(ShellSetFiles, FinTextureWithUnreadableSkinMakesNoTexture) {
   const auto failure = createFinTexture(*set);
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->messages.empty());
-  EXPECT_EQ(set->finTexture, 0u);
+  EXPECT_EQ(set->finTexture.get(), 0u);
 }
 
 }  // namespace

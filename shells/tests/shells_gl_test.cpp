@@ -55,7 +55,7 @@ TEST_P(ShellUpload, EveryLayerIsWhiteAndOpaqueExactlyAtStrands) {
   std::set<uint32_t> names;
   int strandTexels = 0;
   for (int layer = 0; layer < p.growth.shellCount; ++layer) {
-    const uint32_t name = uploaded->shellTextures[layer];
+    const uint32_t name = uploaded->shellTextures[layer].get();
     ASSERT_NE(name, 0u) << "layer " << layer;
     names.insert(name);
     int width = 0, height = 0;
@@ -85,8 +85,11 @@ TEST_P(ShellUpload, EveryLayerIsWhiteAndOpaqueExactlyAtStrands) {
   }
   EXPECT_EQ(names.size(), static_cast<size_t>(p.growth.shellCount));
   EXPECT_GT(strandTexels, 0);
-  EXPECT_EQ(uploaded->shellTextures[p.growth.shellCount], 0u);  // only shellCount names are made
-  glDeleteTextures(p.growth.shellCount, uploaded->shellTextures);
+  EXPECT_EQ(uploaded->shellTextures[p.growth.shellCount].get(), 0u);  // only shellCount names are made
+  // The set deletes what it made when it goes.
+  const uint32_t first = uploaded->shellTextures[0].get();
+  uploaded.set.reset();
+  EXPECT_FALSE(glIsTexture(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, ShellUpload,
@@ -104,7 +107,7 @@ TEST(ShellUpload, RefusedPresetMakesNoTexturesAndDrawsNothing) {
   RandomSource random;
   EXPECT_TRUE(generateShellsWithUndercoat(*set, random).has_value());
   EXPECT_TRUE(generateShells(*set, random).has_value());
-  EXPECT_EQ(set->shellTextures[0], 0u);
+  EXPECT_EQ(set->shellTextures[0].get(), 0u);
   EXPECT_EQ(random.drawCount, 0u);
 }
 

@@ -80,8 +80,7 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     object.dynamic = false;  // both paths draw the same hair state
     const Deliverable d = smallDeliverable(skinTexture);
     ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
-    ASSERT_NE(object.vertexProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
-    ASSERT_NE(object.fragmentProgram, nullptr) << lastShadeErrorText(object.cgContext.get());
+    ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
     // Both ways of drawing see the per-shell face lists.
     ASSERT_TRUE(finishShellFaceIndex(object.shellIndex, true));
