@@ -32,10 +32,10 @@ struct SettingsField {
   const char* name;
   FieldKind kind;
   const char* comment;  // written after the value in a saved file
-  FieldPlace<int32_t> integer;
-  FieldPlace<float> decimal;
-  FieldPlace<bool> boolean;
-  FieldPlace<std::string> text;
+  FieldPlace<int32_t> integer = {};
+  FieldPlace<float> decimal = {};
+  FieldPlace<bool> boolean = {};
+  FieldPlace<std::string> text = {};
   int (*getChoice)(const FurPreset&) = nullptr;
   void (*setChoice)(FurPreset&, int) = nullptr;
   std::span<const ChoiceName> choices = {};
