@@ -61,7 +61,9 @@ struct ObjModel {
   uint32_t materialCount = 0;
   std::vector<ObjMaterial> materials;  // "default" first; empty without a library
   uint32_t groupCount = 0;
-  std::forward_list<ObjGroup> groups;  // newest group first, "default" last
+  // Newest name first, "default" last; lenient reading puts the groups a
+  // material change adds right after the name's earlier ones.
+  std::forward_list<ObjGroup> groups;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdio>
+#include <forward_list>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "common/report.h"
@@ -98,10 +98,16 @@ struct ObjReadContext {
   std::unordered_set<std::string> warnedKeywords;     // lenient: unknown statements already noted
   std::unordered_set<std::string> notedMaterials;     // lenient: unknown materials already noted
   std::string materialFile;  // path of the library the material table came from
-  // Lenient: the groups by name and material name (see objparts.cpp), and
-  // each name's first group with the material name it is filed under.
+  // Lenient: the groups by name and material name, and per name its first
+  // group (with the material name it is filed under) and its last one in
+  // the list (see objparts.cpp).
+  struct LenientName {
+    ObjGroup* first = nullptr;
+    std::string firstMaterial;
+    std::forward_list<ObjGroup>::iterator last;
+  };
   std::unordered_map<std::string, ObjGroup*> partsByKey;
-  std::unordered_map<std::string, std::pair<ObjGroup*, std::string>> firstParts;
+  std::unordered_map<std::string, LenientName> lenientNames;
 };
 
 // Counts positions, normals, texture coordinates and triangles (also per
@@ -122,10 +128,11 @@ ObjGroup& glmAddGroup(ObjModel& model, const std::string& name);
 
 // Lenient grouping, by group name and material name. The counting pass
 // creates the groups: a name's first group when a "g" statement (or the
-// start, for "default") meets a name without one, and at a face written
-// under a name and material that have no group yet, either that first group
-// (while it has no faces, it takes the material) or a new one at the head of
-// the list. The storing pass only looks them up.
+// start, for "default") meets a name without one, at the head of the list;
+// and at a face written under a name and material that have no group yet,
+// either that first group (while it has no faces, it takes the material) or
+// a new one right after the name's last group. The storing pass only looks
+// them up.
 void openLenientGroup(ObjModel& model, ObjReadContext& context, const std::string& group,
                       const std::string& material);
 ObjGroup& lenientGroupForFace(ObjModel& model, ObjReadContext& context, const std::string& group,

@@ -105,8 +105,8 @@ TEST(InspectModel, ReportsFurredFacesAsFurviewFursThem) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string groups =
-      "group \" walls\": triangles 1, material green, furred yes\n"
       "group \" walls\": triangles 2, material red, furred yes\n"
+      "group \" walls\": triangles 1, material green, furred yes\n"
       "group \"default\": triangles 0, material default, furred yes\n";
   EXPECT_NE(run.out.find("groups: 3\nmaterials: 3\n" + groups), std::string::npos) << run.out;
 

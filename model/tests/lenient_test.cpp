@@ -247,24 +247,24 @@ INSTANTIATE_TEST_SUITE_P(
         MaterialChangeCase{"walls_in_one_group",
                            "g walls\nusemtl red\nf 1 2 3\nf 1 2 3\nusemtl green\nf 1 2 3\nf 1 2 3\nusemtl white\n"
                            "f 1 2 3\n",
-                           {" walls|white|4", " walls|green|2 3", " walls|red|0 1", "default|default|"},
+                           {" walls|red|0 1", " walls|green|2 3", " walls|white|4", "default|default|"},
                            {" walls|white|0 1 2 3 4", "default|default|"}},
         MaterialChangeCase{"change_before_any_face_keeps_one_group",
                            "g a\nusemtl red\nusemtl green\nf 1 2 3\n", {" a|green|0", "default|default|"},
                            {" a|green|0", "default|default|"}},
         MaterialChangeCase{"back_to_an_earlier_material_joins_its_group",
                            "g a\nusemtl red\nf 1 2 3\nusemtl green\nf 1 2 3\nusemtl red\nf 1 2 3\n",
-                           {" a|green|1", " a|red|0 2", "default|default|"}, {" a|red|0 1 2", "default|default|"}},
+                           {" a|red|0 2", " a|green|1", "default|default|"}, {" a|red|0 1 2", "default|default|"}},
         MaterialChangeCase{"one_material_in_two_groups_stays_apart", "g a\nusemtl red\nf 1 2 3\ng b\nf 1 2 3\n",
                            {" b|red|1", " a|red|0", "default|default|"},
                            {" b|red|1", " a|red|0", "default|default|"}},
         MaterialChangeCase{"faces_before_any_group", "usemtl red\nf 1 2 3\nusemtl green\nf 1 2 3\n",
-                           {"default|green|1", "default|red|0"}, {"default|green|0 1"}},
+                           {"default|red|0", "default|green|1"}, {"default|green|0 1"}},
         MaterialChangeCase{"material_use_after_the_last_face", "g a\nusemtl red\nf 1 2 3\nusemtl green\n",
                            {" a|red|0", "default|default|"}, {" a|green|0", "default|default|"}},
         MaterialChangeCase{"back_to_a_group_under_another_material",
                            "g a\nusemtl red\nf 1 2 3\ng b\nusemtl green\nf 1 2 3\ng a\nf 1 2 3\n",
-                           {" a|green|2", " b|green|1", " a|red|0", "default|default|"},
+                           {" b|green|1", " a|red|0", " a|green|2", "default|default|"},
                            {" b|green|1", " a|green|0 2", "default|default|"}},
         MaterialChangeCase{"a_group_named_again_before_its_faces",
                            "g a\ng b\nusemtl red\nf 1 2 3\ng a\nf 1 2 3\n",
@@ -276,7 +276,7 @@ TEST(MaterialChanges, AnUnknownMaterialSplitsOffWithTheDefaultMaterial) {
   ReadModel r = readText("mtllib lib.mtl\n" + kTriangleVertices + "g a\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 2 3\n",
                          {{"lib.mtl", kColours}}, lenient());
   ASSERT_TRUE(r.model);
-  EXPECT_EQ(groupsOf(*r.model), (std::vector<std::string>{" a|default|1", " a|red|0", "default|default|"}));
+  EXPECT_EQ(groupsOf(*r.model), (std::vector<std::string>{" a|red|0", " a|default|1", "default|default|"}));
   EXPECT_EQ(texts(r.notes), std::vector<std::string>{"warning: objects/model.obj:8: unknown material \"blue\"; its "
                                                      "faces take the default material\n"});
 }
