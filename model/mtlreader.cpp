@@ -8,8 +8,9 @@
 // skipped, so reading goes on with the next token of the same line; a
 // "newmtl" written there (e.g. after the colour of a "Kd" line) therefore
 // starts a material in both walks and the table always has room for it.
+#include <strings.h>
+
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "model/objreader.h"
@@ -78,8 +79,8 @@ std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std
         break;
       case 'P':  // accepted without effect
         break;
-      case 'm': {  // map_Kd keeps its file for the notes; other maps are skipped like any line
-        const bool diffuseMap = std::strcmp(buffer, "map_Kd") == 0;
+      case 'm': {  // map_Kd (also written map_kd) keeps its file for the notes; other maps are skipped
+        const bool diffuseMap = strcasecmp(buffer, "map_Kd") == 0;
         const char* rest = skipRestOfLine(file, buffer);
         if (diffuseMap) material.texture = lastWordOf(rest);
         break;

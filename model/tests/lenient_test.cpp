@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "newmtl wood\nKd 0.5 0.3 0.1\nmap_Kd textures/wood.png\n", "usemtl wood\nf 1 2 3\n",
                     {"warning: objects/lib.mtl: the texture of material \"wood\" (map_Kd textures/wood.png) is not "
                      "drawn; its faces show the material's colour\n"}},
-        TextureCase{"options_before_the_file", "newmtl wood\nmap_Kd -s 2 2 1 -bm 0.5 wood.png  \n",
+        TextureCase{"options_before_the_file_lower_case_keyword", "newmtl wood\nmap_kd -s 2 2 1 -bm 0.5 wood.png  \n",
                     "usemtl wood\nf 1 2 3\n",
                     {"warning: objects/lib.mtl: the texture of material \"wood\" (map_Kd wood.png) is not drawn; its "
                      "faces show the material's colour\n"}},
