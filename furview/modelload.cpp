@@ -1,4 +1,5 @@
-// furview's model read: lenient, with its warnings and its progress on stderr.
+// furview's model read: a user's model as model/usermodel.h reads it, with
+// its warnings and its progress on stderr.
 #include "furview/modelload.h"
 
 #include <chrono>
@@ -8,8 +9,8 @@ ObjReadResult readUserModel(const std::string& path) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   int shownPercent = -1;
-  ObjReadOptions options;
-  options.lenient = true;
+  UserModelOptions options;
+  options.program = "furview";
   options.progress = [&](const ObjReadProgress& progress) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (seconds < kShowReadProgressAfterSeconds) return;
@@ -20,16 +21,9 @@ ObjReadResult readUserModel(const std::string& path) {
     std::fprintf(stderr, "\rreading %s: %3d%%%s", path.c_str(), percent, percent == 100 ? "\n" : "");
     std::fflush(stderr);
   };
-  ObjReadResult read = glmReadOBJ(path, options);
+  ObjReadResult read = readUserModelFile(path, options);
   // A read that stopped after showing progress ends its line.
   if (shownPercent >= 0 && shownPercent < 100) std::fputc('\n', stderr);
   printMessages(read.notes);
   return read;
-}
-
-bool noMaterialIsFurred(const ObjModel& model) {
-  for (const ObjMaterial& material : model.materials) {
-    if (material.furred != 0) return false;
-  }
-  return true;
 }

@@ -8,6 +8,8 @@
 // skipped, so reading goes on with the next token of the same line; a
 // "newmtl" written there (e.g. after the colour of a "Kd" line) therefore
 // starts a material in both walks and the table always has room for it.
+#include <strings.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +17,17 @@
 #include "model/objtokens.h"
 
 namespace {
+// The file of a map statement: its last word (options such as "-s 1 1 1"
+// come before it).
+std::string lastWordOf(const char* rest) {
+  std::string text(rest);
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return {};
+  const size_t before = text.find_last_of(" \t", end);
+  const size_t begin = before == std::string::npos ? 0 : before + 1;
+  return text.substr(begin, end + 1 - begin);
+}
+
 void readShininess(std::FILE* file, float& shininess) {
   float value = 0.0f;
   // Libraries give shininess on a 0..1000 scale; it is kept on 0..128. A
@@ -66,6 +79,12 @@ std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std
         break;
       case 'P':  // accepted without effect
         break;
+      case 'm': {  // map_Kd (also written map_kd) keeps its file for the notes; other maps are skipped
+        const bool diffuseMap = strcasecmp(buffer, "map_Kd") == 0;
+        const char* rest = skipRestOfLine(file, buffer);
+        if (diffuseMap) material.texture = lastWordOf(rest);
+        break;
+      }
       default:  // comments and everything else
         skipRestOfLine(file, buffer);
         break;
@@ -95,6 +114,7 @@ std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjR
 
   model.materialCount = static_cast<uint32_t>(materials.size());
   model.materials = std::move(materials);
+  context.materialFile = path;
   context.materialsByName.clear();
   // emplace keeps the first of equal names, the one glmFindMaterial returns.
   for (uint32_t i = 0; i < model.materialCount; ++i) context.materialsByName.emplace(model.materials[i].name, i);

@@ -20,6 +20,8 @@ struct DataPass {
   TokenBuffer buffer{};
   ObjGroup* group = nullptr;
   uint32_t material = 0;
+  std::string groupName = "default";  // lenient: the names faces are filed under
+  std::string materialName{};
   uint32_t nextPosition = 1;
   uint32_t nextNormal = 1;
   uint32_t nextTexCoord = 1;
@@ -172,13 +174,18 @@ std::optional<Failure> storeElement(DataPass& pass) {
 }
 
 // The material named name through the index; an unknown name is noted (in
-// lenient mode once per name) and gives material 0, as glmFindMaterial does.
-uint32_t findMaterial(DataPass& pass, const std::string& name) {
+// lenient mode once per name, as a warning naming the line) and gives
+// material 0, as glmFindMaterial does.
+uint32_t findMaterial(DataPass& pass, const std::string& name, long keywordEnd) {
   ObjReadContext& context = pass.context;
   const auto found = context.materialsByName.find(name);
   if (found != context.materialsByName.end()) return found->second;
-  if (!context.options.lenient || context.notedMaterials.insert(name).second) {
+  if (!context.options.lenient) {
     context.notes.push_back(unknownMaterialNote(name));
+  } else if (context.notedMaterials.insert(name).second) {
+    const long line = context.lines.lineBefore(pass.file, keywordEnd);
+    context.notes.push_back(lenientWarning(pass.model.path + ":" + std::to_string(line) + ": unknown material \"" +
+                                           name + "\"; its faces take the default material\n"));
   }
   return 0;
 }
@@ -210,8 +217,9 @@ std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadCont
     const auto found = context.groupsByName.find(name);
     return found == context.groupsByName.end() ? nullptr : found->second;
   };
-  pass.group = groupNamed("default");
-  if (pass.group == nullptr) return changedWhileReadFailure(model.path);
+  const bool lenient = context.options.lenient;
+  pass.group = lenient ? findLenientGroup(context, "default", "") : groupNamed("default");
+  if (pass.group == nullptr && !lenient) return changedWhileReadFailure(model.path);
 
   for (;;) {
     const TokenStatus status = readToken(file, pass.buffer);
@@ -224,18 +232,33 @@ std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadCont
         if (auto failure = storeElement(pass)) return failure;
         break;
       case 'f':
+        if (lenient) {
+          // Every face under its own material; the counting pass made the group.
+          pass.group = findLenientGroup(context, pass.groupName, pass.materialName);
+          if (pass.group == nullptr) return changedWhileReadFailure(model.path);
+          pass.group->material = pass.material;
+        }
         if (auto failure = storeFace(pass)) return failure;
         break;
       case 'g': {
         const std::string name = groupNameFromRest(skipRestOfLine(file, pass.buffer));
+        if (lenient) {
+          pass.groupName = name;
+          break;
+        }
         pass.group = groupNamed(name);
         if (pass.group == nullptr) return changedWhileReadFailure(model.path);
         pass.group->material = pass.material;
         break;
       }
       case 'u': {
+        const long keywordEnd = std::ftell(file);
         const std::string name = nameFromRest(skipRestOfLine(file, pass.buffer));
-        pass.material = findMaterial(pass, name);
+        pass.material = findMaterial(pass, name, keywordEnd);
+        if (lenient) {
+          pass.materialName = name;
+          break;
+        }
         pass.group->material = pass.material;
         break;
       }

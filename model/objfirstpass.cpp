@@ -41,14 +41,14 @@ ObjGroup& findOrAddGroup(ObjModel& model, ObjReadContext& context, const std::st
   return *at->second;
 }
 
-// A failure of the lenient kind as a warning: same text, and what reading
-// does instead.
+// A failure of the lenient kind as a warning: its text without the reader's
+// "glmReadMTL() failed: " lead-in, and what reading does instead.
 Message warningFrom(const Failure& failure, const std::string& instead) {
   std::string text = failure.messages.empty() ? std::string() : failure.messages.front().text;
   const size_t failed = text.find(" failed: ");
-  if (failed != std::string::npos) text.replace(failed, 9, " warning: ");
+  if (failed != std::string::npos) text.erase(0, failed + 9);
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".\n") == 0) text.resize(text.size() - 2);
-  return Message{Stream::err, text + "; " + instead + ".\n"};
+  return lenientWarning(text + "; " + instead + "\n");
 }
 
 // An element statement (v, vn, vt): its numbers are read just as the storing
@@ -72,9 +72,8 @@ std::optional<Failure> countElement(ObjModel& model, std::FILE* file, TokenBuffe
       // draws; the storing pass skips their line as well.
       if (context.warnedKeywords.insert(buffer).second) {
         const long line = context.lines.lineBefore(file, keywordEnd);
-        context.notes.push_back(Message{Stream::err, "glmFirstPass() warning: " + model.path + ":" +
-                                                         std::to_string(line) + ": unknown statement \"" +
-                                                         std::string(buffer) + "\" skipped.\n"});
+        context.notes.push_back(lenientWarning(model.path + ":" + std::to_string(line) + ": unknown statement \"" +
+                                               std::string(buffer) + "\" skipped\n"));
       }
       skipRestOfLine(file, buffer);
       return std::nullopt;
@@ -86,7 +85,17 @@ std::optional<Failure> countElement(ObjModel& model, std::FILE* file, TokenBuffe
 }  // namespace
 
 std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadContext& context) {
-  ObjGroup* group = &findOrAddGroup(model, context, "default");
+  const bool lenient = context.options.lenient;
+  // Lenient reading files faces by group name and material name; strict
+  // reading by group name alone.
+  std::string groupName = "default";
+  std::string materialName;
+  ObjGroup* group = nullptr;
+  if (lenient) {
+    openLenientGroup(model, context, groupName, materialName);
+  } else {
+    group = &findOrAddGroup(model, context, groupName);
+  }
 
   uint32_t positions = 0;
   uint32_t normals = 0;
@@ -108,13 +117,26 @@ std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadCon
         uint32_t faceTriangles = 0;
         if (auto failure = countFace(model, file, buffer, faceTriangles)) return failure;
         triangles += faceTriangles;
+        if (lenient) group = &lenientGroupForFace(model, context, groupName, materialName);
         group->triangleCount += faceTriangles;
         break;
       }
       case 'g': {
-        group = &findOrAddGroup(model, context, groupNameFromRest(skipRestOfLine(file, buffer)));
+        groupName = groupNameFromRest(skipRestOfLine(file, buffer));
+        if (lenient) {
+          openLenientGroup(model, context, groupName, materialName);
+        } else {
+          group = &findOrAddGroup(model, context, groupName);
+        }
         break;
       }
+      case 'u':  // material use, as the storing pass takes it: any keyword starting with u
+        if (lenient) {
+          materialName = nameFromRest(skipRestOfLine(file, buffer));
+        } else {
+          skipRestOfLine(file, buffer);
+        }
+        break;
       case 'm': {
         const std::string name = nameFromRest(skipRestOfLine(file, buffer));
         model.materialLibrary = name;
@@ -124,7 +146,7 @@ std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadCon
         }
         break;
       }
-      default:  // comments, material use (taken up by the storing pass) and everything else
+      default:  // comments and everything else
         skipRestOfLine(file, buffer);
         break;
     }

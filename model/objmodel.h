@@ -26,6 +26,8 @@ struct ObjTriangle {
   int32_t facetNormalIndex = 0;            // 1-based into facetNormals, set by glmTriangleNormals
 };
 
+// A group of faces. Strict reading keeps one group per name; lenient
+// reading one per name and material (names then repeat).
 struct ObjGroup {
   std::string name;                       // "default", or the text after "g" with its leading blank(s)
   uint32_t triangleCount = 0;
@@ -40,6 +42,7 @@ struct ObjMaterial {
   float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   float shininess = 65.0f;  // 0..128 scale
   int32_t furred = 0;       // 1 when the material carries fur (MTL statement starting with F)
+  std::string texture;      // the file of its map_Kd statement as written; read, never drawn
 };
 
 struct ObjModel {
@@ -58,7 +61,9 @@ struct ObjModel {
   uint32_t materialCount = 0;
   std::vector<ObjMaterial> materials;  // "default" first; empty without a library
   uint32_t groupCount = 0;
-  std::forward_list<ObjGroup> groups;  // newest group first, "default" last
+  // Newest name first, "default" last; lenient reading puts the groups a
+  // material change adds right after the name's earlier ones.
+  std::forward_list<ObjGroup> groups;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the
@@ -85,7 +90,13 @@ struct ObjReadOptions {
   // be opened or read, and a "v" statement of an unknown kind (such as "vp"),
   // become warnings in the notes and reading goes on (the material table
   // stays as it was; the statement is skipped). Each unknown material is
-  // noted once. Everything else is as strict as without it.
+  // noted once; materials in use whose texture (map_Kd) is not drawn are
+  // noted once per read. Faces take the material they are written under: a
+  // material change inside a group starts a group of the same name for the
+  // faces that follow (strict reading gives a group its last material). The
+  // notes are warnings on the error stream that name the file, not the
+  // reader's functions, and start with "warning: ". Everything else is as
+  // strict as without it.
   bool lenient = false;
   // Called at the start and end of each pass and whenever a pass has come
   // about 1% further; called from the reading thread, inside the read.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "model/objmodel.h"
 #include "model/objreader.h"
@@ -68,6 +69,45 @@ ObjGroup* glmGroupByName(ObjModel& model, const std::string& name) {
 }
 
 namespace {
+// "a", "b" and "c"; past three names "a", "b", "c" and N more.
+std::string nameList(const std::vector<std::string>& names) {
+  const size_t shown = names.size() > 3 ? 3 : names.size();
+  std::string list;
+  for (size_t i = 0; i < shown; ++i) {
+    if (i > 0) list += i + 1 == shown && names.size() <= 3 ? " and " : ", ";
+    list += "\"" + names[i] + "\"";
+  }
+  if (names.size() > shown) list += " and " + std::to_string(names.size() - shown) + " more";
+  return list;
+}
+
+// Lenient: the skin takes one texture for the whole model, so the textures
+// (map_Kd) of the materials that faces use are read but not drawn; one note
+// names them.
+void noteUndrawnTextures(const ObjModel& model, ObjReadContext& context) {
+  std::vector<bool> used(model.materials.size(), false);
+  for (const ObjGroup& group : model.groups) {
+    if (group.triangleCount > 0 && group.material < used.size()) used[group.material] = true;
+  }
+  std::vector<std::string> names;
+  const ObjMaterial* textured = nullptr;
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (!used[i] || model.materials[i].texture.empty()) continue;
+    names.push_back(model.materials[i].name);
+    textured = &model.materials[i];
+  }
+  if (names.empty()) return;
+  std::string text = context.materialFile + ": ";
+  if (names.size() == 1) {
+    text += "the texture of material \"" + textured->name + "\" (map_Kd " + textured->texture +
+            ") is not drawn; its faces show the material's colour\n";
+  } else {
+    text += "the textures (map_Kd) of materials " + nameList(names) +
+            " are not drawn; their faces show the materials' colours\n";
+  }
+  context.notes.push_back(lenientWarning(text));
+}
+
 ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpener openLibrary,
                        const ObjReadOptions& options) {
   ObjReadResult result;
@@ -79,7 +119,7 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
   auto model = std::make_unique<ObjModel>();
   model->path = path;
   ObjReadContext context{options, std::move(openLibrary), result.notes,
-                         ObjProgressReport(options.progress, input.size()), {}, {}, {}, {}, {}};
+                         ObjProgressReport(options.progress, input.size()), {}, {}, {}, {}, {}, {}, {}, {}};
 
   context.progress.begin(1);
   if (auto failure = glmFirstPass(*model, file, context)) {
@@ -111,6 +151,7 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
     return result;
   }
   context.progress.end();
+  if (options.lenient) noteUndrawnTextures(*model, context);
   result.model = std::move(model);
   return result;
 }

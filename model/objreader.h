@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <forward_list>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,17 @@ struct ObjReadContext {
   std::unordered_map<std::string, uint32_t> materialsByName;
   std::unordered_set<std::string> warnedKeywords;     // lenient: unknown statements already noted
   std::unordered_set<std::string> notedMaterials;     // lenient: unknown materials already noted
+  std::string materialFile;  // path of the library the material table came from
+  // Lenient: the groups by name and material name, and per name its first
+  // group (with the material name it is filed under) and its last one in
+  // the list (see objparts.cpp).
+  struct LenientName {
+    ObjGroup* first = nullptr;
+    std::string firstMaterial;
+    std::forward_list<ObjGroup>::iterator last;
+  };
+  std::unordered_map<std::string, ObjGroup*> partsByKey;
+  std::unordered_map<std::string, LenientName> lenientNames;
 };
 
 // Counts positions, normals, texture coordinates and triangles (also per
@@ -113,6 +125,22 @@ std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjR
 
 // Creates a group with the given name at the head of the group list.
 ObjGroup& glmAddGroup(ObjModel& model, const std::string& name);
+
+// Lenient grouping, by group name and material name. The counting pass
+// creates the groups: a name's first group when a "g" statement (or the
+// start, for "default") meets a name without one, at the head of the list;
+// and at a face written under a name and material that have no group yet,
+// either that first group (while it has no faces, it takes the material) or
+// a new one right after the name's last group. The storing pass only looks
+// them up.
+void openLenientGroup(ObjModel& model, ObjReadContext& context, const std::string& group,
+                      const std::string& material);
+ObjGroup& lenientGroupForFace(ObjModel& model, ObjReadContext& context, const std::string& group,
+                              const std::string& material);
+ObjGroup* findLenientGroup(const ObjReadContext& context, const std::string& group, const std::string& material);
+
+// A lenient note: "warning: " and the text.
+Message lenientWarning(const std::string& text);
 
 // The path a library name stands for: the model's folder followed by name.
 std::string libraryPath(const std::string& modelPath, const std::string& name);

@@ -246,6 +246,10 @@ std::string shortDescription(std::string_view description) {
 }  // namespace
 
 SettingsReadResult parseSettingsText(std::string_view text, const std::string& name) {
+  // Some editors save UTF-8 with a byte-order mark in front; it is no part
+  // of the document, and the lines after it count as before.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
   const auto ascii = asciiToml(text);
   if (const auto* problem = std::get_if<AsciiTomlProblem>(&ascii)) {
     SettingsReadResult result;

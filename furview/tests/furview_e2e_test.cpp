@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "furview/tests/furview_e2e_support.h"
 #include "furview/commandline.h"
 #include "model/objmodel.h"
+#include "model/tests/closed_shapes.h"
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 
@@ -518,6 +520,84 @@ TEST(FurviewLargeModel, AnExporterStyleModelOfOver100000TrianglesOpensWithFur) {
       << "no material carries the fur flag: every face grows fur";
 }
 
+// ---- Models as their files mean them ----
+
+// Pixels above the horizon whose colour is mostly red (or green) in the
+// columns [x0, x1).
+int dominantPixels(const RgbaPicture& picture, int channel, int x0, int x1) {
+  int count = 0;
+  for (int y = 0; y < kHorizonRow; ++y) {
+    for (int x = std::max(0, x0); x < std::min(x1, picture.width); ++x) {
+      if (kOverlayCorner.holds(x, y)) continue;
+      const uint8_t* p = picture.at(x, y);
+      int others = 0;
+      for (int c = 0; c < 3; ++c) others = c == channel ? others : std::max(others, int{p[c]});
+      if (p[channel] > others + 60) ++count;
+    }
+  }
+  return count;
+}
+
+// A box open towards the eye, its walls in one group: the left wall red,
+// the right one green, the rest white, each by a material change, and the
+// walls wound to face into the box.
+TEST(FurviewMaterials, EachWallOfOneGroupShowsTheMaterialItIsWrittenUnder) {
+  TempFolder folder("furview-walls");
+  folder.write("walls.mtl", "newmtl red\nKd 0.8 0.1 0.1\nnewmtl green\nKd 0.1 0.8 0.1\nnewmtl white\nKd 0.8 0.8 0.8\n");
+  std::string obj = "mtllib walls.mtl\n";
+  for (int k = 0; k < 8; ++k) obj += cubeCorner(k, 0.0f);
+  obj += "g walls\n";
+  const std::pair<const char*, std::array<int, 4>> walls[] = {
+      {"red", {1, 5, 7, 3}}, {"green", {2, 4, 8, 6}}, {"white", {1, 2, 6, 5}}, {"white", {3, 7, 8, 4}},
+      {"white", {1, 3, 4, 2}}};
+  for (const auto& [material, c] : walls) {
+    obj += std::string("usemtl ") + material + "\nf " + std::to_string(c[0]) + " " + std::to_string(c[2]) + " " +
+           std::to_string(c[1]) + "\nf " + std::to_string(c[0]) + " " + std::to_string(c[3]) + " " +
+           std::to_string(c[2]) + "\n";
+  }
+  const std::string model = folder.write("walls.obj", obj);
+  const RgbaPicture picture = furviewPicture({model, "--no-panel", "--frames", "20"}, inFolder(folder, "walls.png"));
+  savePicture(picture, "furview-walls");
+  const Box box = modelBox(picture);
+  ASSERT_GT(box.width(), 100) << "the box stands in front of the eye";
+  const int redLeft = dominantPixels(picture, 0, box.x0, box.centreX());
+  const int greenRight = dominantPixels(picture, 1, box.centreX(), box.x1 + 1);
+  const int redRight = dominantPixels(picture, 0, box.centreX(), box.x1 + 1);
+  const int greenLeft = dominantPixels(picture, 1, box.x0, box.centreX());
+  std::printf("walls: red left %d, green right %d, red right %d, green left %d pixels\n", redLeft, greenRight,
+              redRight, greenLeft);
+  EXPECT_GT(redLeft, 5000) << "the left wall is red";
+  EXPECT_GT(greenRight, 5000) << "the right wall is green";
+  EXPECT_LT(redRight, redLeft / 20);
+  EXPECT_LT(greenLeft, greenRight / 20);
+}
+
+TEST(FurviewWinding, AClosedModelWoundInwardShowsTheFurOfTheOneWoundOutward) {
+  TempFolder folder("furview-winding");
+  const std::string outward = folder.write("outward_cube.obj", cubeObj());
+  const std::string inward = folder.write("inward_cube.obj", cubeObj({.winding = CubeWinding::inward}));
+  const RgbaPicture expected =
+      furviewPicture({outward, "--no-panel", "--frames", "20"}, inFolder(folder, "outward.png"));
+  const ProgramRun run =
+      runFurview({inward, "--no-panel", "--frames", "20", "--screenshot", inFolder(folder, "inward.png")});
+  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "furview: warning: " + inward +
+                         ": the faces are wound inward (inside out); turned outward so that the fur grows outside\n");
+  RgbaPicture turned;
+  ASSERT_TRUE(readPng(inFolder(folder, "inward.png"), turned));
+  savePicture(turned, "furview-inward-cube");
+  FurPreset bare = furdogSettings();
+  bare.display.renderFur = false;
+  const RgbaPicture skin = furviewPicture({outward, "--settings", writeSettings(folder, "bare.toml", bare),
+                                           "--no-panel", "--frames", "20"},
+                                          inFolder(folder, "bare.png"));
+  const PictureDifference difference = comparePictures(expected, turned, 24);
+  std::printf("inward cube against outward cube: %d pixels differ; outward cube against its bare skin: %d\n",
+              difference.differing, comparePictures(expected, skin, 24).differing);
+  EXPECT_GT(comparePictures(expected, skin, 24).differing, 5000) << "the outward cube shows fur";
+  EXPECT_LE(difference.differing, 50) << "the inward cube shows the same fur";
+}
+
 // ---- Bad input ----
 
 struct BadRun {
@@ -536,6 +616,8 @@ TEST_P(BadFurviewRun, EndsWithItsMessageAndStatus) {
   folder.write("type.toml", "preset = \"furdog\"\n[view]\nfur = 1\n");
   folder.write("limit.toml", "preset = \"furdog\"\n\n[shells]\ncount = 300\n");
   folder.write("missing.toml", "[shells]\ncount = 30\n");
+  folder.write("empty.obj", "");
+  folder.write("vertices.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
   std::vector<std::string> args;
   for (const std::string& arg : GetParam().args) args.push_back(placed(arg, folder.path.string()));
   const ProgramRun run = runFurview(args, folder.path.string());
@@ -567,6 +649,11 @@ const BadRun kBadRuns[] = {
     {"SkinMissing", {shippedDog(), "--skin", "@/none.png", "--screenshot", "@/never.png"},
      "@/none.png: cannot open file (No such file or directory)\n", 1},
     {"ModelMissing", {"@/none.obj"}, "glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
+    // Nothing to show: ended before the window opens, not an empty lawn.
+    {"ModelEmpty", {"@/empty.obj", "--screenshot", "@/never.png"}, "furview: @/empty.obj: no triangles to grow fur on\n",
+     1},
+    {"ModelWithoutFaces", {"@/vertices.obj", "--screenshot", "@/never.png"},
+     "furview: @/vertices.obj: no triangles to grow fur on\n", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BadFurviewRun, ::testing::ValuesIn(kBadRuns),

@@ -3,17 +3,25 @@
 // memory. Each input is read strictly and leniently, centred and given facet
 // normals; whatever the bytes, reading must fail cleanly or give a model whose
 // indices, counts and geometry hold together, progress must only grow and end
-// at 1, and lenient reading must accept whatever strict reading accepts, alike.
+// at 1, and lenient reading must accept whatever strict reading accepts, with
+// the same faces under the same group names (split by material). Read as a
+// user's model, it is refused or has triangles, and a closed one is never
+// left wound inward.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/vec3.h"
 #include "model/objmodel.h"
+#include "model/surface.h"
+#include "model/usermodel.h"
 
 namespace {
 void check(bool condition, const char* what) {
@@ -125,16 +133,36 @@ void checkRead(Read& r) {
   checkModel(*r.result.model);
 }
 
-bool sameGroups(const ObjModel& a, const ObjModel& b) {
-  auto g = b.groups.begin();
-  for (const ObjGroup& group : a.groups) {
-    if (g == b.groups.end() || group.name != g->name || group.triangleIndices != g->triangleIndices ||
-        group.material != g->material) {
-      return false;
-    }
-    ++g;
+// Every triangle under the same group name, and each name's triangles in the
+// same order once the groups of one name are merged.
+bool sameGroupNames(const ObjModel& strict, const ObjModel& lenient) {
+  std::map<std::string, std::vector<uint32_t>> a;
+  std::map<std::string, std::vector<uint32_t>> b;
+  for (const ObjGroup& group : strict.groups) {
+    a[group.name].insert(a[group.name].end(), group.triangleIndices.begin(), group.triangleIndices.end());
   }
-  return g == b.groups.end();
+  for (const ObjGroup& group : lenient.groups) {
+    b[group.name].insert(b[group.name].end(), group.triangleIndices.begin(), group.triangleIndices.end());
+  }
+  for (auto& [name, triangles] : b) std::sort(triangles.begin(), triangles.end());
+  return a == b;
+}
+
+void checkUserRead(std::string_view obj, std::string_view mtl) {
+  auto libraries = [mtl](const std::string& name) -> std::optional<std::string> {
+    if (name != "m.mtl") return std::nullopt;
+    return std::string(mtl);
+  };
+  ObjReadResult r = readUserModelText(obj, "objects/model.obj", libraries);
+  if (r.failure) {
+    check(!r.model, "refusal with a model");
+    checkFailure(*r.failure);
+    return;
+  }
+  check(r.model != nullptr && r.model->triangleCount > 0, "a user's model without triangles");
+  const ObjSurface surface = measureSurface(*r.model);
+  check(!surface.closed || surface.signedVolume >= 0.0, "closed and wound inward");
+  checkModel(*r.model);
 }
 }  // namespace
 
@@ -152,11 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ObjModel& a = *strict.result.model;
     const ObjModel& b = *lenient.result.model;
     check(a.vertexCount == b.vertexCount && a.normalCount == b.normalCount && a.texCoordCount == b.texCoordCount &&
-              a.triangleCount == b.triangleCount && a.groupCount == b.groupCount &&
-              a.materialCount == b.materialCount && sameGroups(a, b),
+              a.triangleCount == b.triangleCount && a.groupCount <= b.groupCount &&
+              a.materialCount == b.materialCount && sameGroupNames(a, b),
           "lenient reads differently");
   }
   checkRead(strict);
   checkRead(lenient);
+  checkUserRead(obj, mtl);
   return 0;
 }

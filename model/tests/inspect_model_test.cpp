@@ -51,7 +51,7 @@ TEST(InspectModel, WithoutLibraryEveryGroupIsFurredAndUnknownMaterialsAreNoted) 
   TempFolder folder;
   const std::string obj =
       folder.write("plain.obj", "v 1 0 0\nv 3 1 1\nv 1 1 0\nusemtl none\nf 1 2 3\n");
-  const ProgramRun run = furinspect(folder, {"model", obj});
+  const ProgramRun run = furinspect(folder, {"model", "--strict", obj});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out,
             "glmFindMaterial():  can't find material \"none\".\n"
@@ -66,9 +66,75 @@ TEST(InspectModel, WithoutLibraryEveryGroupIsFurredAndUnknownMaterialsAreNoted) 
             "scale: 0.5\n");
 }
 
+TEST(InspectModel, ReadsAsFurviewDoesWhenTheLibraryIsMissing) {
+  TempFolder folder;
+  const std::string obj = folder.write("chair.obj",
+                                       "mtllib chair.mtl\nv 1 0 0\nv 3 1 1\nv 1 1 0\ng seat\nusemtl wood\nf 1 2 3\n");
+  const ProgramRun strict = furinspect(folder, {"model", "--strict", obj});
+  EXPECT_EQ(strict.exitStatus, 1);
+  EXPECT_EQ(strict.err, "glmReadMTL() failed: can't open material file \"" + folder.path.string() + "/chair.mtl\".\n");
+
+  const ProgramRun run = furinspect(folder, {"model", obj});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "furinspect: warning: can't open material file \"" + folder.path.string() +
+                         "/chair.mtl\"; its materials are not used\n"
+                         "furinspect: warning: " + obj + ":6: unknown material \"wood\"; its faces take the "
+                         "default material\n");
+  EXPECT_EQ(run.out,
+            "vertices: 3\n"
+            "normals: 0\n"
+            "texcoords: 0\n"
+            "triangles: 1\n"
+            "groups: 2\n"
+            "materials: 0\n"
+            "group \" seat\": triangles 1, material (none), furred yes\n"
+            "group \"default\": triangles 0, material (none), furred yes\n"
+            "bounds: 1 0 0 3 1 1\n"
+            "scale: 0.5\n");
+}
+
+// furview furs every face when no material carries the flag; the programs
+// fur none of a library's faces then.
+TEST(InspectModel, ReportsFurredFacesAsFurviewFursThem) {
+  TempFolder folder;
+  folder.write("lib.mtl", "newmtl red\nKd 1 0 0\nnewmtl green\nKd 0 1 0\n");
+  const std::string obj = folder.write("walls.obj",
+                                       "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                       "g walls\nusemtl red\nf 1 2 3\nf 1 3 2\nusemtl green\nf 1 2 3\n");
+  const ProgramRun run = furinspect(folder, {"model", obj});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string groups =
+      "group \" walls\": triangles 2, material red, furred yes\n"
+      "group \" walls\": triangles 1, material green, furred yes\n"
+      "group \"default\": triangles 0, material default, furred yes\n";
+  EXPECT_NE(run.out.find("groups: 3\nmaterials: 3\n" + groups), std::string::npos) << run.out;
+
+  const ProgramRun strict = furinspect(folder, {"model", "--strict", obj});
+  EXPECT_EQ(strict.exitStatus, 0) << strict.err;
+  const std::string strictGroups =
+      "group \" walls\": triangles 3, material green, furred no\n"
+      "group \"default\": triangles 0, material default, furred no\n";
+  EXPECT_NE(strict.out.find("groups: 2\nmaterials: 3\n" + strictGroups), std::string::npos) << strict.out;
+}
+
+TEST(InspectModel, WarnsOfAModelWoundInwardAndCountsItTurned) {
+  TempFolder folder;
+  // A tetrahedron with every face wound inward.
+  const std::string obj =
+      folder.write("inward.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 4 2\nf 1 3 4\nf 2 4 3\n");
+  const ProgramRun run = furinspect(folder, {"model", obj});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "furinspect: warning: " + obj +
+                         ": the faces are wound inward (inside out); turned outward so that the fur grows outside\n");
+  EXPECT_NE(run.out.find("triangles: 4\n"), std::string::npos) << run.out;
+  const ProgramRun strict = furinspect(folder, {"model", "--strict", obj});
+  EXPECT_EQ(strict.err, "");
+}
+
 TEST(InspectModel, AModelWithoutPositionsHasNoBoundsAndScale1) {
   TempFolder folder;
-  const ProgramRun run = furinspect(folder, {"model", folder.write("empty.obj", "# nothing\n")});
+  const ProgramRun run = furinspect(folder, {"model", "--strict", folder.write("empty.obj", "# nothing\n")});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.out.find("vertices: 0\n"), std::string::npos);
   EXPECT_NE(run.out.find("bounds: none\nscale: 1\n"), std::string::npos);
@@ -81,6 +147,7 @@ struct InspectFailureCase {
   int status;
   const char* out;
   const char* err;  // "@" stands for the model path
+  bool strict;      // read as the programs read it (--strict)
 };
 
 class InspectFailures : public testing::TestWithParam<InspectFailureCase> {};
@@ -89,7 +156,8 @@ TEST_P(InspectFailures, PrintTheReadersMessagesAndExitWithItsStatus) {
   const InspectFailureCase& c = GetParam();
   TempFolder folder;
   const std::string path = c.obj ? folder.write("m.obj", c.obj) : (folder.path / "m.obj").string();
-  const ProgramRun run = furinspect(folder, {"model", path});
+  const ProgramRun run = furinspect(folder, c.strict ? std::vector<std::string>{"model", "--strict", path}
+                                                     : std::vector<std::string>{"model", path});
   EXPECT_EQ(run.exitStatus, c.status);
   EXPECT_EQ(run.out, expandAt(c.out, path));
   EXPECT_EQ(run.err, expandAt(c.err, path));
@@ -98,18 +166,34 @@ TEST_P(InspectFailures, PrintTheReadersMessagesAndExitWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Inspect, InspectFailures,
     testing::Values(
-        InspectFailureCase{"missing_file", nullptr, 1, "", "glmReadOBJ() failed: can't open data file \"@\".\n"},
-        InspectFailureCase{"unknown_token", "v 0 0 0\nvp 1 1\n", 1, "glmFirstPass(): Unknown token \"vp\".\n", ""},
+        InspectFailureCase{"missing_file", nullptr, 1, "", "glmReadOBJ() failed: can't open data file \"@\".\n",
+                           true},
+        InspectFailureCase{"unknown_token", "v 0 0 0\nvp 1 1\n", 1, "glmFirstPass(): Unknown token \"vp\".\n", "",
+                           true},
         InspectFailureCase{"bad_index", "v 0 0 0\nf 1 1 2\n", 1, "",
                            "glmReadOBJ() failed: face vertex index 2 out of range in \"@\" (1 vertices in the "
-                           "file).\n"}),
+                           "file).\n",
+                           true},
+        // As furview reads it: the reader's failures, and models it refuses.
+        InspectFailureCase{"missing_file_as_furview_reads_it", nullptr, 1, "",
+                           "glmReadOBJ() failed: can't open data file \"@\".\n", false},
+        InspectFailureCase{"bad_index_as_furview_reads_it", "v 0 0 0\nf 1 1 2\n", 1, "",
+                           "glmReadOBJ() failed: face vertex index 2 out of range in \"@\" (1 vertices in the "
+                           "file).\n",
+                           false},
+        InspectFailureCase{"no_triangles_as_furview_reads_it", "# nothing\n", 1, "",
+                           "furinspect: @: no triangles to grow fur on\n", false},
+        InspectFailureCase{"unknown_statement_and_no_faces_as_furview_reads_it", "v 0 0 0\nvp 1 1\n", 1, "",
+                           "furinspect: warning: @:2: unknown statement \"vp\" skipped\n"
+                           "furinspect: @: no triangles to grow fur on\n",
+                           false}),
     [](const testing::TestParamInfo<InspectFailureCase>& info) { return std::string(info.param.name); });
 
 TEST(InspectModel, WithoutAFileItPrintsUsage) {
   TempFolder folder;
   const ProgramRun run = furinspect(folder, {"model"});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_NE(run.err.find("furinspect model FILE.obj"), std::string::npos);
+  EXPECT_NE(run.err.find("furinspect model [--strict] FILE.obj"), std::string::npos);
 }
 
 // ---- a large model in the style of common exporters ------------------------
@@ -237,7 +321,8 @@ TEST(InspectModel, LargeExporterStyleModelMatchesAPlainStatementCount) {
   const StatementCount expected = countStatements(obj, mtl);
   ASSERT_GE(expected.triangles, 100000u);
 
-  const ProgramRun run = furinspect(folder, {"model", path});
+  // The programs' reading: one group per name, as the plain count has it.
+  const ProgramRun run = furinspect(folder, {"model", "--strict", path});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string out = "\n" + run.out;
@@ -273,5 +358,20 @@ TEST(InspectModel, LargeExporterStyleModelMatchesAPlainStatementCount) {
     largestSum = std::max(largestSum, std::fabs(expected.lo[axis]) + std::fabs(expected.hi[axis]));
   }
   EXPECT_NEAR(std::stof(run.out.substr(run.out.find("scale: ") + 7)), 2.0f / largestSum, 1e-4f);
+
+  // As furview reads it: the body's last faces, written under Skin, are a
+  // group of their own; the rest of the body keeps its Fur. The nose's
+  // texture is not drawn, and furview says so.
+  const ProgramRun eased = furinspect(folder, {"model", path});
+  ASSERT_EQ(eased.exitStatus, 0) << eased.err;
+  EXPECT_EQ(eased.err, "furinspect: warning: " + folder.path.string() +
+                           "/big.mtl: the texture of material \"Nose\" (map_Kd nose.tga) is not drawn; its faces "
+                           "show the material's colour\n");
+  EXPECT_EQ(valueOf("\n" + eased.out, "triangles"), expected.triangles);
+  EXPECT_EQ(valueOf("\n" + eased.out, "groups"), expected.groupTriangles.size() + 1);
+  EXPECT_NE(eased.out.find("group \" Body_Mesh\": triangles 3, material Skin, furred no\n"), std::string::npos)
+      << eased.out;
+  EXPECT_NE(eased.out.find("group \" Body_Mesh\": triangles 25600, material Fur, furred yes\n"), std::string::npos)
+      << eased.out;
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "settings/fields.h"
@@ -189,6 +191,69 @@ const TextValue kTextValues[] = {
 
 INSTANTIATE_TEST_SUITE_P(Forms, SkinTextureText, ::testing::ValuesIn(kTextValues),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A byte-order mark in front, as some editors save UTF-8 ----
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+struct MarkedFile {
+  const char* name;
+  std::function<std::string()> text;        // what follows the mark
+  std::function<FurPreset()> expected;      // the settings read, or
+  const char* failure;                      // the message ("@" for the path)
+  friend void PrintTo(const MarkedFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class ByteOrderMark : public ::testing::TestWithParam<MarkedFile> {};
+
+TEST_P(ByteOrderMark, IsReadAsTheFileWithoutIt) {
+  TempFolder folder("settings");
+  const std::string path = folder.write("marked.toml", kByteOrderMark + GetParam().text());
+  const SettingsReadResult result = readSettingsFile(path);
+  if (GetParam().expected) {
+    ASSERT_TRUE(result.settings.has_value()) << result.failure->messages.front().text;
+    EXPECT_EQ(*result.settings, GetParam().expected());
+  } else {
+    ASSERT_TRUE(result.failure.has_value());
+    std::string message = GetParam().failure;
+    message.replace(message.find('@'), 1, path);
+    EXPECT_EQ(result.failure->messages.at(0).text, message);
+  }
+  // Without the mark the file reads the same.
+  const SettingsReadResult plain = parseSettingsText(GetParam().text(), path);
+  EXPECT_EQ(plain.settings, result.settings);
+  EXPECT_EQ(plain.failure.has_value(), result.failure.has_value());
+}
+
+FurPreset fursp12() {
+  FurPreset s = *settingsForPreset("fursp");
+  s.growth.shellCount = 12;
+  return s;
+}
+
+const MarkedFile kMarkedFiles[] = {
+    {"SavedWithEveryKey", [] { return formatSettings(everyFieldChanged()); }, everyFieldChanged, nullptr},
+    {"BasePresetWithAnOverride", [] { return std::string("preset = \"fursp\"\n[shells]\ncount = 12\n"); }, fursp12,
+     nullptr},
+    {"CommentFirst", [] { return std::string("# my coat\npreset = \"fursp\"\nshells.count = 12\n"); }, fursp12,
+     nullptr},
+    // The mark takes no line: problems keep their line numbers.
+    {"BadValueOnItsLine", [] { return std::string("preset = \"furdog\"\n\n[strands]\ndensity = 0\n"); }, nullptr,
+     "@:4: strands.density: 0 is outside 1 to 1000\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ByteOrderMark, ::testing::ValuesIn(kMarkedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ByteOrderMarkElsewhere, IsNoPartOfTheSyntax) {
+  // Only a mark in front is dropped; one inside the text is a character
+  // TOML does not allow there.
+  const SettingsReadResult result =
+      parseSettingsText("preset = \"furdog\"\n" + kByteOrderMark + "[shells]\ncount = 12\n", "inner.toml");
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->messages.at(0).text.rfind("inner.toml:2: syntax: ", 0), 0u)
+      << result.failure->messages.at(0).text;
+}
 
 TEST(SettingsFile, MissingFileIsRefusedNamingIt) {
   TempFolder folder("settings");
