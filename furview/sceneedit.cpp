@@ -75,7 +75,8 @@ void rebuildDriver(FurviewSession& session) {
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
     // The panel greys the choice out with the reason; the hair step drives.
-    session.solverUnavailable = made.error;
+    // The size limit's own sentence where that is why; else the builder's.
+    if (session.solverUnavailable.empty()) session.solverUnavailable = made.error;
     session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
