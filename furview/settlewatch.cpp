@@ -51,7 +51,7 @@ std::string movementText(const SettleWatch& watch) {
 
 std::string settleProgressLine(const SettleWatch& watch, double secondsWaited) {
   char text[192];
-  std::snprintf(text, sizeof text, "furview: waiting for the hair to settle: %d frames, hair moves %s (still below %.0e), %.0f s of "
+  std::snprintf(text, sizeof text, "furview: waiting for the hair to settle: %d frames, hair moves %s (settled below %.0e), %.0f s of "
                 "at most %.0f s\n",
                 watch.framesSeen, movementText(watch).c_str(), static_cast<double>(kSettledDirectionChange),
                 secondsWaited, kMaxSettleSeconds);

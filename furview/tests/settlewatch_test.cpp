@@ -83,11 +83,11 @@ TEST(SettleProgress, SaysFramesMovementAndTime) {
   watch.framesSeen = 240;
   watch.lastChange = 3.2e-4f;
   EXPECT_EQ(settleProgressLine(watch, 4.2),
-            "furview: waiting for the hair to settle: 240 frames, hair moves 3.2e-04 per frame (still below 1e-06), "
+            "furview: waiting for the hair to settle: 240 frames, hair moves 3.2e-04 per frame (settled below 1e-06), "
             "4 s of at most 60 s\n");
   watch.lastChange = INFINITY;
   EXPECT_EQ(settleProgressLine(watch, 1.0),
-            "furview: waiting for the hair to settle: 240 frames, hair moves not measured yet (still below 1e-06), 1 s "
+            "furview: waiting for the hair to settle: 240 frames, hair moves not measured yet (settled below 1e-06), 1 s "
             "of at most 60 s\n");
 }
 
