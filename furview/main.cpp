@@ -12,6 +12,7 @@
 #include "furview/runtime_root.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
+#include "furview/startskin.h"
 #include "furview/windowinput.h"
 
 namespace {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     std::fputs(runtimeRootMissingText(executable).c_str(), stderr);
     return 1;
   }
+  // A skin the user named that cannot be read is named with where it was
+  // asked for, before the model's read and the window.
+  if (auto failure = checkStartSkin(options, settings, *root)) exitWithFailure(*failure);
 
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
@@ -55,12 +59,17 @@ int main(int argc, char** argv) {
   const ErrorNotice notice = options.screenshotPath ? [](const char*, const char*) {} : showStartupNotice;
   SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
   if (start.failure) exitWithFailure(*start.failure);
+  printMessages(start.warnings);
   FurviewSession& session = *start.session;
   const FurObject& object = *session.viewer->scene.object;
   if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
-  if (options.screenshotPath) session.screenshot = ScreenshotPlan{*options.screenshotPath, options.frames, {}};
+  if (options.screenshotPath) {
+    session.screenshot.emplace();
+    session.screenshot->path = *options.screenshotPath;
+    session.screenshot->frames = options.frames;
+  }
   startPanelBackends();
   attachSession(session);
 

@@ -75,7 +75,8 @@ void rebuildDriver(FurviewSession& session) {
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
     // The panel greys the choice out with the reason; the hair step drives.
-    session.solverUnavailable = made.error;
+    // The size limit's own sentence where that is why; else the builder's.
+    if (session.solverUnavailable.empty()) session.solverUnavailable = made.error;
     session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
@@ -166,6 +167,25 @@ void applySettings(FurviewSession& session, const FurPreset& requested) {
   commitRefit(furObject(session), std::move(prepared), scene);
   // The new mesh and driver take the dynamics values too.
   if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
+}
+
+std::string loadSessionSettings(FurviewSession& session, const std::string& path) {
+  SettingsReadResult read = readSettingsFile(path);
+  if (read.failure) return messageText(*read.failure);
+  const std::string skinBefore = session.skinMessage;
+  const std::string shaderBefore = session.shaderMessage;
+  session.edited = *read.settings;
+  applySettings(session, *read.settings);
+  // Taken, the scene holds the file's values; only the driver may have
+  // fallen back to the hair step where the solver cannot drive the mesh.
+  FurPreset wanted = *read.settings;
+  wanted.dynamics.hairDriver = session.applied.dynamics.hairDriver;
+  if (session.applied == wanted) return "Loaded " + path;
+  std::string why = session.skinMessage != skinBefore ? session.skinMessage : session.shaderMessage;
+  if (session.skinMessage == skinBefore && session.shaderMessage == shaderBefore && !session.skinMessage.empty()) {
+    why = session.skinMessage;
+  }
+  return "Not loaded: " + path + ": " + why;
 }
 
 void applySessionKey(FurviewSession& session, unsigned char key) {

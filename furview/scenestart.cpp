@@ -15,6 +15,11 @@ ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjM
   return config;
 }
 
+std::string solverFallbackWarning(const std::string& reason) {
+  return "furview: warning: dynamics.driver = \"spring_solver\" cannot be used: " + reason +
+         " The per-vertex hair step drives the hair.\n";
+}
+
 SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
                                  const std::filesystem::path& root, ErrorNotice notice) {
   SessionStart start;
@@ -29,6 +34,10 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   session.viewer = std::move(made.viewer);
   session.runtimeRoot = root;
   startSession(session, settings, everyFace);
+  if (settings.dynamics.hairDriver == HairDriver::springSolver &&
+      session.applied.dynamics.hairDriver != HairDriver::springSolver) {
+    start.warnings.push_back(Message{Stream::err, solverFallbackWarning(session.solverUnavailable)});
+  }
   // A notice has shown it; the panel keeps saying why there are no shells.
   session.shaderMessage = programsProblem(*session.viewer->scene.object);
   return start;

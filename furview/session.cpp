@@ -32,17 +32,7 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
       session.fileMessage = "Saved to " + path;
     }
   }
-  if (result.loadRequested) {
-    SettingsReadResult read = readSettingsFile(path);
-    if (read.failure) {
-      // Nothing of a bad file is applied.
-      session.fileMessage = failureText(*read.failure);
-      return;
-    }
-    session.edited = *read.settings;
-    applySettings(session, *read.settings);
-    session.fileMessage = "Loaded " + path;
-  }
+  if (result.loadRequested) session.fileMessage = loadSessionSettings(session, path);
 }
 
 // The panel for this frame (ImGui's frame is built here, drawn in the
@@ -82,16 +72,34 @@ void measureFrame(FurviewSession& session) {
   session.frameMilliseconds = session.frameMilliseconds == 0.0 ? ms : session.frameMilliseconds * 0.9 + ms * 0.1;
 }
 
-// Whether the screenshot is due after this frame's update.
+// Whether the screenshot is due after this frame's update. The wait for the
+// settled hair says how far it has come on standard error about once a
+// second, and gives up with a warning after kMaxSettleSeconds.
 bool screenshotDue(FurviewSession& session) {
   ScreenshotPlan& plan = *session.screenshot;
   const FurMesh& mesh = *session.viewer->scene.object->furMesh;
   const bool settled = observeHair(plan.settle, mesh);
   plan.settled = settled;
   if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
+  const Clock::time_point now = Clock::now();
+  if (!plan.waitStart) plan.waitStart = now;
+  const double waited = std::chrono::duration<double>(now - *plan.waitStart).count();
+  if (settleProgressDue(waited, plan.lastProgress)) {
+    std::fputs(settleProgressLine(plan.settle, waited).c_str(), stderr);
+    plan.lastProgress = waited;
+  }
   // A regrowth still running is not the settled picture.
   if (session.growth != nullptr) return false;
-  return settled || plan.settle.framesSeen >= kMaxSettleFrames;
+  switch (settleVerdict(plan.settle, waited)) {
+    case SettleVerdict::settled:
+      return true;
+    case SettleVerdict::gaveUp:
+      std::fputs(settleGaveUpLine(plan.settle, waited).c_str(), stderr);
+      return true;
+    case SettleVerdict::waiting:
+      break;
+  }
+  return false;
 }
 
 void drawOnTop(FurviewSession& session) {

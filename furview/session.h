@@ -31,6 +31,10 @@ struct ScreenshotPlan {
   bool written = false;
   uint64_t frame = 0;    // the frame it was taken in, counted from 1
   bool settled = false;  // the hair had settled then
+  // The wait for the settled hair: when it started, when it last said how
+  // far it has come (seconds into it; negative: not yet).
+  std::optional<std::chrono::steady_clock::time_point> waitStart;
+  double lastProgress = -1.0;
 };
 
 struct FurviewSession {
@@ -80,11 +84,18 @@ ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjM
 struct SessionStart {
   std::unique_ptr<FurviewSession> session;  // empty on failure
   std::optional<Failure> failure;           // the caller ends the process with it
+  std::vector<Message> warnings;            // for standard error; the run goes on
 };
+
+// The start-up warning when the settings ask for the spring solver and it
+// cannot drive the mesh (reason as solverUnavailableReason gives it).
+std::string solverFallbackWarning(const std::string& reason);
 
 // furview's start-up, for furview and the benchmark: the viewer made on the
 // current GL context from the settings and the model read by readUserModel
 // (every face furred when no material is), then the session started on it.
+// Settings that ask for the spring solver where it cannot drive the mesh
+// start with the hair step and a warning saying why.
 SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
                                  const std::filesystem::path& root, ErrorNotice notice);
 
@@ -98,6 +109,13 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer);
 // (shaderMessage) refuse the change: the scene and the settings stay as
 // they were.
 void applySettings(FurviewSession& session, const FurPreset& next);
+
+// The panel's Load: the settings file read and brought in through
+// applySettings. Returns the line the panel shows: "Loaded PATH", the
+// reader's message (nothing of a bad file is taken), or "Not loaded: PATH:
+// why" when applySettings refuses it (a skin that cannot be read, shaders
+// that do not compile).
+std::string loadSessionSettings(FurviewSession& session, const std::string& path);
 
 // A key the panel does not take: the settings' switches and gravity change
 // through applySettings (panel and keys edit one record), the pushes act on

@@ -1,5 +1,6 @@
-// The settings panel window: the fur values, the materials, the status lines
-// and the file buttons; an edit is taken only when the result is valid.
+// The settings panel window: the status lines and the file buttons on top,
+// the fur values, the materials; an edit is taken only when the result is
+// valid. Every note wraps at the window's edge.
 #include "furview/settingspanel.h"
 
 #include <imgui.h>
@@ -29,7 +30,11 @@ void drawStatus(const PanelContext& context) {
 
 void drawMaterials(const PanelContext& context, PanelResult& result) {
   if (!ImGui::CollapsingHeader("Materials", ImGuiTreeNodeFlags_DefaultOpen)) return;
-  if (context.materials.empty()) ImGui::TextDisabled("The model names no materials: all of it grows fur.");
+  if (context.materials.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled("The model names no materials: all of it grows fur.");
+    ImGui::PopTextWrapPos();
+  }
   for (size_t i = 0; i < context.materials.size(); ++i) {
     const MaterialRow& row = context.materials[i];
     ImGui::PushID(static_cast<int>(i));
@@ -80,6 +85,8 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
     // Room for the labels to the right of the widgets.
     ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
     drawStatus(context);
+    // The file buttons and what they did stay at the top, in sight.
+    drawFile(state, context, result);
     FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);
     takeEdit(state, edited, std::move(candidate), result);
@@ -89,7 +96,6 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
       ImGui::PopTextWrapPos();
     }
     drawMaterials(context, result);
-    drawFile(state, context, result);
     ImGui::PopItemWidth();
   }
   ImGui::End();

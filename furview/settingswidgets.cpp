@@ -173,9 +173,17 @@ void drawView(FurPreset& s) {
 
 constexpr std::array<const char*, 4> kPresetNames = {"furdog", "furdog2", "furgrass", "fursp"};
 
-// Replaces every value by a program's preset.
+// Replaces every value by a program's preset. The box shows the preset the
+// values are, or "custom" once they differ from every one.
 void drawPresetChoice(FurPreset& s) {
-  if (!ImGui::BeginCombo("Preset###preset", "choose...")) return;
+  const char* shown = "custom";
+  for (const char* name : kPresetNames) {
+    if (settingsForPreset(name) == s) {
+      shown = name;
+      break;
+    }
+  }
+  if (!ImGui::BeginCombo("Preset###preset", shown)) return;
   for (const char* name : kPresetNames) {
     if (ImGui::Selectable(name)) {
       if (auto preset = settingsForPreset(name)) s = *preset;

@@ -3,7 +3,9 @@
 // furview's --screenshot waits for it. Pure.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/vec3.h"
@@ -17,14 +19,36 @@ inline constexpr float kSettledDirectionChange = 1e-6f;
 // Frames in a row the hair must stay still: a swing passes its turning
 // point in one frame, so one still frame proves nothing.
 inline constexpr int32_t kSettledFrameRun = 12;
-// The most frames waited for it; the screenshot is taken then anyway.
-inline constexpr int32_t kMaxSettleFrames = 3000;
+// The longest wait for it, in seconds of the screenshot run: a slow model
+// may draw a few frames a second, so a frame count would mean minutes there
+// and moments on a small one. The screenshot is taken then anyway.
+inline constexpr double kMaxSettleSeconds = 60.0;
+// How often a waiting screenshot run says how far it has come.
+inline constexpr double kSettleProgressEverySeconds = 1.0;
 
 struct SettleWatch {
   std::vector<Vec3> lastDirections;
   int32_t stillFrames = 0;
   int32_t framesSeen = 0;
+  float lastChange = INFINITY;  // the largest change in the last frame; infinite before two frames
 };
+
+enum class SettleVerdict { waiting, settled, gaveUp };
+
+// Where the wait stands after secondsWaited.
+SettleVerdict settleVerdict(const SettleWatch& watch, double secondsWaited);
+
+// The waiting run's progress line (with its newline): frames drawn, how far
+// the hair still moves per frame against the bound, time waited and the limit.
+std::string settleProgressLine(const SettleWatch& watch, double secondsWaited);
+
+// The warning when the wait gives up (with its newline).
+std::string settleGaveUpLine(const SettleWatch& watch, double secondsWaited);
+
+// Whether a progress line is due at now (seconds into the wait) when the
+// last one was shown at lastShown (negative: none yet); the first one after
+// a whole period, so that short waits stay quiet.
+bool settleProgressDue(double now, double lastShown);
 
 // Looks at the hair directions after a frame; true once they have stayed
 // still for kSettledFrameRun frames. A change in the vertex count (a new

@@ -3,6 +3,7 @@
 # furview on a model of your own:
 #   scripts/run.sh [furdog|furdog2|furgrass|fursp]
 #   scripts/run.sh furview MODEL.obj [furview options]
+#   scripts/run.sh furview MODEL.obj --screenshot mine.png   # the picture where you say
 # With a display: opens the window (ESC ends it).
 # Without one: runs it on a virtual display (Xvfb), saves a PNG of its window
 # and prints where the picture is.
@@ -38,10 +39,17 @@ if [ "$program" = furview ]; then
   if has_display; then
     exec "$root/build/runtime/furview" "$@"
   fi
+  echo "no display here: running furview on a virtual display and taking a picture of its window"
+  # The user's own --screenshot path is kept; otherwise the picture goes to
+  # build/screenshots. furview prints the picture's path last.
+  for arg in "$@"; do
+    case "$arg" in
+      --screenshot|--screenshot=*)
+        exec "$root/tools/with-display.sh" "$root/build/runtime/furview" "$@";;
+    esac
+  done
   mkdir -p "$root/build/screenshots"
   shot="$root/build/screenshots/furview-$(basename "${1%.*}").png"
-  echo "no display here: running furview on a virtual display and taking a picture of its window"
-  # furview prints the picture's path last.
   exec "$root/tools/with-display.sh" "$root/build/runtime/furview" "$@" --screenshot "$shot"
 fi
 

@@ -647,7 +647,7 @@ const BadRun kBadRuns[] = {
     {"SettingsKeyMissingWithoutPreset", {"dog.obj", "--settings", "@/missing.toml"},
      "@/missing.toml:1: shells.spacing: missing; without a base preset every key must be given\n", 2},
     {"SkinMissing", {shippedDog(), "--skin", "@/none.png", "--screenshot", "@/never.png"},
-     "@/none.png: cannot open file (No such file or directory)\n", 1},
+     "furview: --skin: cannot read @/none.png (No such file or directory)\n", 1},
     {"ModelMissing", {"@/none.obj"}, "glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
     // Nothing to show: ended before the window opens, not an empty lawn.
     {"ModelEmpty", {"@/empty.obj", "--screenshot", "@/never.png"}, "furview: @/empty.obj: no triangles to grow fur on\n",

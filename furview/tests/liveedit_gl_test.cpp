@@ -1,6 +1,7 @@
 // Live edits on a real scene: a value the frame reads (a slider dragged for
 // 100 frames) makes no texture, program or shell face-list build, while a
-// change of the strands swaps in a new shell set and builds its lists.
+// change of the strands swaps in a new shell set and builds its lists; the
+// panel's Load says whether the file was taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "furview/modelload.h"
 #include "furview/session.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
+#include "testsupport/temp_folder.h"
 
 namespace {
 
@@ -138,5 +141,57 @@ TEST_F(LiveEdit, NewStrandsSwapInANewShellSetWithItsOwnLists) {
   EXPECT_TRUE(after.listsUploaded);
   EXPECT_EQ(after.context, before.context) << "the programs stay";
 }
+
+
+// ---- the panel's Load ----
+
+struct LoadCase {
+  const char* name;
+  std::function<void(FurPreset&)> change;  // on furdog's settings, written to the file
+  const char* fileText;                    // instead, when set
+  bool taken;
+  std::string shown;  // the panel's line, "@" for the file's path; "" to check the prefix only
+  const char* prefix;
+};
+
+class LiveLoad : public LiveEdit, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LiveLoad, SaysWhatHappened) {
+  const LoadCase& c = GetParam();
+  TempFolder folder("live-load");
+  FurPreset fileSettings = session->applied;
+  if (c.change) c.change(fileSettings);
+  const std::string path =
+      folder.write("load.toml", c.fileText != nullptr ? std::string(c.fileText) : formatSettings(fileSettings));
+  const FurPreset before = session->applied;
+  const std::string shown = loadSessionSettings(*session, path);
+  if (!c.shown.empty()) {
+    std::string expected = c.shown;
+    expected.replace(expected.find('@'), 1, path);
+    EXPECT_EQ(shown, expected);
+  }
+  EXPECT_EQ(shown.rfind(std::string(c.prefix) + path, 0), 0u) << shown;
+  if (std::string_view(c.prefix) == "Not loaded: ") {
+    EXPECT_FALSE(session->skinMessage.empty());
+    EXPECT_EQ(shown, "Not loaded: " + path + ": " + session->skinMessage) << "the skin's problem says why";
+  }
+  EXPECT_EQ(session->applied, c.taken ? fileSettings : before);
+  EXPECT_EQ(session->edited, session->applied) << "the panel shows what the scene shows";
+  if (session->growth != nullptr) session->growth->waitUntilSettled();
+}
+
+const LoadCase kLoads[] = {
+    {"Taken", [](FurPreset& s) { s.dynamics.gravityOn = true; }, nullptr, true, "Loaded @", "Loaded "},
+    {"SkinCannotBeRead",
+     [](FurPreset& s) {
+       s.surface.useSkinTexture = true;
+       s.surface.skinTexturePath = "./textures/fur/none-such.tga";
+     },
+     nullptr, false, "", "Not loaded: "},
+    {"BadFile", nullptr, "preset = \"furdog\"\n[shells]\ncount = 0\n", false, "@:3: shells.count: 0 is outside 1 to 128", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, LiveLoad, ::testing::ValuesIn(kLoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -98,12 +98,13 @@ struct PanelUnderTest {
   std::vector<MaterialRow> materials{{"Body", true}, {"Eyes", false}, {"Claws", true}};
   std::vector<PanelResult> results;
 
-  explicit PanelUnderTest(const char* preset) : settings(*settingsForPreset(preset)) {
+  // tall: a window tall enough that no widget is clipped away; else the
+  // size the panel opens with, where what lies below it is not drawn.
+  explicit PanelUnderTest(const char* preset, bool tall = true) : settings(*settingsForPreset(preset)) {
     context.materials = materials;
     context.frameMilliseconds = 16.0;
     frame();
-    // Tall enough that no widget is clipped away.
-    ImGui::SetWindowSize(kSettingsPanelTitle, ImVec2(900.0f, 2900.0f));
+    if (tall) ImGui::SetWindowSize(kSettingsPanelTitle, ImVec2(900.0f, 2900.0f));
     frame();
     results.clear();
   }
@@ -424,5 +425,82 @@ TEST(PanelFile, SaveAndLoadAreRequestsForTheTypedPath) {
   EXPECT_EQ(loads, 1);
   EXPECT_FALSE(panel.reported().any());
 }
+
+
+TEST(PanelFile, TheOutcomeShowsUnderTheButtonsInTheOpeningWindow) {
+  PanelUnderTest panel("furdog", false);
+  panel.context.fileMessage = "Saved to furview.toml";
+  const std::vector<std::string> lines = panel.text();
+  const auto buttons = std::find(lines.begin(), lines.end(), "[ Save ] [ Load ]");
+  ASSERT_NE(buttons, lines.end());
+  ASSERT_NE(buttons + 1, lines.end());
+  EXPECT_EQ(*(buttons + 1), "Saved to furview.toml") << "right under the buttons";
+  // The log holds only what is drawn: the opening window clips what lies
+  // below its height, such as the last switches of the view.
+  EXPECT_FALSE(hasLine(lines, "[ ] Wireframe")) << "the window is the short one";
+}
+
+// ---- the preset box -----------------------------------------------------------
+
+struct PresetBoxCase {
+  const char* name;
+  const char* preset;
+  std::function<void(FurPreset&)> change;
+  const char* shown;
+};
+
+class PresetBox : public ::testing::TestWithParam<PresetBoxCase> {};
+
+TEST_P(PresetBox, ShowsThePresetTheValuesAre) {
+  PanelUnderTest panel(GetParam().preset);
+  if (GetParam().change) GetParam().change(panel.settings);
+  const std::vector<std::string> lines = panel.text();
+  EXPECT_TRUE(hasLine(lines, std::string(GetParam().shown) + " Preset")) << panel.ui.log();
+}
+
+const PresetBoxCase kPresetBoxes[] = {
+    {"Furdog", "furdog", nullptr, "furdog"},
+    {"Furdog2", "furdog2", nullptr, "furdog2"},
+    {"Furgrass", "furgrass", nullptr, "furgrass"},
+    {"Fursp", "fursp", nullptr, "fursp"},
+    {"ShellsChanged", "furdog", [](FurPreset& s) { s.growth.shellCount += 1; }, "custom"},
+    {"ViewChanged", "furgrass", [](FurPreset& s) { s.display.showWireframe = !s.display.showWireframe; }, "custom"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, PresetBox, ::testing::ValuesIn(kPresetBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- long notes wrap ------------------------------------------------------------
+
+struct NoteCase {
+  const char* name;
+  std::function<void(PanelUnderTest&, const std::string&)> show;
+};
+
+class LongNote : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(LongNote, WrapsInsideTheWindow) {
+  PanelUnderTest panel("furdog", false);
+  std::string note;
+  for (int i = 0; i < 30; ++i) note += "word" + std::to_string(i) + " ";
+  GetParam().show(panel, note);
+  panel.frame();
+  panel.frame();
+  const ImGuiWindow* window = ImGui::FindWindowByName(kSettingsPanelTitle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_LE(window->ContentSize.x, window->Size.x) << "the note runs past the window's right edge";
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+}
+
+const NoteCase kNotes[] = {
+    {"FileMessage", [](PanelUnderTest& p, const std::string& n) { p.context.fileMessage = n; }},
+    {"SkinMessage", [](PanelUnderTest& p, const std::string& n) { p.context.skinMessage = n; }},
+    {"ShaderMessage", [](PanelUnderTest& p, const std::string& n) { p.context.shaderMessage = n; }},
+    {"SolverReason", [](PanelUnderTest& p, const std::string& n) { p.context.solverUnavailable = n; }},
+    {"RefusedEdit", [](PanelUnderTest& p, const std::string& n) { p.state.refused = n; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Notes, LongNote, ::testing::ValuesIn(kNotes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
