@@ -435,9 +435,10 @@ TEST(PanelFile, TheOutcomeShowsUnderTheButtonsInTheOpeningWindow) {
   ASSERT_NE(buttons, lines.end());
   ASSERT_NE(buttons + 1, lines.end());
   EXPECT_EQ(*(buttons + 1), "Saved to furview.toml") << "right under the buttons";
-  // The log holds only what is drawn: the opening window clips what lies
-  // below its height, such as the last switches of the view.
-  EXPECT_FALSE(hasLine(lines, "[ ] Wireframe")) << "the window is the short one";
+  // The buttons sit at the top of the panel, above every setting.
+  const auto shells = std::find(lines.begin(), lines.end(), "### Shells ###");
+  ASSERT_NE(shells, lines.end());
+  EXPECT_LT(buttons, shells) << "the file section comes before the settings";
 }
 
 // ---- the preset box -----------------------------------------------------------
@@ -455,7 +456,7 @@ TEST_P(PresetBox, ShowsThePresetTheValuesAre) {
   PanelUnderTest panel(GetParam().preset);
   if (GetParam().change) GetParam().change(panel.settings);
   const std::vector<std::string> lines = panel.text();
-  EXPECT_TRUE(hasLine(lines, std::string(GetParam().shown) + " Preset")) << panel.ui.log();
+  EXPECT_TRUE(hasLine(lines, "{ " + std::string(GetParam().shown) + " } Preset")) << panel.ui.log();
 }
 
 const PresetBoxCase kPresetBoxes[] = {
