@@ -97,8 +97,8 @@ struct FramePath {
   // Front ends with more to do: stepHair replaces the hair step of the
   // update step (frameUpdate) when set; drawOnTop draws over the overlay,
   // just before the swap.
-  std::function<void(Viewer&)> stepHair;
-  std::function<void(Viewer&)> drawOnTop;
+  std::function<void(Viewer&)> stepHair = {};
+  std::function<void(Viewer&)> drawOnTop = {};
 };
 
 // One frame, the only place its sequence is written: clear and ground, the

@@ -100,7 +100,7 @@ struct ObjReadOptions {
   bool lenient = false;
   // Called at the start and end of each pass and whenever a pass has come
   // about 1% further; called from the reading thread, inside the read.
-  std::function<void(const ObjReadProgress&)> progress;
+  std::function<void(const ObjReadProgress&)> progress = {};
 };
 
 // Gives the text of a material library when the model is read from memory:

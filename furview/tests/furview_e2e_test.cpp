@@ -95,7 +95,7 @@ struct SettingCase {
   std::function<void(FurPreset&)> change;
   // Settings the change is made on and compared with, when furdog's own
   // cannot show it.
-  std::function<void(FurPreset&)> base;
+  std::function<void(FurPreset&)> base = {};
   int minDifferingPixels = 300;
 };
 
@@ -237,18 +237,6 @@ struct RunningFurview {
   // Pointer to (x, y), then button held long enough for several frames to
   // see it down.
   void click(int x, int y) { dragMouse(display, window, 1, x, y, x, y, 4, 150); }
-  void wheelDown(int x, int y, int times) {
-    const WindowGeometry at = windowGeometry(display, window);
-    XTestFakeMotionEvent(display, DefaultScreen(display), at.x + x, at.y + y, 0);
-    XSync(display, False);
-    wait(200);
-    for (int i = 0; i < times; ++i) {
-      XTestFakeButtonEvent(display, 5, True, 0);
-      XTestFakeButtonEvent(display, 5, False, 0);
-      XSync(display, False);
-      wait(60);
-    }
-  }
 };
 
 struct ButtonPair {
@@ -298,13 +286,12 @@ RgbaPicture stillPicture(RunningFurview& viewer) {
   return previous;
 }
 
-// Scrolls the panel to its end and finds its file buttons, waiting for the
-// window to draw them.
-std::optional<ButtonPair> scrollToFileButtons(RunningFurview& viewer) {
-  for (int tries = 0; tries < 30; ++tries) {
-    viewer.wheelDown(180, 300, 40);
-    viewer.wait(500);
+// Finds the panel's file buttons (at its top), waiting for the window to
+// draw them.
+std::optional<ButtonPair> waitForFileButtons(RunningFurview& viewer) {
+  for (int tries = 0; tries < 60; ++tries) {
     if (auto buttons = findFileButtons(viewer.capture())) return buttons;
+    viewer.wait(500);
   }
   return std::nullopt;
 }
@@ -333,7 +320,7 @@ TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
                           "furview - dog.obj");
     ASSERT_NE(viewer.display, nullptr) << "needs an X display";
     ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
-    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
     ASSERT_TRUE(buttons) << "the Save and Load buttons";
     savedPicture = stillPicture(viewer);
     viewer.click(buttons->saveX, buttons->y);
@@ -347,7 +334,7 @@ TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
     SCOPED_TRACE("Load in a window started from furdog's fur brings the same picture back");
     RunningFurview viewer({"dog.obj", "--size", "1000x700"}, folder.path.string(), "furview - dog.obj");
     ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
-    const std::optional<ButtonPair> buttons = scrollToFileButtons(viewer);
+    const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
     ASSERT_TRUE(buttons) << "the Save and Load buttons";
     const RgbaPicture before = stillPicture(viewer);
     EXPECT_GT(comparePictures(before, savedPicture, 24, kLeftOfScene).differing, 1000)
