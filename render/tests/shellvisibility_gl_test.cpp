@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -220,6 +221,8 @@ struct ChangeCase {
   bool kept;                     // the next frame gets the older answer at once
   std::vector<uint32_t> keptVisible;  // and this is it
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 struct KeptAnswer : SkinTestScene, ::testing::WithParamInterface<ChangeCase> {};
 
