@@ -68,9 +68,10 @@ void keptShellAnswer(std::span<const uint32_t> testedVisible, std::span<const Cl
                      std::span<const ClusterBox> boxes, std::vector<uint32_t>& visible);
 
 // What the depth a test ran against follows from, besides the skin itself:
-// the same view and the same skin draw the same depth. The frame draws
-// nothing else before the skin that these do not fix (the ground from the
-// matrices, the debug normals from the mesh).
+// the same view and the same skin draw the same depth. This holds as long
+// as what the frame draws before the skin follows from them too (the
+// ground from the matrices, the debug normals from the mesh while they stay
+// on or off; one fur object per scene).
 struct ShellTestView {
   float modelViewProj[16] = {};
   int32_t viewport[4] = {};
@@ -183,8 +184,8 @@ uint64_t hiddenShellPairs(const ShellFaceIndexData& data, std::span<const uint32
 void testShellVisibility(ShellVisibility& visibility, const FurGeometry& geometry, const ShellFaceIndex& index,
                          float reach);
 
-// GL. Before each shell: takes this frame's answer if its fence has
-// signalled by now (never waits), adding what it hides to the answer held.
+// GL. Before each shell: takes this frame's answer in place of the one held
+// if its fence has signalled by now (never waits).
 void takeReadyShellVisibility(ShellVisibility& visibility, const ShellFaceIndex& index);
 
 // Drops the answer held and this frame's pending test (a new frame begins).

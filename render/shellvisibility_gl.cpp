@@ -341,12 +341,9 @@ void takeReadyShellVisibility(ShellVisibility& v, const ShellFaceIndex& index) {
   v.pendingSlot = -1;
   readSlot(v, slot, index.data);
   if (slot.visible.size() != v.boxes.size()) return;
-  // Each answer proves what it hides; a cluster either one hides stays out.
-  if (v.valid) {
-    for (size_t c = 0; c < v.visible.size(); ++c) v.visible[c] = v.visible[c] != 0 && slot.visible[c] != 0 ? 1 : 0;
-  } else {
-    v.visible = slot.visible;
-  }
+  // This frame's own answer stands on nothing but this frame's depth: it
+  // replaces an older one.
+  v.visible = slot.visible;
   v.valid = true;
   v.thisFrame = true;
 }

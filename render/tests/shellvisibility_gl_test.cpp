@@ -288,6 +288,35 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"DepthRuleChanged", [](SkinTestScene&) { glDepthFunc(GL_LESS); }, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An older answer stands on the depth drawn before the skin being what it
+// was; this frame's own answer stands on this frame's depth alone and
+// replaces it once taken. Here a square drawn before the skin on the first
+// frame (and not on the second) hid the face beside the skin.
+TEST_F(SkinTestScene, ThisFramesAnswerReplacesAnOlderOne) {
+  setFaces(kTwoFaces);
+  glBegin(GL_QUADS);
+  glVertex3f(0.9f, -0.3f, -3.0f);
+  glVertex3f(2.0f, -0.3f, -3.0f);
+  glVertex3f(2.0f, 0.3f, -3.0f);
+  glVertex3f(0.9f, 0.3f, -3.0f);
+  glEnd();
+  drawOccluder();
+  runTest();
+  finishAndTake();
+  ASSERT_TRUE(visibility.valid);
+  ASSERT_EQ(visibility.visible, (std::vector<uint32_t>{0, 0})) << "both faces behind something";
+  visibility.restFrames = 0;
+
+  beginPerspectiveScene(kTestWindowWidth);
+  drawOccluder();
+  runTest();
+  ASSERT_TRUE(visibility.valid) << "same view, same skin: the older answer serves";
+  EXPECT_FALSE(visibility.thisFrame);
+  finishAndTake();
+  ASSERT_TRUE(visibility.thisFrame);
+  EXPECT_EQ(visibility.visible, (std::vector<uint32_t>{0, 1}));
+}
+
 // A GL running behind: while every slot holds a test not yet drawn, no test
 // is issued (its buffers are still being written); once they are drawn the
 // newest serves the next frame.
