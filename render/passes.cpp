@@ -36,6 +36,8 @@ void drawShellGeometry(FurObject& object, int shell) {
     return;
   }
   ShellVisibility& visibility = object.visibility;
+  // This frame's test is taken as soon as the GL has drawn its boxes.
+  takeReadyShellVisibility(visibility, object.shellIndex);
   if (!visibility.valid) {
     drawShellFaceRange(object.geometry, object.shellIndex, shell);
     return;
@@ -150,7 +152,7 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   // Shells and fins carry the hair direction in position w and texture r, q;
   // without the programs that unpack it they would be drawn as garbage, so a
   // failed program set-up draws the skin alone.
-  object.visibility.valid = false;
+  forgetShellVisibilityAnswer(object.visibility);
   if (programs.ready()) {
     if (geometry.afterSkin != nullptr) geometry.afterSkin(object);
     drawShells(1, object, shells.shellCount, geometry.shell);

@@ -1,9 +1,11 @@
-// Cluster boxes, the near-plane check and the runs of shell faces that may
-// show: the pure side of the skin test. No GL here.
+// Cluster boxes, the near-plane check, the runs of shell faces that may
+// show and what decides whether an older answer still holds: the pure side
+// of the skin test. No GL calls here.
 #include "render/shellvisibility.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,7 @@ V3 unit(V3 a) {
   const float l = length(a);
   return l > 1e-12f ? a * (1.0f / l) : V3{};
 }
+V3 corner(const ClusterBox& box, int c) { return {box.corners[c][0], box.corners[c][1], box.corners[c][2]}; }
 
 // An orthonormal frame whose third axis follows the cluster's faces, so a
 // patch of surface gets a thin box.
@@ -149,4 +152,71 @@ uint64_t hiddenShellPairs(const ShellFaceIndexData& data, std::span<const uint32
     }
   }
   return hidden;
+}
+
+void growClusterBoxes(std::span<const ClusterBox> boxes, float by, std::vector<ClusterBox>& grown) {
+  grown.resize(boxes.size());
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    const ClusterBox& box = boxes[b];
+    V3 axes[3];
+    for (int a = 0; a < 3; ++a) axes[a] = unit(corner(box, 1 << a) - corner(box, 0));
+    for (int c = 0; c < 8; ++c) {
+      V3 p = corner(box, c);
+      for (int a = 0; a < 3; ++a) p = p + axes[a] * (((c >> a) & 1) ? by : -by);
+      grown[b].corners[c][0] = p.x;
+      grown[b].corners[c][1] = p.y;
+      grown[b].corners[c][2] = p.z;
+    }
+  }
+}
+
+bool boxInsideBox(const ClusterBox& inner, const ClusterBox& outer) {
+  const V3 origin = corner(outer, 0);
+  V3 edges[3];
+  float scale = std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
+  for (int a = 0; a < 3; ++a) {
+    edges[a] = corner(outer, 1 << a) - origin;
+    scale += length(edges[a]);
+  }
+  // The outer box's far corners sit a few ulps off the parallelepiped its
+  // near edges span, and the products round: keep well clear of its sides.
+  const float slack = 4e-5f * scale;
+  for (int c = 0; c < 8; ++c) {
+    const V3 rel = corner(inner, c) - origin;
+    for (const V3& edge : edges) {
+      const float edgeLength = length(edge);
+      const float along = dot(rel, edge);
+      // Not finite fails too.
+      if (!(along >= slack * edgeLength && along <= (edgeLength - slack) * edgeLength)) return false;
+    }
+  }
+  return true;
+}
+
+void keptShellAnswer(std::span<const uint32_t> testedVisible, std::span<const ClusterBox> testedBoxes,
+                     std::span<const ClusterBox> boxes, std::vector<uint32_t>& visible) {
+  visible.assign(boxes.size(), 1);
+  if (testedVisible.size() != boxes.size() || testedBoxes.size() != boxes.size()) return;
+  for (size_t c = 0; c < boxes.size(); ++c) {
+    if (testedVisible[c] == 0 && boxInsideBox(boxes[c], testedBoxes[c])) visible[c] = 0;
+  }
+}
+
+static_assert(sizeof(ShellTestView) == 26 * 4, "compared as bytes: no padding");
+
+bool sameTestView(const ShellTestView& a, const ShellTestView& b) {
+  return std::memcmp(&a, &b, sizeof(ShellTestView)) == 0;
+}
+
+void keepSkinPositions(std::span<const FurVertexRecord> skin, std::vector<float>& kept) {
+  kept.resize(skin.size() * 4);
+  for (size_t r = 0; r < skin.size(); ++r) std::memcpy(&kept[r * 4], skin[r].position, sizeof(skin[r].position));
+}
+
+bool sameSkinPositions(std::span<const FurVertexRecord> skin, std::span<const float> kept) {
+  if (kept.size() != skin.size() * 4) return false;
+  for (size_t r = 0; r < skin.size(); ++r) {
+    if (std::memcmp(&kept[r * 4], skin[r].position, sizeof(skin[r].position)) != 0) return false;
+  }
+  return true;
 }

@@ -1,6 +1,7 @@
 // The pure side of the skin test: cluster boxes that hold every position a
-// shell program can give a corner, the near-plane check, and the runs of the
-// shell lists that the visible clusters leave.
+// shell program can give a corner, the near-plane check, the runs of the
+// shell lists that the visible clusters leave, and what decides whether an
+// older answer still holds (grown boxes, box in box, same view, same skin).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,6 +249,155 @@ TEST(HiddenPairs, CountsTheListedPairsOfHiddenClusters) {
   EXPECT_EQ(hiddenShellPairs(data, std::vector<uint32_t>{1, 1, 1}), 0u);
   EXPECT_EQ(hiddenShellPairs(data, std::vector<uint32_t>{0, 1, 1}), 3u);  // faces 0, 1 on shell 1; face 1 on shell 2
   EXPECT_EQ(hiddenShellPairs(data, std::vector<uint32_t>{0, 0, 0}), 6u);
+}
+
+// A box turned about z by angle (radians) around its centre, half extents hx, hy, hz.
+ClusterBox turnedBox(P3 centre, float hx, float hy, float hz, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  ClusterBox box;
+  for (int corner = 0; corner < 8; ++corner) {
+    const float x = (corner & 1) ? hx : -hx, y = (corner & 2) ? hy : -hy, z = (corner & 4) ? hz : -hz;
+    box.corners[corner][0] = centre.x + c * x - s * y;
+    box.corners[corner][1] = centre.y + s * x + c * y;
+    box.corners[corner][2] = centre.z + z;
+  }
+  return box;
+}
+
+P3 cornerOf(const ClusterBox& box, int c) { return {box.corners[c][0], box.corners[c][1], box.corners[c][2]}; }
+
+TEST(GrownBoxes, HoldEveryPointWithinTheGrowthOfTheBox) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  const float by = 0.02f;
+  for (int trial = 0; trial < 50; ++trial) {
+    const ClusterBox box = turnedBox(P3{u(gen) * 5, u(gen) * 5, u(gen) * 5 - 10}, 0.1f + 0.05f * u(gen),
+                                     0.2f + 0.1f * u(gen), 0.01f + 0.005f * u(gen), u(gen) * 3);
+    std::vector<ClusterBox> grown;
+    growClusterBoxes(std::vector<ClusterBox>{box}, by, grown);
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_TRUE(boxInsideBox(box, grown[0])) << "trial " << trial;
+    EXPECT_FALSE(boxInsideBox(grown[0], box)) << "trial " << trial;
+    // Each corner pushed out by nine tenths of the growth along a side's
+    // normal stays inside; pushed by twice the growth it leaves.
+    for (int c = 0; c < 8; ++c) {
+      for (int a = 0; a < 3; ++a) {
+        const P3 edge = add(cornerOf(box, 1 << a), scale(cornerOf(box, 0), -1.0f));
+        const P3 out = scale(unit3(edge), ((c >> a) & 1) ? 1.0f : -1.0f);
+        EXPECT_TRUE(inside(grown[0], add(cornerOf(box, c), scale(out, 0.9f * by)))) << "trial " << trial;
+        EXPECT_FALSE(inside(grown[0], add(cornerOf(box, c), scale(out, 2.0f * by)))) << "trial " << trial;
+      }
+    }
+  }
+}
+
+struct InsideCase {
+  const char* name;
+  ClusterBox inner;
+  bool inside;
+};
+
+// The outer box: half extents 0.2, 0.3, 0.05 about (1, 2, -6), turned by 0.5.
+ClusterBox outerBox() { return turnedBox(P3{1, 2, -6}, 0.2f, 0.3f, 0.05f, 0.5f); }
+
+ClusterBox shifted(ClusterBox box, P3 by) {
+  for (auto& c : box.corners) {
+    c[0] += by.x;
+    c[1] += by.y;
+    c[2] += by.z;
+  }
+  return box;
+}
+
+ClusterBox withNanCorner() {
+  ClusterBox box = turnedBox(P3{1, 2, -6}, 0.1f, 0.1f, 0.01f, 0.5f);
+  box.corners[5][2] = NAN;
+  return box;
+}
+
+class BoxInBox : public ::testing::TestWithParam<InsideCase> {};
+
+TEST_P(BoxInBox, AnInnerBoxCountsOnlyWhenEveryCornerIsClearOfTheSides) {
+  EXPECT_EQ(boxInsideBox(GetParam().inner, outerBox()), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxInBox,
+    ::testing::Values(InsideCase{"Smaller", turnedBox(P3{1, 2, -6}, 0.19f, 0.29f, 0.04f, 0.5f), true},
+                      InsideCase{"SmallerTurnedOtherwise", turnedBox(P3{1.02f, 2, -6}, 0.1f, 0.1f, 0.03f, 1.2f), true},
+                      InsideCase{"TheSameBox", outerBox(), false},
+                      InsideCase{"ShiftedPastASide", shifted(turnedBox(P3{1, 2, -6}, 0.19f, 0.29f, 0.04f, 0.5f),
+                                                            P3{0, 0, 0.02f}), false},
+                      InsideCase{"Larger", turnedBox(P3{1, 2, -6}, 0.21f, 0.29f, 0.04f, 0.5f), false},
+                      InsideCase{"Elsewhere", turnedBox(P3{3, 2, -6}, 0.1f, 0.1f, 0.01f, 0.5f), false},
+                      InsideCase{"NotANumber", withNanCorner(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Three clusters tested then; now cluster 0 stayed inside its tested box,
+// cluster 1 grew past it, cluster 2 was seen then.
+TEST(KeptAnswer, AClusterStaysHiddenOnlyIfHiddenThenAndStillInsideItsTestedBox) {
+  const std::vector<ClusterBox> tested = {turnedBox(P3{0, 0, -5}, 0.2f, 0.2f, 0.05f, 0),
+                                          turnedBox(P3{1, 0, -5}, 0.2f, 0.2f, 0.05f, 0),
+                                          turnedBox(P3{2, 0, -5}, 0.2f, 0.2f, 0.05f, 0)};
+  const std::vector<ClusterBox> now = {turnedBox(P3{0, 0, -5}, 0.15f, 0.15f, 0.04f, 0),
+                                       turnedBox(P3{1, 0, -5}, 0.15f, 0.25f, 0.04f, 0),
+                                       turnedBox(P3{2, 0, -5}, 0.15f, 0.15f, 0.04f, 0)};
+  std::vector<uint32_t> visible;
+  keptShellAnswer(std::vector<uint32_t>{0, 0, 1}, tested, now, visible);
+  EXPECT_EQ(visible, (std::vector<uint32_t>{0, 1, 1}));
+  // Tested on other clusters: nothing hidden.
+  keptShellAnswer(std::vector<uint32_t>{0, 0}, std::span(tested).first(2), now, visible);
+  EXPECT_EQ(visible, (std::vector<uint32_t>{1, 1, 1}));
+}
+
+TEST(TestViews, DifferInAnyPartTheDepthFollowsFrom) {
+  ShellTestView a;
+  for (int i = 0; i < 16; ++i) a.modelViewProj[i] = 0.5f * i;
+  a.viewport[2] = 1000;
+  a.viewport[3] = 500;
+  a.depthRange[1] = 1;
+  a.depthFunc = 0x0203;  // GL_LEQUAL
+  a.clusterFaces = 32;
+  a.clusterCount = 10;
+  EXPECT_TRUE(sameTestView(a, a));
+  ShellTestView b = a;
+  b.modelViewProj[14] = std::nextafter(b.modelViewProj[14], 100.0f);
+  EXPECT_FALSE(sameTestView(a, b)) << "matrix";
+  b = a;
+  b.viewport[3] = 499;
+  EXPECT_FALSE(sameTestView(a, b)) << "viewport";
+  b = a;
+  b.depthRange[0] = 0.25f;
+  EXPECT_FALSE(sameTestView(a, b)) << "depth range";
+  b = a;
+  b.depthFunc = 0x0201;  // GL_LESS
+  EXPECT_FALSE(sameTestView(a, b)) << "depth rule";
+  b = a;
+  b.framebuffer = 3;
+  EXPECT_FALSE(sameTestView(a, b)) << "framebuffer";
+  b = a;
+  b.clusterCount = 11;
+  EXPECT_FALSE(sameTestView(a, b)) << "clusters";
+}
+
+TEST(SkinPositions, AreTheSameOnlyBitForBit) {
+  std::vector<FurVertexRecord> skin;
+  for (int i = 0; i < 6; ++i) skin.push_back(record(P3{0.1f * i, 1, -3}, P3{0, 0, 1}, P3{0, 0, 1}));
+  std::vector<float> kept;
+  keepSkinPositions(skin, kept);
+  EXPECT_TRUE(sameSkinPositions(skin, kept));
+  // What the skin's depth does not depend on may change.
+  skin[2].texCoord[0] = 0.75f;
+  skin[2].colour[1] = 0.0f;
+  EXPECT_TRUE(sameSkinPositions(skin, kept));
+  std::vector<FurVertexRecord> moved = skin;
+  moved[4].position[1] = std::nextafter(moved[4].position[1], 2.0f);
+  EXPECT_FALSE(sameSkinPositions(moved, kept)) << "one corner one ulp away";
+  moved = skin;
+  moved[0].position[3] = 0.5f;
+  EXPECT_FALSE(sameSkinPositions(moved, kept)) << "w";
+  skin.pop_back();
+  EXPECT_FALSE(sameSkinPositions(skin, kept)) << "a record fewer";
 }
 
 }  // namespace
