@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
   if (start.failure) exitWithFailure(*start.failure);
   printMessages(start.warnings);
   FurviewSession& session = *start.session;
+  const std::vector<std::string> unknown = applyMaterialSwitches(session, started.materialFur);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "furview: warning: %s: [materials] names %s, which %s does not have\n",
+                 options.settingsPath->c_str(), unknownMaterialsText(unknown).c_str(), options.modelPath.c_str());
+  }
   const FurObject& object = *session.viewer->scene.object;
   if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);

@@ -180,7 +180,11 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
   // fallen back to the hair step where the solver cannot drive the mesh.
   FurPreset wanted = *read.settings;
   wanted.dynamics.hairDriver = session.applied.dynamics.hairDriver;
-  if (session.applied == wanted) return "Loaded " + path;
+  if (session.applied == wanted) {
+    const std::vector<std::string> unknown = applyMaterialSwitches(session, read.materialFur);
+    if (unknown.empty()) return "Loaded " + path;
+    return "Loaded " + path + " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
+  }
   std::string why = session.skinMessage != skinBefore ? session.skinMessage : session.shaderMessage;
   if (session.skinMessage == skinBefore && session.shaderMessage == shaderBefore && !session.skinMessage.empty()) {
     why = session.skinMessage;
@@ -212,6 +216,41 @@ void setMaterialFur(FurviewSession& session, size_t material, bool furred) {
   applyMaterialFlags(session, *object.furMesh);
   // Other faces are furred now: the shell face lists follow.
   buildShellCulling(object);
+}
+
+std::vector<MaterialFur> sessionMaterialFur(const FurviewSession& session) {
+  std::vector<MaterialFur> switches;
+  for (size_t i = 0; i < session.materialNames.size(); ++i) {
+    switches.push_back(MaterialFur{session.materialNames[i], session.materialFur[i]});
+  }
+  return switches;
+}
+
+std::vector<std::string> applyMaterialSwitches(FurviewSession& session, std::span<const MaterialFur> switches) {
+  std::vector<std::string> unknown;
+  std::vector<bool> next = session.materialFur;
+  for (const MaterialFur& wanted : switches) {
+    bool found = false;
+    for (size_t i = 0; i < session.materialNames.size(); ++i) {
+      if (session.materialNames[i] != wanted.name) continue;
+      next[i] = wanted.furred;
+      found = true;
+    }
+    if (!found) unknown.push_back(wanted.name);
+  }
+  if (next != session.materialFur) {
+    session.materialFur = std::move(next);
+    FurObject& object = furObject(session);
+    applyMaterialFlags(session, *object.furMesh);
+    buildShellCulling(object);
+  }
+  return unknown;
+}
+
+std::string unknownMaterialsText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+  return text;
 }
 
 bool takeFinishedGrowth(FurviewSession& session) {

@@ -26,7 +26,7 @@ std::string failureText(const Failure& failure) {
 void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   const std::string& path = session.panel.settingsPath;
   if (result.saveRequested) {
-    if (auto failure = writeSettingsFile(path, session.applied)) {
+    if (auto failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session))) {
       session.fileMessage = failureText(*failure);
     } else {
       session.fileMessage = "Saved to " + path;

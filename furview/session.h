@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,8 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer);
 void applySettings(FurviewSession& session, const FurPreset& next);
 
 // The panel's Load: the settings file read and brought in through
-// applySettings. Returns the line the panel shows: "Loaded PATH", the
+// applySettings, then its materials' fur switches. Returns the line the
+// panel shows: "Loaded PATH" (with the material names the model lacks), the
 // reader's message (nothing of a bad file is taken), or "Not loaded: PATH:
 // why" when applySettings refuses it (a skin that cannot be read, shaders
 // that do not compile).
@@ -124,6 +126,16 @@ void applySessionKey(FurviewSession& session, unsigned char key);
 
 // A material's fur switch: which faces grow fur.
 void setMaterialFur(FurviewSession& session, size_t material, bool furred);
+
+// The materials' fur switches by name, as Save writes them.
+std::vector<MaterialFur> sessionMaterialFur(const FurviewSession& session);
+
+// Sets the fur switch of every material of each name (the faces and the
+// shell face lists follow once); returns the names no material has.
+std::vector<std::string> applyMaterialSwitches(FurviewSession& session, std::span<const MaterialFur> switches);
+
+// Names as a message lists them: "A", "B".
+std::string unknownMaterialsText(const std::vector<std::string>& names);
 
 // Takes a finished regrowth into the scene; true when one was taken.
 bool takeFinishedGrowth(FurviewSession& session);

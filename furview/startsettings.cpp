@@ -12,6 +12,7 @@ StartSettings startSettings(const FurviewOptions& options) {
       return start;
     }
     start.settings = std::move(read.settings);
+    start.materialFur = std::move(read.materialFur);
   } else {
     // The command line has checked the name already.
     start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));

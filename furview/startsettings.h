@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/report.h"
 #include "furview/commandline.h"
@@ -15,6 +16,7 @@ inline constexpr const char* kDefaultPresetName = "furdog";
 
 struct StartSettings {
   std::optional<FurPreset> settings;
+  std::vector<MaterialFur> materialFur;  // the settings file's switches by material name
   std::optional<Failure> failure;  // the settings reader's, status 2
 };
 

@@ -9,7 +9,8 @@ jobs=$(nproc)
 
 bash scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The project's own code builds without a warning; a new one fails the run.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUR_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build -j"$jobs"
 # One X server for every test that needs a display (the current one, or a
 # virtual one for the whole run), rather than one per test.

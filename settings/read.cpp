@@ -3,6 +3,7 @@
 // one), and the result validated. Problems are collected and the one on the
 // earliest line is reported, so the message does not depend on the parser's
 // key order; nothing is returned unless the whole file is good.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -146,6 +147,34 @@ std::optional<std::string> applyValue(const SettingsField& field, const toml::no
   return std::nullopt;
 }
 
+constexpr std::string_view kMaterialsSection = "materials";
+
+struct LinedMaterial {
+  int64_t line = 1;
+  MaterialFur material;
+};
+
+// The [materials] table: any name, each a boolean fur switch.
+template <typename Refuse>
+void readMaterials(const toml::node& node, int64_t sectionLine, std::vector<LinedMaterial>& materials,
+                   Refuse& refuse) {
+  const toml::table* table = node.as_table();
+  if (table == nullptr) {
+    refuse(sectionLine, std::string(kMaterialsSection), std::string("must be a table, not ") + typeName(node.type()));
+    return;
+  }
+  for (const auto& [key, value] : *table) {
+    const int64_t line = lineOf(key, value);
+    const auto* furred = value.as_boolean();
+    if (furred == nullptr) {
+      refuse(line, std::string(kMaterialsSection) + "." + quoted(key.str()),
+             std::string("must be true or false, not ") + typeName(value.type()));
+      continue;
+    }
+    materials.push_back(LinedMaterial{line, MaterialFur{std::string(key.str()), furred->get()}});
+  }
+}
+
 SettingsReadResult readDocument(const toml::table& document, const std::string& name) {
   std::vector<Problem> problems;
   auto refuse = [&](int64_t line, std::string key, std::string text) {
@@ -168,12 +197,17 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
     }
   }
 
+  std::vector<LinedMaterial> materials;
   std::map<std::string, int64_t> keyLines;
   std::map<std::string, int64_t> sectionLines;
   for (const auto& [sectionKey, sectionNode] : document) {
     const std::string section(sectionKey.str());
     if (section == "preset") continue;
     const int64_t sectionLine = lineOf(sectionKey, sectionNode);
+    if (section == kMaterialsSection) {
+      readMaterials(sectionNode, sectionLine, materials, refuse);
+      continue;
+    }
     if (!isSettingsSection(section)) {
       refuse(sectionLine, section, "unknown key");
       continue;
@@ -228,6 +262,10 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
 
   SettingsReadResult result;
   result.settings = std::move(settings);
+  // toml++ keeps a table's keys sorted; the file's order is the lines'.
+  std::stable_sort(materials.begin(), materials.end(),
+                   [](const LinedMaterial& a, const LinedMaterial& b) { return a.line < b.line; });
+  for (LinedMaterial& material : materials) result.materialFur.push_back(std::move(material.material));
   return result;
 }
 

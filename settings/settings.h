@@ -48,6 +48,10 @@
 //   hair_directions = false
 //   wireframe = false
 //
+//   [materials]                  # optional: the model's fur switches by material name
+//   "Body" = true
+//   "Eyes" = false
+//
 // Numbers for decimal keys may be written as integers; sections may also be
 // inline tables or dotted keys. Strings may hold any Unicode text. A bad file
 // is refused as a whole with one line "FILE:LINE: key: problem" (key as
@@ -58,8 +62,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/report.h"
 #include "shells/furpreset.h"
@@ -85,9 +91,19 @@ std::optional<SettingsProblem> validateSettings(const FurPreset& settings);
 
 // ---- Files (read.cpp, write.cpp) ----
 
+// A material's fur switch as a file keeps it: by the material's name, so
+// that it holds for the model it was saved with whatever the order.
+struct MaterialFur {
+  std::string name;
+  bool furred = true;
+
+  bool operator==(const MaterialFur&) const = default;
+};
+
 struct SettingsReadResult {
-  std::optional<FurPreset> settings;  // complete and valid
-  std::optional<Failure> failure;       // set when settings is not: one line on stderr, exit status 2
+  std::optional<FurPreset> settings;     // complete and valid
+  std::vector<MaterialFur> materialFur;  // the [materials] table, in file order
+  std::optional<Failure> failure;        // set when settings is not: one line on stderr, exit status 2
 };
 
 inline constexpr int kSettingsExitStatus = 2;
@@ -97,9 +113,12 @@ SettingsReadResult readSettingsFile(const std::string& path);
 // The same for text already in memory.
 SettingsReadResult parseSettingsText(std::string_view text, const std::string& name);
 
-// Every value with its named key, in the format above, without a base preset.
-// parseSettingsText of the text gives back exactly the same settings.
-std::string formatSettings(const FurPreset& settings);
+// Every value with its named key, in the format above, without a base preset,
+// and the materials' fur switches when there are any (a name given twice is
+// written once, with its first switch). parseSettingsText of the text gives
+// back exactly the same settings and switches.
+std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {});
 
 // Writes formatSettings to path; the failure names the file.
-std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings);
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
+                                         std::span<const MaterialFur> materials = {});

@@ -1,9 +1,13 @@
 // Writing settings: every key in table order under its section, each with
-// a short comment on its range, in a form the reader takes back exactly.
+// a short comment on its range, then the materials' fur switches, in a form
+// the reader takes back exactly.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "settings/fields.h"
 #include "settings/settings.h"
@@ -45,9 +49,29 @@ std::string valueText(const SettingsField& field, const FurPreset& s) {
   return "";
 }
 
+// A material's name as a TOML key: bare where TOML allows it, else quoted.
+std::string tomlKey(const std::string& name) {
+  const bool bare = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+  });
+  return bare ? name : tomlString(name);
+}
+
+std::string materialsText(std::span<const MaterialFur> materials) {
+  if (materials.empty()) return "";
+  std::string out = "\n[materials]                      # fur per material of the model, by name\n";
+  std::set<std::string> written;
+  for (const MaterialFur& material : materials) {
+    // A name the model repeats is one key: its first switch stands.
+    if (!written.insert(material.name).second) continue;
+    out += tomlKey(material.name) + " = " + (material.furred ? "true" : "false") + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string formatSettings(const FurPreset& settings) {
+std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials) {
   std::string out = "# Fur settings: every value of the panel. A file may instead name a base\n"
                     "# preset (preset = \"furdog\") and give only the keys it changes.\n";
   const char* section = "";
@@ -60,13 +84,14 @@ std::string formatSettings(const FurPreset& settings) {
     if (line.size() < 32) line.resize(32, ' ');
     out += line + " # " + field.comment + "\n";
   }
-  return out;
+  return out + materialsText(materials);
 }
 
-std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings) {
+std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
+                                         std::span<const MaterialFur> materials) {
   // Written beside the target and renamed over it, so that a failed save
   // never leaves a half-written file in its place.
-  const std::string text = formatSettings(settings);
+  const std::string text = formatSettings(settings, materials);
   const std::string partial = path + ".partial";
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));

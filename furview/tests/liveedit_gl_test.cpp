@@ -194,4 +194,66 @@ const LoadCase kLoads[] = {
 INSTANTIATE_TEST_SUITE_P(Files, LiveLoad, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the materials' fur switches in a settings file ----
+
+// Two quads, each under its own material, in one group.
+constexpr const char* kTwoMaterialModel =
+    "mtllib two.mtl\n"
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\n"
+    "g body\nusemtl Body\nf 1 2 3\nf 1 3 4\nusemtl Eye\nf 2 5 6\nf 2 6 3\n";
+constexpr const char* kTwoMaterials = "newmtl Body\nKd 0.6 0.5 0.4\nnewmtl Eye\nKd 0.1 0.1 0.1\n";
+
+class MaterialSwitches : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FUR_REQUIRE_GL();
+    folder.write("two.mtl", kTwoMaterials);
+    ObjReadResult read = readUserModel(folder.write("two.obj", kTwoMaterialModel));
+    ASSERT_FALSE(read.failure.has_value());
+    SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
+                                             nullptr);
+    ASSERT_FALSE(start.failure.has_value());
+    session = std::move(start.session);
+    // The reader's default material comes first, without faces here.
+    ASSERT_EQ(session->materialNames, (std::vector<std::string>{"default", "Body", "Eye"}));
+  }
+
+  // Whether the faces of the named material grow fur.
+  std::vector<bool> furredFaces() const {
+    std::vector<bool> furred;
+    for (const auto& face : session->viewer->scene.object->furMesh->faces) furred.push_back(face.furred);
+    return furred;
+  }
+
+  TempFolder folder{"material-switches"};
+  std::unique_ptr<FurviewSession> session;
+};
+
+TEST_F(MaterialSwitches, SaveWritesThemByNameAndLoadTakesThemBack) {
+  setMaterialFur(*session, 2, false);
+  const std::vector<MaterialFur> saved = sessionMaterialFur(*session);
+  EXPECT_EQ(saved, (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", false}}));
+  const std::string path = folder.write("saved.toml", formatSettings(session->applied, saved));
+
+  setMaterialFur(*session, 2, true);
+  EXPECT_EQ(furredFaces(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(loadSessionSettings(*session, path), "Loaded " + path);
+  EXPECT_EQ(sessionMaterialFur(*session), saved);
+  EXPECT_EQ(furredFaces(), (std::vector<bool>{true, true, false, false})) << "the Eye's faces are bald again";
+}
+
+TEST_F(MaterialSwitches, NamesTheModelLacksAreReportedAndTheRestTaken) {
+  const std::vector<MaterialFur> file{{"Tail", false}, {"Body", false}, {"Nose", true}};
+  const std::string path = folder.write("other.toml", formatSettings(session->applied, file));
+  EXPECT_EQ(loadSessionSettings(*session, path),
+            "Loaded " + path + " (no material of this model is named \"Tail\", \"Nose\")");
+  EXPECT_EQ(sessionMaterialFur(*session), (std::vector<MaterialFur>{{"default", true}, {"Body", false}, {"Eye", true}}));
+}
+
+TEST_F(MaterialSwitches, ABadFileChangesNoSwitch) {
+  const std::string path = folder.write("bad.toml", "preset = \"furdog\"\n[materials]\nBody = false\nEye = 3\n");
+  EXPECT_EQ(loadSessionSettings(*session, path), path + ":4: materials.\"Eye\": must be true or false, not an integer");
+  EXPECT_EQ(sessionMaterialFur(*session), (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", true}}));
+}
+
 }  // namespace

@@ -115,6 +115,13 @@ const BadFile kBadFiles[] = {
      "bad.toml:3: dynamics.spring: -1 is outside 0 to 100"},
     {"TexturedSkinWithoutFile", "preset = \"furdog\"\n[skin]\ntextured = true\ntexture = \"\"\n",
      "bad.toml:4: skin.texture: must name a file when skin.textured is true"},
+    // The materials' fur switches: a table of booleans.
+    {"MaterialsNotATable", "preset = \"furdog\"\nmaterials = 1\n",
+     "bad.toml:2: materials: must be a table, not an integer"},
+    {"MaterialSwitchNotABoolean", "preset = \"furdog\"\n[materials]\nBody = true\n\"Left eye\" = \"no\"\n",
+     "bad.toml:4: materials.\"Left eye\": must be true or false, not a string"},
+    {"MaterialNamedTwice", "preset = \"furdog\"\n[materials]\nBody = true\nBody = false\n",
+     "bad.toml:4: syntax: cannot redefine existing boolean 'Body'"},
     // Without a base preset every key is needed.
     {"EmptyFile", "", "bad.toml:1: shells.count: missing; without a base preset every key must be given"},
     {"PartialWithoutPreset", "# mine\n[shells]\ncount = 3\n",

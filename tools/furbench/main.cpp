@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   // furview's settings are read as furview reads them, from where furbench
   // was started; a bad file ends the run with the reader's message.
   std::optional<FurPreset> settings;
+  std::vector<MaterialFur> materialFur;
   if (!settingsPath.empty()) {
     if (model.empty() || !preset.empty() || scale) {
       std::fprintf(stderr, "furbench: --settings needs --model and goes without --preset and --scale\n");
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     StartSettings start = startSettings(furviewOptions);
     if (start.failure) exitWithFailure(*start.failure);
     settings = std::move(start.settings);
+    materialFur = std::move(start.materialFur);
   }
   if (runtime.empty()) {
     const std::string self = selfPath();
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
   options.deliverable = base;
   options.modelPath = modelPath;
   options.settings = std::move(settings);
+  options.materialFur = std::move(materialFur);
   options.label = label;
   options.rounds = rounds;
   options.mainStartMs = mainStart;

@@ -232,6 +232,7 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
       startFurviewSession(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
+  applyMaterialSwitches(*start.session, options.materialFur);
   return std::move(start.session);
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -15,6 +16,7 @@ struct CaseOptions {
   // furview's settings: the case set up and its hair driven as furview does
   // (modelPath is then furview's model, read as furview reads it).
   std::optional<FurPreset> settings;
+  std::vector<MaterialFur> materialFur;  // the settings file's fur switches by material name
   std::string label;       // preset name, or a name for a model run
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
