@@ -45,6 +45,15 @@ void applyMaterialFlags(FurviewSession& session, FurMesh& mesh) {
   }
 }
 
+// The shared build keeps the model's vertices: where the model repeats a
+// position (a seam) the hair is welded. The separate build's corners are
+// apart by design, as in the programs.
+void rebuildWeld(FurviewSession& session) {
+  session.weld = session.applied.surface.meshBuild == MeshBuild::sharedVertices
+                     ? weldPositions(*furObject(session).furMesh)
+                     : PositionWeld{};
+}
+
 // A new fur mesh of the build in the settings, from a fresh sequence as the
 // programs start with, standing where the old one stood.
 void rebuildMesh(FurviewSession& session) {
@@ -60,6 +69,7 @@ void rebuildMesh(FurviewSession& session) {
   object.hairDynamics->mesh = mesh.get();
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
+  rebuildWeld(session);
 }
 
 void rebuildDriver(FurviewSession& session) {
@@ -118,6 +128,7 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
   applyImmediate(session);
+  rebuildWeld(session);
   rebuildDriver(session);
   session.lastFrameStart = std::chrono::steady_clock::now();
 }

@@ -44,12 +44,17 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
 }
 
 void stepSessionHair(FurviewSession& session, Viewer& viewer) {
+  FurObject& object = *viewer.scene.object;
   if (session.solver == nullptr) {
-    frameUpdate(viewer.scene);
+    // As frameUpdate, with the hair of each repeated position stepped once.
+    if (session.weld.empty() || !viewer.scene.flags.renderFur) {
+      frameUpdate(viewer.scene);
+    } else if (object.dynamic) {
+      stepWeldedHair(*object.hairDynamics, session.weld, session.weldNormals);
+    }
     return;
   }
   // As with the hair step: the hair moves only while the fur is drawn.
   if (!viewer.scene.flags.renderFur) return;
-  FurObject& object = *viewer.scene.object;
   stepSolverDrive(*session.solver, *object.furMesh, *object.hairDynamics);
 }

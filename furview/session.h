@@ -19,6 +19,7 @@
 #include "furview/settlewatch.h"
 #include "furview/shellgrowthjob.h"
 #include "furview/solverdrive.h"
+#include "furmesh/weld.h"
 #include "settings/settings.h"
 
 // How long a regrowth runs before its progress bar shows.
@@ -58,6 +59,10 @@ struct FurviewSession {
   std::unique_ptr<ShellGrowthJob> growth;
   std::chrono::steady_clock::time_point growthStart;
   std::unique_ptr<SolverDrive> solver;
+  // The hair welded where the model repeats a position (shared mesh build
+  // only), and the welded step's scratch space.
+  PositionWeld weld;
+  std::vector<Vec3> weldNormals;
   // Frame time, smoothed.
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;
@@ -101,7 +106,7 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
                                  const std::filesystem::path& root, ErrorNotice notice);
 
 // The frame's hair step: the spring solver when it drives the hair, else
-// the viewer's own hair step.
+// the viewer's own hair step, welded where the model repeats a position.
 void stepSessionHair(FurviewSession& session, Viewer& viewer);
 
 // Brings the scene to next (already valid): immediate values at once, a

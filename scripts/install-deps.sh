@@ -8,7 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libx11-dev libxtst-dev libxdamage-dev libxres-dev python3-pil
-  libtomlplusplus-dev libcli11-dev libstb-dev libimgui-dev
+  libtomlplusplus-dev libcli11-dev libstb-dev libimgui-dev libmeshoptimizer-dev
   xvfb xauth xdotool x11-apps x11-utils
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils
