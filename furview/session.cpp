@@ -40,6 +40,9 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
 // scene's frame); the edits it returns are applied at once.
 void buildPanel(FurviewSession& session) {
   startPanelFrame();
+  // Over the panel the wheel scrolls it; elsewhere it zooms.
+  if (session.wheelNotches != 0 && !ImGui::GetIO().WantCaptureMouse) zoomView(session, session.wheelNotches);
+  session.wheelNotches = 0;
   session.panelPlacement = PanelPlacement{};
   if (session.showPanel) {
     std::vector<MaterialRow> rows;

@@ -50,6 +50,7 @@ struct FurviewSession {
   // the panel stood in the last frame.
   ViewFraming view;
   PanelPlacement panelPlacement;
+  int wheelNotches = 0;  // turned since the last frame (up: towards the model)
   // Each vertex's offset from the mesh's centre as the model was read,
   // before any turn: what "Frame model" puts back.
   std::vector<Vec3> unturnedOffsets;
@@ -138,7 +139,8 @@ void applySessionKey(FurviewSession& session, unsigned char key);
 void frameModel(FurviewSession& session);
 
 // The wheel: notches towards the model (negative: away) bring the eye
-// closer, within the framing's limits.
+// closer, within the framing's limits. The frame takes the notches turned
+// since the last one when the panel does not want them.
 void zoomView(FurviewSession& session, int notches);
 
 // The radius of the sphere about the mesh's centre that holds the mesh and

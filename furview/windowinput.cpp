@@ -44,10 +44,11 @@ void onMouse(int button, int state, int x, int y) {
   if (state == GLUT_UP || !ImGui::GetIO().WantCaptureMouse) mouse(button, state, x, y);
 }
 
-// The wheel zooms wherever the panel does not want it.
+// The wheel's notches wait for the next panel frame, which knows whether
+// the pointer is over the panel now (ImGui's answer here is a frame old).
 void onWheel(int wheel, int direction, int x, int y) {
   ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
-  if (!ImGui::GetIO().WantCaptureMouse && direction != 0) zoomView(windowSession(), direction > 0 ? 1 : -1);
+  if (direction != 0) windowSession().wheelNotches += direction > 0 ? 1 : -1;
 }
 
 void onMotion(int x, int y) {
