@@ -97,3 +97,13 @@ ViewSetup viewSetup(const ViewFraming& framing, double radius, int windowWidth, 
 double zoomAfterWheel(double zoom, int notches) {
   return std::clamp(zoom * std::pow(kZoomStep, notches), kMinZoom, kMaxZoom);
 }
+
+PixelOffset overlayOffset(const ScreenRect& area, const PanelPlacement& panel) {
+  double x = area.x;
+  double y = area.y;
+  const ScreenRect& r = panel.rect;
+  const bool overlaps = panel.shown && r.width > 0.0 && r.height > 0.0 && r.x < x + kOverlayCornerWidth &&
+                        r.x + r.width > x && r.y < y + kOverlayCornerHeight && r.y + r.height > y;
+  if (overlaps) y = r.y + r.height;
+  return PixelOffset{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}

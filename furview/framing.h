@@ -81,6 +81,20 @@ Frustum offCentreFrustum(int windowWidth, int windowHeight, const ScreenRect& ar
 ViewSetup viewSetup(const ViewFraming& framing, double radius, int windowWidth, int windowHeight,
                     const ScreenRect& area);
 
+// The overlay's text stands in a corner this large at the top left of the
+// part it is drawn in (its lines reach about 200 x 100 pixels).
+inline constexpr double kOverlayCornerWidth = 220.0;
+inline constexpr double kOverlayCornerHeight = 110.0;
+
+// Pixels the overlay text moves right and down: to the free area's top-left
+// corner, and further down below the panel when the panel (a folded one's
+// title bar) still lies over the text's corner there.
+struct PixelOffset {
+  int x = 0;
+  int y = 0;
+};
+PixelOffset overlayOffset(const ScreenRect& area, const PanelPlacement& panel);
+
 // The zoom after notches of the wheel (positive: towards the model), kept
 // within kMinZoom and kMaxZoom.
 double zoomAfterWheel(double zoom, int notches);

@@ -6,7 +6,6 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "furmesh/furmesh.h"
 #include "furview/session.h"
@@ -44,6 +43,7 @@ void placeSessionView(FurviewSession& session) {
   // The model stays where the programs put it; the eye moves back or in.
   if (!setup.programsView) glTranslated(0.0, 0.0, kHomeDistance - setup.distance);
   OverlayState& overlay = session.viewer->overlay;
-  overlay.offsetX = static_cast<int32_t>(std::lround(area.x));
-  overlay.offsetY = static_cast<int32_t>(std::lround(area.y));
+  const PixelOffset offset = overlayOffset(area, session.panelPlacement);
+  overlay.offsetX = offset.x;
+  overlay.offsetY = offset.y;
 }

@@ -144,6 +144,33 @@ TEST(ViewSetup, ZoomScalesTheDistanceAndTheFarPlaneFollows) {
   EXPECT_GT(far.frustum.farPlane, far.distance + 5.0) << "the model's far side stays in front of the far plane";
 }
 
+struct OverlayCase {
+  const char* name;
+  PanelPlacement panel;
+  int expectedX, expectedY;
+};
+
+class OverlayPlace : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(OverlayPlace, TheTextStandsInTheFreePartAndNotUnderThePanel) {
+  const OverlayCase& c = GetParam();
+  const PixelOffset offset = overlayOffset(freeArea(1000, 500, c.panel), c.panel);
+  EXPECT_EQ(offset.x, c.expectedX);
+  EXPECT_EQ(offset.y, c.expectedY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlay, OverlayPlace,
+    ::testing::Values(OverlayCase{"no_panel", PanelPlacement{}, 0, 0},
+                      OverlayCase{"beside_the_open_panel", PanelPlacement{true, false, {10, 10, 360, 640}}, 370, 0},
+                      // Folded, the title bar (19 pixels from y 10) would lie over the
+                      // first line.
+                      OverlayCase{"below_the_folded_title", PanelPlacement{true, true, {10, 10, 360, 19}}, 0, 29},
+                      OverlayCase{"folded_far_from_the_corner", PanelPlacement{true, true, {600, 300, 360, 19}}, 0, 0},
+                      OverlayCase{"below_a_panel_across_the_top", PanelPlacement{true, false, {0, 0, 1000, 100}}, 0,
+                                  100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WheelCase {
   double zoom;
   int notches;
