@@ -274,14 +274,23 @@ std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
 // The scene right of the panel; the panel's own lines (frame time, file
 // message) change by themselves.
 constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
+// Beside the open panel stands the overlay's text, whose frame rate changes
+// by itself too.
+constexpr PictureRegion kOverlayBesidePanel{370, 0, 640, 160};
 
-// The picture once three captures 600 ms apart agree right of the panel.
+// How far two pictures of the panel's window part in the scene beside it.
+PictureDifference sceneDifference(const RgbaPicture& a, const RgbaPicture& b, int tolerance) {
+  return comparePictures(a, b, tolerance, {kLeftOfScene, kOverlayBesidePanel});
+}
+
+// The picture once three captures 600 ms apart agree right of the panel
+// (the overlay's text left out).
 RgbaPicture stillPicture(RunningFurview& viewer) {
   RgbaPicture previous = viewer.capture();
   for (int held = 0, waited = 0; held < 2 && waited < 120000; waited += 600) {
     viewer.wait(600);
     RgbaPicture next = viewer.capture();
-    held = comparePictures(previous, next, 24, kLeftOfScene).differing < 20 ? held + 1 : 0;
+    held = sceneDifference(previous, next, 24).differing < 20 ? held + 1 : 0;
     previous = std::move(next);
   }
   return previous;
@@ -338,19 +347,19 @@ TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
     const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
     ASSERT_TRUE(buttons) << "the Save and Load buttons";
     const RgbaPicture before = stillPicture(viewer);
-    EXPECT_GT(comparePictures(before, savedPicture, 24, kLeftOfScene).differing, 1000)
+    EXPECT_GT(sceneDifference(before, savedPicture, 24).differing, 1000)
         << "furdog's fur differs from the saved one";
     viewer.click(buttons->loadX, buttons->y);
     // The strands are regrown beside the window; the picture comes to rest
     // once they are in and the hair has bent under gravity.
     RgbaPicture loaded = stillPicture(viewer);
-    for (int waited = 0; waited < 60000 && comparePictures(loaded, savedPicture, 24, kLeftOfScene).differing > 50;
+    for (int waited = 0; waited < 60000 && sceneDifference(loaded, savedPicture, 24).differing > 50;
          waited += 1000) {
       viewer.wait(1000);
       loaded = stillPicture(viewer);
     }
     savePicture(loaded, "furview-panel-loaded");
-    const PictureDifference difference = comparePictures(loaded, savedPicture, 24, kLeftOfScene);
+    const PictureDifference difference = sceneDifference(loaded, savedPicture, 24);
     std::printf("loaded against saved, right of the panel: %d pixels differ by more than 24\n",
                 difference.differing);
     EXPECT_LE(difference.differing, 50);
