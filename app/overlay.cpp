@@ -18,8 +18,14 @@ void setOverlayProjection() {
 }
 
 namespace {
-void drawTextLine(void* font, float x, float y, const char* text) {
+void drawTextLine(const OverlayState& overlay, float x, float y, const char* text) {
   glRasterPos2f(x, y);
+  // An empty bitmap moves the raster position by whole pixels (window y
+  // runs up).
+  if (overlay.offsetX != 0 || overlay.offsetY != 0) {
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(overlay.offsetX), static_cast<float>(-overlay.offsetY), nullptr);
+  }
+  void* font = overlay.hudFont;
   for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, *c);
 }
 }  // namespace
@@ -32,10 +38,10 @@ void drawOverlay(OverlayState& overlay) {
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glColor3f(1, 1, 1);
-  drawTextLine(overlay.hudFont, 5, 15, overlay.fpsText);
-  drawTextLine(overlay.hudFont, 5, 30, "Press X for gravity");
-  drawTextLine(overlay.hudFont, 5, 35, "and use mouse to");
-  drawTextLine(overlay.hudFont, 5, 40, "shake it!");
+  drawTextLine(overlay, 5, 15, overlay.fpsText);
+  drawTextLine(overlay, 5, 30, "Press X for gravity");
+  drawTextLine(overlay, 5, 35, "and use mouse to");
+  drawTextLine(overlay, 5, 40, "shake it!");
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

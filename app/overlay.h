@@ -9,6 +9,11 @@ struct OverlayState {
   int32_t fpsTimeBase = 0;  // elapsed ms of the last rate update
   char fpsText[32] = {};
   void* hudFont = nullptr;  // GLUT bitmap font
+  // Pixels the text moves right and down from its place (a front end with a
+  // panel over the top-left corner moves it beside the panel); the
+  // programs leave it where it is.
+  int32_t offsetX = 0;
+  int32_t offsetY = 0;
 };
 
 // Counts one frame at elapsed time nowMs; when more than 1000 ms passed since

@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
+  // Without the panel the picture starts as the programs' own; with it the
+  // model is fitted beside the panel.
+  session.view.fitted = options.showPanel;
   if (options.screenshotPath) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;

@@ -1,6 +1,7 @@
 // Bringing furview's scene to new settings: the values read every frame at
 // once, the strand volume regrown on the worker, the mesh, skin, fins,
-// shaders and heights rebuilt as the change asks.
+// shaders and heights rebuilt as the change asks; the model put back as it
+// was read when it is framed again.
 #include <cstdio>
 
 #include "common/random.h"
@@ -54,6 +55,12 @@ void rebuildWeld(FurviewSession& session) {
                      : PositionWeld{};
 }
 
+void keepUnturnedOffsets(FurviewSession& session, const FurMesh& mesh) {
+  session.unturnedOffsets.clear();
+  session.unturnedOffsets.reserve(mesh.vertices.size());
+  for (const FurVertex& vertex : mesh.vertices) session.unturnedOffsets.push_back(vertex.position - mesh.centre);
+}
+
 // A new fur mesh of the build in the settings, from a fresh sequence as the
 // programs start with, standing where the old one stood.
 void rebuildMesh(FurviewSession& session) {
@@ -62,6 +69,8 @@ void rebuildMesh(FurviewSession& session) {
   RandomSource fresh;
   std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.applied.surface.meshBuild, fresh);
   viewer.randomAfterMesh = fresh;
+  // A new mesh stands unturned: its own offsets are the ones to go back to.
+  keepUnturnedOffsets(session, *mesh);
   applyMaterialFlags(session, *mesh);
   const Vec3 place = object.furMesh->centre;
   translateMesh(*mesh, place.x - mesh->centre.x, place.y - mesh->centre.y, place.z - mesh->centre.z);
@@ -127,6 +136,7 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
     session.materialFur.push_back(everyFace || material.furred != 0);
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
+  keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
   applyImmediate(session);
   rebuildWeld(session);
   rebuildDriver(session);
@@ -204,6 +214,11 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
 }
 
 void applySessionKey(FurviewSession& session, unsigned char key) {
+  // furview's own key, beside the programs' table.
+  if (key == 'f' || key == 'F') {
+    frameModel(session);
+    return;
+  }
   FurPreset next = session.applied;
   // The key table acts on the settings' switches and gravity; the pushes
   // act on the mesh at once.
@@ -218,6 +233,30 @@ void applySessionKey(FurviewSession& session, unsigned char key) {
   session.edited.display = next.display;
   session.edited.dynamics.gravityOn = next.dynamics.gravityOn;
   applySettings(session, next);
+}
+
+void frameModel(FurviewSession& session) {
+  Viewer& viewer = *session.viewer;
+  FurObject& object = furObject(session);
+  FurMesh& mesh = *object.furMesh;
+  DragState& drag = viewer.drag;
+  drag.dragRotX = drag.dragRotY = drag.dragPanX = drag.dragPanZ = 0.0f;
+  const Vec3 home{0.0f, 0.0f, -static_cast<float>(kHomeDistance)};
+  if (session.unturnedOffsets.size() == mesh.vertices.size()) {
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      FurVertex& vertex = mesh.vertices[i];
+      vertex.position = home + session.unturnedOffsets[i];
+      vertex.prevPosition = vertex.position;  // no swing from the jump
+    }
+    mesh.centre = home;
+  }
+  // The hair starts again from the normals of the model as it now stands.
+  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  initHairState(*object.hairDynamics);
+  if (session.solver) rebuildDriver(session);
+  applyImmediate(session);
+  session.view.fitted = true;
+  session.view.zoom = 1.0;
 }
 
 void setMaterialFur(FurviewSession& session, size_t material, bool furred) {

@@ -1,5 +1,6 @@
 // furview's frame and loop: the panel's edits taken before the scene's
-// frame, the panel drawn over the overlay, the screenshot when it is due.
+// frame, the eye placed beside the panel, the panel drawn over the overlay,
+// the screenshot when it is due.
 #include "furview/session.h"
 
 #include <epoxy/gl.h>
@@ -39,6 +40,10 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
 // scene's frame); the edits it returns are applied at once.
 void buildPanel(FurviewSession& session) {
   startPanelFrame();
+  // Over the panel the wheel scrolls it; elsewhere it zooms.
+  if (session.wheelNotches != 0 && !ImGui::GetIO().WantCaptureMouse) zoomView(session, session.wheelNotches);
+  session.wheelNotches = 0;
+  session.panelPlacement = PanelPlacement{};
   if (session.showPanel) {
     std::vector<MaterialRow> rows;
     rows.reserve(session.materialNames.size());
@@ -61,6 +66,8 @@ void buildPanel(FurviewSession& session) {
     if (result.change.any()) applySettings(session, session.edited);
     for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
     saveOrLoad(session, result);
+    session.panelPlacement = result.placement;
+    if (result.frameRequested) frameModel(session);
   }
   ImGui::Render();
 }
@@ -137,6 +144,7 @@ void runSessionFrame(FurviewSession& session) {
   measureFrame(session);
   takeFinishedGrowth(session);
   buildPanel(session);
+  placeSessionView(session);
   FramePath path;
   path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
   path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "furview/framing.h"
 #include "furview/settingspanel.h"
 #include "furview/settlewatch.h"
 #include "furview/shellgrowthjob.h"
@@ -46,6 +47,15 @@ struct FurviewSession {
   FurPreset edited;   // the panel's copy, being edited
   bool showPanel = true;
   PanelState panel;
+  // How the eye is placed (fitted into the part the panel leaves free, or
+  // the programs' own with --no-panel, and zoomed by the wheel), and where
+  // the panel stood in the last frame.
+  ViewFraming view;
+  PanelPlacement panelPlacement;
+  int wheelNotches = 0;  // turned since the last frame (up: towards the model)
+  // Each vertex's offset from the mesh's centre as the model was read,
+  // before any turn: what "Frame model" puts back.
+  std::vector<Vec3> unturnedOffsets;
   std::string skinMessage;
   std::string shaderMessage;  // why the last shader pair could not be used, or ""
   std::string fileMessage;
@@ -126,8 +136,27 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
 
 // A key the panel does not take: the settings' switches and gravity change
 // through applySettings (panel and keys edit one record), the pushes act on
-// the mesh, ESC ends the loop.
+// the mesh, ESC ends the loop; 'f' or 'F' frames the model (frameModel).
 void applySessionKey(FurviewSession& session, unsigned char key);
+
+// The model framed again ('f', "Frame model"): the drag's turns and moves
+// undone (the model back where the programs put it, its hair at rest), the
+// zoom back to 1 and the eye fitted to the part of the window the panel
+// leaves free.
+void frameModel(FurviewSession& session);
+
+// The wheel: notches towards the model (negative: away) bring the eye
+// closer, within the framing's limits. The frame takes the notches turned
+// since the last one when the panel does not want them.
+void zoomView(FurviewSession& session, int notches);
+
+// The radius of the sphere about the mesh's centre that holds the mesh and
+// its fur.
+double modelRadius(const FurviewSession& session);
+
+// Loads this frame's lens and eye (GL) for the window's size and the
+// panel's place, and moves the overlay text into the free part.
+void placeSessionView(FurviewSession& session);
 
 // A material's fur switch: which faces grow fur.
 void setMaterialFur(FurviewSession& session, size_t material, bool furred);

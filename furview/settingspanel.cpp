@@ -47,6 +47,13 @@ void drawMaterials(const PanelContext& context, PanelResult& result) {
   }
 }
 
+// One button on a row of its own: the model framed again.
+void drawView(PanelResult& result) {
+  if (ImGui::Button("Frame model###view.frame")) result.frameRequested = true;
+  ImGui::SameLine();
+  ImGui::TextDisabled("(key F; the wheel zooms)");
+}
+
 void drawFile(PanelState& state, const PanelContext& context, PanelResult& result) {
   if (!ImGui::CollapsingHeader("Settings file", ImGuiTreeNodeFlags_DefaultOpen)) return;
   inputString("File###file.path", state.settingsPath);
@@ -81,10 +88,18 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
   PanelResult result;
   ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360.0f, 640.0f), ImGuiCond_FirstUseEver);
-  if (ImGui::Begin(kSettingsPanelTitle)) {
+  const bool open = ImGui::Begin(kSettingsPanelTitle);
+  // Known between Begin and End, collapsed or not.
+  result.placement.shown = true;
+  result.placement.collapsed = ImGui::IsWindowCollapsed();
+  const ImVec2 position = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  result.placement.rect = ScreenRect{position.x, position.y, size.x, size.y};
+  if (open) {
     // Room for the labels to the right of the widgets.
     ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
     drawStatus(context);
+    drawView(result);
     // The file buttons and what they did stay at the top, in sight.
     drawFile(state, context, result);
     FurPreset candidate = edited;

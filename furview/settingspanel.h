@@ -1,9 +1,10 @@
 // furview's settings panel: one Dear ImGui window that edits the fur
 // settings, lists the model's materials with a fur switch each, shows the
-// frame time and the regrowth's progress, and asks for a settings file to be
-// saved or loaded. It only draws and reports: the caller applies the change,
-// does the file work and hands back what to show. Needs a current ImGui
-// context inside a frame; no OpenGL.
+// frame time and the regrowth's progress, asks for a settings file to be
+// saved or loaded or for the model to be framed again, and says where its
+// window stands (the scene is framed beside it). It only draws and reports:
+// the caller applies the change, does the file work and hands back what to
+// show. Needs a current ImGui context inside a frame; no OpenGL.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "furview/framing.h"
 #include "furview/settingschange.h"
 #include "settings/settings.h"
 
@@ -20,7 +22,7 @@ inline constexpr const char* kSettingsPanelTitle = "Fur settings";
 // The widget IDs, in the window's own ID scope: a setting's widget has the
 // ID of "###" + its key in the settings file ("###shells.count"), each option
 // of a choice "###" + key + "." + option ("###surface.mesh.separate"). The
-// rest: "###preset", "###file.path", "###file.save", "###file.load" and,
+// rest: "###preset", "###view.frame", "###file.path", "###file.save", "###file.load" and,
 // under PushID(material index), "###fur".
 
 struct MaterialRow {
@@ -59,6 +61,10 @@ struct PanelResult {
   std::vector<MaterialToggle> materialToggles;
   bool saveRequested = false;  // save the settings to state.settingsPath
   bool loadRequested = false;  // load them from state.settingsPath
+  bool frameRequested = false;  // "Frame model": fit the model into the free part again
+  // Where the panel's window stood this frame (shown, collapsed or not): the
+  // scene is framed in the part it leaves free.
+  PanelPlacement placement;
 };
 
 // Draws the window for edited and takes an edit into it only when the edited

@@ -1,6 +1,6 @@
 // Events of furview's window: ImGui sees each one; the viewer gets those the
-// panel does not want, through the programs' own callbacks. Closing the
-// window ends the session.
+// panel does not want, through the programs' own callbacks, and the wheel
+// zooms. Closing the window ends the session.
 #include "furview/windowinput.h"
 
 #include <epoxy/gl.h>
@@ -42,6 +42,13 @@ void onMouse(int button, int state, int x, int y) {
   // A release always reaches the viewer, so a drag begun on the scene ends
   // even when the pointer comes up over the panel.
   if (state == GLUT_UP || !ImGui::GetIO().WantCaptureMouse) mouse(button, state, x, y);
+}
+
+// The wheel's notches wait for the next panel frame, which knows whether
+// the pointer is over the panel now (ImGui's answer here is a frame old).
+void onWheel(int wheel, int direction, int x, int y) {
+  ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
+  if (direction != 0) windowSession().wheelNotches += direction > 0 ? 1 : -1;
 }
 
 void onMotion(int x, int y) {
@@ -87,7 +94,7 @@ void attachSession(FurviewSession& session) {
   glutMouseFunc(onMouse);
   glutMotionFunc(onMotion);
   glutPassiveMotionFunc(ImGui_ImplGLUT_MotionFunc);
-  glutMouseWheelFunc(ImGui_ImplGLUT_MouseWheelFunc);
+  glutMouseWheelFunc(onWheel);
 }
 
 void releaseSession(FurviewSession& session) {

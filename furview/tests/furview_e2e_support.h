@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ struct PictureDifference {
 };
 
 inline PictureDifference comparePictures(const RgbaPicture& a, const RgbaPicture& b, int tolerance,
-                                         PictureRegion masked = kOverlayCorner) {
+                                         std::initializer_list<PictureRegion> masked) {
   PictureDifference difference;
   if (a.width != b.width || a.height != b.height) {
     difference.differing = std::max(a.width * a.height, b.width * b.height);
@@ -94,7 +95,7 @@ inline PictureDifference comparePictures(const RgbaPicture& a, const RgbaPicture
   }
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
-      if (masked.holds(x, y)) continue;
+      if (std::any_of(masked.begin(), masked.end(), [&](const PictureRegion& r) { return r.holds(x, y); })) continue;
       const uint8_t* p = a.at(x, y);
       const uint8_t* q = b.at(x, y);
       const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
@@ -103,4 +104,9 @@ inline PictureDifference comparePictures(const RgbaPicture& a, const RgbaPicture
     }
   }
   return difference;
+}
+
+inline PictureDifference comparePictures(const RgbaPicture& a, const RgbaPicture& b, int tolerance,
+                                         PictureRegion masked = kOverlayCorner) {
+  return comparePictures(a, b, tolerance, {masked});
 }

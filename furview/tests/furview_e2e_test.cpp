@@ -1,6 +1,7 @@
 // furview end to end on a virtual display: the shipped dog as furdog shows
 // it, every setting changing the picture, the solver swinging and settling
-// the fur, the window's close button, a large exporter-style model, bad input
+// the fur, the window's close button, the model framed beside the panel,
+// zoomed and framed again, a large exporter-style model, bad input
 // with its messages, runs from another folder and from an installed copy.
 #include <gtest/gtest.h>
 
@@ -273,14 +274,23 @@ std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
 // The scene right of the panel; the panel's own lines (frame time, file
 // message) change by themselves.
 constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
+// Beside the open panel stands the overlay's text, whose frame rate changes
+// by itself too.
+constexpr PictureRegion kOverlayBesidePanel{370, 0, 640, 160};
 
-// The picture once three captures 600 ms apart agree right of the panel.
+// How far two pictures of the panel's window part in the scene beside it.
+PictureDifference sceneDifference(const RgbaPicture& a, const RgbaPicture& b, int tolerance) {
+  return comparePictures(a, b, tolerance, {kLeftOfScene, kOverlayBesidePanel});
+}
+
+// The picture once three captures 600 ms apart agree right of the panel
+// (the overlay's text left out).
 RgbaPicture stillPicture(RunningFurview& viewer) {
   RgbaPicture previous = viewer.capture();
   for (int held = 0, waited = 0; held < 2 && waited < 120000; waited += 600) {
     viewer.wait(600);
     RgbaPicture next = viewer.capture();
-    held = comparePictures(previous, next, 24, kLeftOfScene).differing < 20 ? held + 1 : 0;
+    held = sceneDifference(previous, next, 24).differing < 20 ? held + 1 : 0;
     previous = std::move(next);
   }
   return previous;
@@ -337,19 +347,19 @@ TEST(FurviewPanel, SaveThenLoadGivesTheSameSettingsAndPicture) {
     const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
     ASSERT_TRUE(buttons) << "the Save and Load buttons";
     const RgbaPicture before = stillPicture(viewer);
-    EXPECT_GT(comparePictures(before, savedPicture, 24, kLeftOfScene).differing, 1000)
+    EXPECT_GT(sceneDifference(before, savedPicture, 24).differing, 1000)
         << "furdog's fur differs from the saved one";
     viewer.click(buttons->loadX, buttons->y);
     // The strands are regrown beside the window; the picture comes to rest
     // once they are in and the hair has bent under gravity.
     RgbaPicture loaded = stillPicture(viewer);
-    for (int waited = 0; waited < 60000 && comparePictures(loaded, savedPicture, 24, kLeftOfScene).differing > 50;
+    for (int waited = 0; waited < 60000 && sceneDifference(loaded, savedPicture, 24).differing > 50;
          waited += 1000) {
       viewer.wait(1000);
       loaded = stillPicture(viewer);
     }
     savePicture(loaded, "furview-panel-loaded");
-    const PictureDifference difference = comparePictures(loaded, savedPicture, 24, kLeftOfScene);
+    const PictureDifference difference = sceneDifference(loaded, savedPicture, 24);
     std::printf("loaded against saved, right of the panel: %d pixels differ by more than 24\n",
                 difference.differing);
     EXPECT_LE(difference.differing, 50);
@@ -583,6 +593,209 @@ TEST(FurviewWinding, AClosedModelWoundInwardShowsTheFurOfTheOneWoundOutward) {
               difference.differing, comparePictures(expected, skin, 24).differing);
   EXPECT_GT(comparePictures(expected, skin, 24).differing, 5000) << "the outward cube shows fur";
   EXPECT_LE(difference.differing, 50) << "the inward cube shows the same fur";
+}
+
+// ---- Framing: the model beside the panel, fitted, zoomed and framed again ----
+
+// A box 10 x 1 x 1, long along x, all of it red: neither the sky, the
+// ground nor the panel holds such a red.
+std::string writeLongBox(const TempFolder& folder) {
+  folder.write("longbox.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+  std::string obj = "mtllib longbox.mtl\n";
+  for (int k = 0; k < 8; ++k) {
+    obj += std::string("v ") + (k & 1 ? "5" : "-5") + (k & 2 ? " 0.5" : " -0.5") + (k & 4 ? " 0.5" : " -0.5") + "\n";
+  }
+  obj += "usemtl red\n";
+  // Each side counter-clockwise seen from outside, as two triangles.
+  const int sides[6][4] = {{1, 5, 7, 3}, {2, 4, 8, 6}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 3, 4, 2}, {5, 6, 8, 7}};
+  for (const auto& c : sides) {
+    obj += "f " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    obj += "f " + std::to_string(c[0]) + " " + std::to_string(c[2]) + " " + std::to_string(c[3]) + "\n";
+  }
+  return folder.write("longbox.obj", obj);
+}
+
+bool isBoxRed(const uint8_t* p) { return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
+// The dog's browns: red well above green and blue (the sky is blue, the
+// ground green, the panel grey and blue).
+bool isDogBrown(const uint8_t* p) { return p[0] > p[1] + 20 && p[0] > p[2] + 20; }
+
+// The bounding box of the pixels that pass isModel, over the whole window.
+struct ModelPixels {
+  Box box;
+  int count = 0;
+  double centreX() const { return 0.5 * (box.x0 + box.x1); }
+  double centreY() const { return 0.5 * (box.y0 + box.y1); }
+  int height() const { return box.y1 - box.y0 + 1; }
+};
+ModelPixels modelPixels(const RgbaPicture& picture, bool (*isModel)(const uint8_t*)) {
+  ModelPixels found;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (!isModel(picture.at(x, y))) continue;
+      ++found.count;
+      found.box.x0 = std::min(found.box.x0, x);
+      found.box.x1 = std::max(found.box.x1, x);
+      found.box.y0 = std::min(found.box.y0, y);
+      found.box.y1 = std::max(found.box.y1, y);
+    }
+  }
+  return found;
+}
+
+// The default window (1000 x 500) with the panel where it opens (10, 10,
+// 360 x 640): the free part is x 370 to 1000, all of the height.
+constexpr double kFreeLeft = 370.0;
+constexpr double kFreeCentreX = 685.0;
+constexpr double kFreeCentreY = 250.0;
+constexpr double kCentreTolerance = 8.0;
+
+struct FramedModel {
+  const char* name;
+  bool long_box;  // else the shipped dog
+  bool (*isModel)(const uint8_t*);
+  double minWidthOfFreePart;  // the model's width against the free part's (630)
+  double minHeightOfFreePart;  // and its height against the window's (500)
+};
+
+class FurviewFraming : public ::testing::TestWithParam<FramedModel> {};
+
+TEST_P(FurviewFraming, TheModelFillsThePartThePanelLeavesFreeAndNothingOfItIsUnderThePanel) {
+  TempFolder folder("furview-framed");
+  const std::string model = GetParam().long_box ? writeLongBox(folder) : shippedDog();
+  const RgbaPicture picture = furviewPicture({model, "--frames", "30"}, inFolder(folder, "framed.png"));
+  ASSERT_EQ(picture.width, 1000);
+  savePicture(picture, std::string("furview-framed-") + GetParam().name);
+  const ModelPixels seen = modelPixels(picture, GetParam().isModel);
+  ASSERT_GT(seen.count, 1000) << "the model is in sight";
+  std::printf("%s beside the panel: x %d to %d, y %d to %d (%d x %d px), centre (%.1f, %.1f), free part's centre "
+              "(%.0f, %.0f)\n",
+              GetParam().name, seen.box.x0, seen.box.x1, seen.box.y0, seen.box.y1, seen.box.width(), seen.height(),
+              seen.centreX(), seen.centreY(), kFreeCentreX, kFreeCentreY);
+  EXPECT_GE(seen.box.x0, kFreeLeft) << "no pixel of the model under the panel";
+  EXPECT_NEAR(seen.centreX(), kFreeCentreX, kCentreTolerance);
+  EXPECT_NEAR(seen.centreY(), kFreeCentreY, kCentreTolerance);
+  EXPECT_GE(seen.box.width(), GetParam().minWidthOfFreePart * (1000.0 - kFreeLeft));
+  EXPECT_GE(seen.height(), GetParam().minHeightOfFreePart * 500.0);
+}
+
+// Measured: the box 443 of the free part's 630 pixels wide (its sphere's
+// outline touches the window's top and bottom), the dog 381 x 295.
+INSTANTIATE_TEST_SUITE_P(Models, FurviewFraming,
+                         ::testing::Values(FramedModel{"long_box", true, isBoxRed, 0.65, 0.05},
+                                           FramedModel{"dog", false, isDogBrown, 0.55, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Waits (a minute at most) for a picture in which done holds for the model's
+// pixels, then for the picture to stand still; returns that picture.
+RgbaPicture waitForModel(RunningFurview& viewer, bool (*isModel)(const uint8_t*),
+                         const std::function<bool(const ModelPixels&)>& done) {
+  for (int tries = 0; tries < 120 && !done(modelPixels(viewer.capture(), isModel)); ++tries) viewer.wait(500);
+  return stillPicture(viewer);
+}
+
+// Turns the wheel at (x, y) of the window: notches away from the user (up)
+// or towards (down), each a press and release of X's button 4 or 5.
+void turnWheel(RunningFurview& viewer, int x, int y, int notches) {
+  for (int i = 0; i < std::abs(notches); ++i) dragMouse(viewer.display, viewer.window, notches > 0 ? 4 : 5, x, y, x, y, 0, 0);
+}
+
+TEST(FurviewFramingLive, CollapsedPanelCentresTheModelTheWheelZoomsAndTheFrameKeyBringsItBack) {
+  TempFolder folder("furview-framing-live");
+  writeLongBox(folder);
+  RunningFurview viewer({"longbox.obj"}, folder.path.string(), "furview - longbox.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+
+  const RgbaPicture beside = waitForModel(viewer, isBoxRed, [](const ModelPixels& m) { return m.count > 1000; });
+  const ModelPixels open = modelPixels(beside, isBoxRed);
+  EXPECT_GE(open.box.x0, kFreeLeft);
+  EXPECT_NEAR(open.centreX(), kFreeCentreX, kCentreTolerance);
+
+  // The arrow at the left of the panel's title bar folds it.
+  viewer.click(21, 19);
+  const RgbaPicture folded =
+      waitForModel(viewer, isBoxRed, [](const ModelPixels& m) { return std::abs(m.centreX() - 500.0) < 50.0; });
+  savePicture(folded, "furview-framing-collapsed");
+  const ModelPixels whole = modelPixels(folded, isBoxRed);
+  std::printf("long box, panel collapsed: x %d to %d (%d px), centre (%.1f, %.1f); open: %d px, centre (%.1f, %.1f)\n",
+              whole.box.x0, whole.box.x1, whole.box.width(), whole.centreX(), whole.centreY(), open.box.width(),
+              open.centreX(), open.centreY());
+  EXPECT_NEAR(whole.centreX(), 500.0, kCentreTolerance) << "centred in the whole window";
+  EXPECT_NEAR(whole.centreY(), 250.0, kCentreTolerance);
+  EXPECT_GE(whole.box.width(), open.box.width() - 2) << "the height limits both: the same fit";
+
+  // Three notches up: the eye comes closer by 0.9^3, the box grows.
+  turnWheel(viewer, 700, 400, 3);
+  const RgbaPicture zoomed = waitForModel(viewer, isBoxRed, [&](const ModelPixels& m) {
+    return m.box.width() > whole.box.width() * 1.15;
+  });
+  savePicture(zoomed, "furview-framing-zoomed");
+  const ModelPixels near = modelPixels(zoomed, isBoxRed);
+  std::printf("after three notches of the wheel: %d px wide\n", near.box.width());
+  EXPECT_GT(near.box.width(), whole.box.width() * 1.15);
+
+  // Turned and moved aside by the mouse, then framed again with 'f'.
+  dragMouse(viewer.display, viewer.window, 1, 700, 400, 760, 430, 6, 60);
+  dragMouse(viewer.display, viewer.window, 2, 700, 400, 640, 400, 6, 60);
+  const RgbaPicture moved = waitForModel(viewer, isBoxRed, [&](const ModelPixels& m) {
+    return std::abs(m.centreX() - whole.centreX()) > 10.0 || std::abs(m.box.width() - near.box.width()) > 10;
+  });
+  savePicture(moved, "furview-framing-moved");
+  focusWindow(viewer.display, viewer.window);
+  sendKey(viewer.display, viewer.window, XK_f);
+  const RgbaPicture framed = waitForModel(viewer, isBoxRed, [&](const ModelPixels& m) {
+    return std::abs(m.box.width() - whole.box.width()) <= 4 && std::abs(m.centreX() - whole.centreX()) <= 2.0;
+  });
+  savePicture(framed, "furview-framing-framed-again");
+  const ModelPixels again = modelPixels(framed, isBoxRed);
+  std::printf("moved: centre (%.1f, %.1f), %d px wide; framed again: centre (%.1f, %.1f), %d px wide\n",
+              modelPixels(moved, isBoxRed).centreX(), modelPixels(moved, isBoxRed).centreY(),
+              modelPixels(moved, isBoxRed).box.width(), again.centreX(), again.centreY(), again.box.width());
+  EXPECT_NEAR(again.box.width(), whole.box.width(), 4);
+  EXPECT_NEAR(again.height(), whole.height(), 4) << "unturned: the box's side faces the eye again";
+  EXPECT_NEAR(again.centreX(), whole.centreX(), 2.0);
+  EXPECT_NEAR(again.centreY(), whole.centreY(), 2.0);
+  focusWindow(viewer.display, viewer.window);
+  sendKey(viewer.display, viewer.window, XK_Escape);
+  ASSERT_TRUE(waitForExit(viewer.run, 60000));
+  EXPECT_EQ(viewer.run.exitStatus, 0);
+}
+
+TEST(FurviewFramingLive, WithoutThePanelTheProgramsViewZoomsAndTheFrameKeyFitsTheWindow) {
+  TempFolder folder("furview-framing-nopanel");
+  writeLongBox(folder);
+  RunningFurview viewer({"longbox.obj", "--no-panel"}, folder.path.string(), "furview - longbox.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+
+  const RgbaPicture start = waitForModel(viewer, isBoxRed, [](const ModelPixels& m) { return m.count > 1000; });
+  const ModelPixels programs = modelPixels(start, isBoxRed);
+  turnWheel(viewer, 500, 400, -3);
+  const RgbaPicture away = waitForModel(viewer, isBoxRed, [&](const ModelPixels& m) {
+    return m.count > 0 && m.box.width() < programs.box.width() * 0.85;
+  });
+  const ModelPixels far = modelPixels(away, isBoxRed);
+  EXPECT_LT(far.box.width(), programs.box.width() * 0.85) << "three notches down: the eye goes back by 0.9^-3";
+
+  focusWindow(viewer.display, viewer.window);
+  sendKey(viewer.display, viewer.window, XK_F);
+  const RgbaPicture fitted = waitForModel(viewer, isBoxRed, [&](const ModelPixels& m) {
+    return m.box.width() > programs.box.width() + 20;
+  });
+  savePicture(fitted, "furview-framing-no-panel-fitted");
+  const ModelPixels fit = modelPixels(fitted, isBoxRed);
+  std::printf("long box without the panel: the programs' view %d px wide, centre (%.1f, %.1f); three notches away "
+              "%d px; fitted %d px, centre (%.1f, %.1f)\n",
+              programs.box.width(), programs.centreX(), programs.centreY(), far.box.width(), fit.box.width(),
+              fit.centreX(), fit.centreY());
+  EXPECT_NEAR(programs.centreX(), 500.0, kCentreTolerance);
+  EXPECT_NEAR(fit.centreX(), 500.0, kCentreTolerance);
+  EXPECT_NEAR(fit.centreY(), 250.0, kCentreTolerance);
+  EXPECT_GT(fit.box.width(), programs.box.width() + 20) << "the sphere fills the window's height";
+  sendKey(viewer.display, viewer.window, XK_Escape);
+  ASSERT_TRUE(waitForExit(viewer.run, 60000));
+  EXPECT_EQ(viewer.run.exitStatus, 0);
 }
 
 // ---- Bad input ----

@@ -1,7 +1,8 @@
 // Live edits on a real scene: a value the frame reads (a slider dragged for
 // 100 frames) makes no texture, program or shell face-list build, while a
 // change of the strands swaps in a new shell set and builds its lists; the
-// panel's Load says whether the file was taken.
+// panel's Load says whether the file was taken; framing the model again
+// puts a turned, moved and zoomed model back as it was read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,77 @@ TEST_F(LiveEdit, DraggingAFrameValueMakesNoGpuPartAndNoListBuild) {
   std::printf("idle frame %.2f ms, frame while the slider moves %.2f ms (median)\n", median(idle), median(dragged));
   RecordProperty("idle_frame_ms", std::to_string(median(idle)));
   RecordProperty("slider_frame_ms", std::to_string(median(dragged)));
+}
+
+// Every vertex within tolerance of where expected puts it.
+void expectPositions(const FurMesh& mesh, const std::vector<Vec3>& expected) {
+  ASSERT_EQ(mesh.vertices.size(), expected.size());
+  float worst = 0.0f;
+  for (size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, length(mesh.vertices[i].position - expected[i]));
+  EXPECT_LT(worst, 1e-4f);
+}
+
+std::vector<Vec3> positionsOf(const FurMesh& mesh) {
+  std::vector<Vec3> positions;
+  for (const FurVertex& vertex : mesh.vertices) positions.push_back(vertex.position);
+  return positions;
+}
+
+void turnMoveAndZoom(FurviewSession& session) {
+  DragState& drag = session.viewer->drag;
+  drag.dragRotX = 0.7f;
+  drag.dragRotY = -1.1f;
+  drag.dragPanX = 0.4f;
+  drag.dragPanZ = -0.6f;
+  zoomView(session, 5);
+}
+
+TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackAsItWasRead) {
+  // The first frame put the model where the programs put it, unturned.
+  const Vec3 home{0.0f, 0.0f, -static_cast<float>(kHomeDistance)};
+  const FurMesh& placed = *object().furMesh;
+  EXPECT_LT(length(placed.centre - home), 1e-5f);
+  const std::vector<Vec3> asRead = positionsOf(placed);
+  // The sphere the eye fits: the farthest vertex from the centre and the
+  // fur's reach beyond it.
+  float farthest = 0.0f;
+  for (const Vec3& p : asRead) farthest = std::max(farthest, length(p - home));
+  const ShellSet& shells = *object().shellSet;
+  EXPECT_NEAR(modelRadius(*session), farthest + (shells.shellCount - 1) * shells.shellSpacing, 1e-4);
+
+  turnMoveAndZoom(*session);
+  drawFrame();
+  drawFrame();
+  ASSERT_GT(length(object().furMesh->vertices[0].position - asRead[0]), 0.05f) << "the drag moved the model";
+  ASSERT_LT(session->view.zoom, 1.0);
+  frameModel(*session);
+  expectPositions(*object().furMesh, asRead);
+  EXPECT_LT(length(object().furMesh->centre - home), 1e-5f);
+  EXPECT_EQ(session->view.zoom, 1.0);
+  EXPECT_TRUE(session->view.fitted);
+  const DragState& drag = session->viewer->drag;
+  EXPECT_EQ(drag.dragRotX, 0.0f);
+  EXPECT_EQ(drag.dragRotY, 0.0f);
+  EXPECT_EQ(drag.dragPanX, 0.0f);
+  EXPECT_EQ(drag.dragPanZ, 0.0f);
+  drawFrame();
+  expectPositions(*object().furMesh, asRead);
+
+  // A mesh built again (another build of the same model) goes back to its
+  // own unturned shape.
+  turnMoveAndZoom(*session);
+  drawFrame();
+  FurPreset next = session->applied;
+  next.surface.meshBuild = MeshBuild::verticesPerTriangle;
+  applySettings(*session, next);
+  const FurMesh& rebuilt = *object().furMesh;
+  std::vector<Vec3> rebuiltAtHome;
+  for (const FurVertex& vertex : rebuilt.vertices) rebuiltAtHome.push_back(vertex.position - rebuilt.centre + home);
+  turnMoveAndZoom(*session);
+  drawFrame();
+  frameModel(*session);
+  expectPositions(*object().furMesh, rebuiltAtHome);
+  EXPECT_EQ(session->view.zoom, 1.0);
 }
 
 TEST_F(LiveEdit, NewStrandsSwapInANewShellSetWithItsOwnLists) {

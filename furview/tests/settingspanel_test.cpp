@@ -427,6 +427,49 @@ TEST(PanelFile, SaveAndLoadAreRequestsForTheTypedPath) {
 }
 
 
+// ---- the view ------------------------------------------------------------------
+
+TEST(PanelView, FrameModelIsARequestAndNoSettingsChange) {
+  PanelUnderTest panel("furdog");
+  panel.activate("###view.frame");
+  int frames = 0, saves = 0, loads = 0;
+  for (const PanelResult& r : panel.results) frames += r.frameRequested, saves += r.saveRequested, loads += r.loadRequested;
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(saves + loads, 0);
+  EXPECT_FALSE(panel.reported().any());
+}
+
+TEST(PanelView, SaysWhereItsWindowStandsOpenAndCollapsed) {
+  PanelUnderTest panel("furdog", false);
+  panel.frame();
+  const PanelPlacement open = panel.results.back().placement;
+  EXPECT_TRUE(open.shown);
+  EXPECT_FALSE(open.collapsed);
+  // Where the window opens, and the size it opens with.
+  EXPECT_FLOAT_EQ(open.rect.x, 10.0f);
+  EXPECT_FLOAT_EQ(open.rect.y, 10.0f);
+  EXPECT_FLOAT_EQ(open.rect.width, 360.0f);
+  EXPECT_FLOAT_EQ(open.rect.height, 640.0f);
+
+  panel.frame([] { ImGui::SetWindowCollapsed(kSettingsPanelTitle, true); });
+  panel.frame();
+  const PanelPlacement folded = panel.results.back().placement;
+  EXPECT_TRUE(folded.shown);
+  EXPECT_TRUE(folded.collapsed);
+  EXPECT_FLOAT_EQ(folded.rect.x, 10.0f);
+  EXPECT_LT(folded.rect.height, 60.0) << "only the title bar stands";
+
+  panel.frame([] {
+    ImGui::SetWindowCollapsed(kSettingsPanelTitle, false);
+    ImGui::SetWindowSize(kSettingsPanelTitle, ImVec2(500.0f, 300.0f));
+  });
+  panel.frame();
+  const PanelPlacement resized = panel.results.back().placement;
+  EXPECT_FALSE(resized.collapsed);
+  EXPECT_FLOAT_EQ(resized.rect.width, 500.0f);
+  EXPECT_FLOAT_EQ(resized.rect.height, 300.0f);
+}
+
 TEST(PanelFile, TheOutcomeShowsUnderTheButtonsInTheOpeningWindow) {
   PanelUnderTest panel("furdog", false);
   panel.context.fileMessage = "Saved to furview.toml";
