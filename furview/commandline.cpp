@@ -27,6 +27,7 @@ const char* const kHelpBody =
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
+    "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -73,6 +74,16 @@ std::optional<std::string> applyFrames(const std::string& text, FurviewOptions& 
   return std::nullopt;
 }
 
+std::optional<std::string> applyFrameDelay(const std::string& text, FurviewOptions& options) {
+  const auto delay = wholeNumber(text);
+  if (!delay || *delay > kMaxFrameDelayMs) {
+    return "--frame-delay: " + quoteText(text) + " is not a whole number of milliseconds from 0 to " +
+           std::to_string(kMaxFrameDelayMs);
+  }
+  options.frameDelayMs = static_cast<int32_t>(*delay);
+  return std::nullopt;
+}
+
 // A structural error from CLI11 in our words; its own text where it has none.
 std::string structureProblem(const CLI::ParseError& error) {
   const std::string text = error.what();
@@ -100,13 +111,13 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
-      "[--screenshot OUT.png [--frames N]] [--no-panel]\n";
+      "[--screenshot OUT.png [--frames N]] [--no-panel] [--frame-delay MS]\n";
   return line;
 }
 
 FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   FurviewOptions options;
-  std::string preset, settings, skin, size, screenshot, frames;
+  std::string preset, settings, skin, size, screenshot, frames, frameDelay;
 
   CLI::App app("furview");
   app.set_help_flag("-h,--help");
@@ -118,6 +129,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
+  CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
   framesOption->needs(screenshotOption);
@@ -158,6 +170,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem && sizeOption->count() > 0) problem = applySize(size, options);
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);
+  if (!problem && frameDelayOption->count() > 0) problem = applyFrameDelay(frameDelay, options);
   if (problem) {
     result.exit = usageError(*problem);
     return result;

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
+  session.frameDelayMs = options.frameDelayMs;
   if (options.screenshotPath) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;

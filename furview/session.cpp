@@ -1,5 +1,7 @@
-// furview's frame and loop: the panel's edits taken before the scene's
-// frame, the panel drawn over the overlay, the screenshot when it is due.
+// furview's frame and loop: the queued input and the panel's edits taken
+// before the scene's frame, the panel drawn over the overlay (or over the
+// scene's kept picture while it rests), the screenshot when it is due; the
+// loop sleeps on the window system while the scene rests.
 #include "furview/session.h"
 
 #include <epoxy/gl.h>
@@ -8,13 +10,22 @@
 #include <imgui_impl_opengl2.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "furview/windowinput.h"
+#include "furview/windowwait.h"
 #include "image/pngfile.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Frames the panel draws after the last input before the loop may sleep:
+// ImGui settles some changes (a popup opening, a hover) a frame late.
+constexpr int32_t kPanelFramesAfterInput = 3;
+// The longest sleep at rest, and while a text field blinks its cursor.
+constexpr int kRestWaitMs = 1000;
+constexpr int kRestWaitTypingMs = 250;
 
 std::string failureText(const Failure& failure) {
   std::string text;
@@ -35,10 +46,22 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   if (result.loadRequested) session.fileMessage = loadSessionSettings(session, path);
 }
 
+// What the frame's input and panel did to the scene.
+struct PanelOutcome {
+  bool tookInput = false;    // the frame took queued events
+  bool viewerInput = false;  // some reached the viewer
+  bool changed = false;      // the panel changed settings, materials or loaded a file
+};
+
 // The panel for this frame (ImGui's frame is built here, drawn in the
-// scene's frame); the edits it returns are applied at once.
-void buildPanel(FurviewSession& session) {
-  startPanelFrame();
+// scene's frame): the frame's share of the queued input goes to ImGui and
+// then, where the panel does not take it, to the viewer; the edits the panel
+// returns are applied at once.
+PanelOutcome buildPanel(FurviewSession& session) {
+  PanelOutcome outcome;
+  const PanelFrameInput input = startPanelFrame(session.input);
+  outcome.tookInput = !input.events.empty();
+  outcome.viewerInput = deliverViewerInput(session, input);
   if (session.showPanel) {
     std::vector<MaterialRow> rows;
     rows.reserve(session.materialNames.size());
@@ -61,8 +84,10 @@ void buildPanel(FurviewSession& session) {
     if (result.change.any()) applySettings(session, session.edited);
     for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
     saveOrLoad(session, result);
+    outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested;
   }
   ImGui::Render();
+  return outcome;
 }
 
 void measureFrame(FurviewSession& session) {
@@ -102,7 +127,14 @@ bool screenshotDue(FurviewSession& session) {
   return false;
 }
 
+bool screenshotPending(const FurviewSession& session) { return session.screenshot && !session.screenshot->taken; }
+
 void drawOnTop(FurviewSession& session) {
+  // The scene as drawn, before the panel covers part of it: shown again
+  // while it rests. Screenshot runs never rest.
+  if (!screenshotPending(session)) {
+    keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  }
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
   ScreenshotPlan& plan = *session.screenshot;
@@ -133,14 +165,40 @@ bool writeWindowPicture(const std::string& path) {
   return writePng(path, picture);
 }
 
+// The scene at rest: its kept picture, the panel over it.
+void drawRestingFrame(FurviewSession& session) {
+  drawScenePicture(session.scenePicture);
+  if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  glutSwapBuffers();
+}
+
 void runSessionFrame(FurviewSession& session) {
+  const Clock::time_point start = Clock::now();
   measureFrame(session);
-  takeFinishedGrowth(session);
-  buildPanel(session);
-  FramePath path;
-  path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
-  path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
-  runFrame(*session.viewer, path);
+  const bool regrown = takeFinishedGrowth(session);
+  const PanelOutcome panel = buildPanel(session);
+  session.quietFrames = panel.tookInput ? 0 : session.quietFrames + 1;
+
+  RestInputs rest;
+  rest.viewerInput = panel.viewerInput;
+  rest.panelChanged = panel.changed;
+  rest.regrowing = regrown || session.growth != nullptr;
+  rest.screenshotPending = screenshotPending(session);
+  rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
+  rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  if (decideSceneRest(session.rest, rest)) {
+    drawRestingFrame(session);
+  } else {
+    FramePath path;
+    path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
+    path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
+    runFrame(*session.viewer, path);
+    if (!screenshotPending(session) && !session.finished) {
+      observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
+      noteLiveFrame(session.rest);
+    }
+  }
+  if (session.frameDelayMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(session.frameDelayMs));
 }
 
 void runSessionLoop(FurviewSession& session) {
@@ -148,6 +206,12 @@ void runSessionLoop(FurviewSession& session) {
   // session's own flags are read first.
   const auto over = [&session] { return session.windowClosed || session.finished || session.viewer->quitRequested; };
   while (!over()) {
+    // Resting with nothing queued, and the panel done with the last input:
+    // sleep until the window system has something, or ImGui's slow needs
+    // (a text cursor's blink) are due.
+    if (session.rest.resting && !hasPendingInput(session.input) && session.quietFrames >= kPanelFramesAfterInput) {
+      waitForWindowEvent(ImGui::GetIO().WantTextInput ? kRestWaitTypingMs : kRestWaitMs);
+    }
     glutMainLoopEvent();
     if (!over()) runSessionFrame(session);
   }
