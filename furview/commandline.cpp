@@ -28,6 +28,8 @@ const char* const kHelpBody =
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
+    "  --log-rest             for testing: say on standard output when the scene rests\n"
+    "                         (its last picture shown again) and when it is drawn live again\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -111,7 +113,7 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
-      "[--screenshot OUT.png [--frames N]] [--no-panel] [--frame-delay MS]\n";
+      "[--screenshot OUT.png [--frames N]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
   return line;
 }
 
@@ -132,6 +134,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
+  bool logRest = false;
+  app.add_flag("--log-rest", logRest);
   framesOption->needs(screenshotOption);
   presetOption->excludes(settingsOption);
 
@@ -159,6 +163,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (skinOption->count() > 0) options.skinPath = skin;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   options.showPanel = !noPanel;
+  options.logRest = logRest;
 
   std::optional<std::string> problem;
   if (options.modelPath.empty()) problem = "MODEL.obj: the file name is empty";

@@ -28,6 +28,7 @@ struct FurviewOptions {
   std::optional<int32_t> frames;              // --frames N (only with --screenshot); empty: until settled
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
+  bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes
 
   bool operator==(const FurviewOptions&) const = default;
 };

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   session.frameDelayMs = options.frameDelayMs;
+  session.logRest = options.logRest;
   if (options.screenshotPath) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;

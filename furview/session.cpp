@@ -186,7 +186,13 @@ void runSessionFrame(FurviewSession& session) {
   rest.screenshotPending = screenshotPending(session);
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
-  if (decideSceneRest(session.rest, rest)) {
+  const bool wasResting = session.rest.resting;
+  const bool resting = decideSceneRest(session.rest, rest);
+  if (session.logRest && resting != wasResting) {
+    std::fputs(resting ? "furview: the scene rests\n" : "furview: the scene is drawn live\n", stdout);
+    std::fflush(stdout);
+  }
+  if (resting) {
     drawRestingFrame(session);
   } else {
     FramePath path;

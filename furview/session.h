@@ -74,6 +74,9 @@ struct FurviewSession {
   int32_t quietFrames = 0;  // frames since the last one that took input
   // For testing: every frame lasts this long at least.
   int32_t frameDelayMs = 0;
+  // For testing: a line on standard output each time the scene starts or
+  // stops resting.
+  bool logRest = false;
   bool finished = false;  // the screenshot is taken (or failed): the loop ends
   // Closed through the window system: the loop ends, and the viewer and
   // the worker are gone already (released before the window).

@@ -134,6 +134,12 @@ FurviewOptions withFrameDelay(int32_t ms) {
   return o;
 }
 
+FurviewOptions withRestLog() {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.logRest = true;
+  return o;
+}
+
 const GoodCommandLine kGoodCommandLines[] = {
     {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
     {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},
@@ -147,6 +153,7 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"NoPanel", {"dog.obj", "--no-panel"}, withoutPanel()},
     {"FrameDelay", {"dog.obj", "--frame-delay", "500"}, withFrameDelay(500)},
     {"FrameDelayZero", {"dog.obj", "--frame-delay=0"}, withFrameDelay(0)},
+    {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GoodFurviewCommandLine, ::testing::ValuesIn(kGoodCommandLines),
@@ -165,7 +172,7 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       const std::string& text = result.exit->text;
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
       for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--size WxH",
-                                 "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "-h, --help"}) {
+                                 "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "--log-rest", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }
     }
