@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -165,6 +166,19 @@ bool writeWindowPicture(const std::string& path) {
   return writePng(path, picture);
 }
 
+void logRestChange(FurviewSession& session, bool resting) {
+  if (resting) {
+    std::fputs("furview: the scene rests\n", stdout);
+  } else {
+    const int32_t n = session.restFrames;
+    std::printf("furview: the scene is drawn live after %d frames at rest, %.1f ms each on average, %.1f ms at most\n", n,
+                n > 0 ? session.restFrameMs / n : 0.0, session.longestRestFrameMs);
+    session.restFrames = 0;
+    session.restFrameMs = session.longestRestFrameMs = 0.0;
+  }
+  std::fflush(stdout);
+}
+
 // The scene at rest: its kept picture, the panel over it.
 void drawRestingFrame(FurviewSession& session) {
   drawScenePicture(session.scenePicture);
@@ -188,10 +202,7 @@ void runSessionFrame(FurviewSession& session) {
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   const bool wasResting = session.rest.resting;
   const bool resting = decideSceneRest(session.rest, rest);
-  if (session.logRest && resting != wasResting) {
-    std::fputs(resting ? "furview: the scene rests\n" : "furview: the scene is drawn live\n", stdout);
-    std::fflush(stdout);
-  }
+  if (session.logRest && resting != wasResting) logRestChange(session, resting);
   if (resting) {
     drawRestingFrame(session);
   } else {
@@ -203,6 +214,12 @@ void runSessionFrame(FurviewSession& session) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
       noteLiveFrame(session.rest);
     }
+  }
+  if (resting) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    session.restFrames += 1;
+    session.restFrameMs += ms;
+    session.longestRestFrameMs = std::max(session.longestRestFrameMs, ms);
   }
   if (session.frameDelayMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(session.frameDelayMs));
 }

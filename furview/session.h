@@ -75,8 +75,11 @@ struct FurviewSession {
   // For testing: every frame lasts this long at least.
   int32_t frameDelayMs = 0;
   // For testing: a line on standard output each time the scene starts or
-  // stops resting.
+  // stops resting, the latter with the resting frames' own drawing time
+  // (the waits between them left out).
   bool logRest = false;
+  int32_t restFrames = 0;
+  double restFrameMs = 0.0, longestRestFrameMs = 0.0;
   bool finished = false;  // the screenshot is taken (or failed): the loop ends
   // Closed through the window system: the loop ends, and the viewer and
   // the worker are gone already (released before the window).

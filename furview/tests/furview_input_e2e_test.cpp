@@ -161,7 +161,7 @@ int timesSaid(RunningFurview& viewer, const std::string& line) {
 }
 
 constexpr const char* kRests = "furview: the scene rests\n";
-constexpr const char* kLive = "furview: the scene is drawn live\n";
+constexpr const char* kLive = "furview: the scene is drawn live";
 
 // Waits until the scene has rested count times in all.
 bool waitForRest(RunningFurview& viewer, int count) {
