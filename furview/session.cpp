@@ -233,7 +233,11 @@ void runSessionLoop(FurviewSession& session) {
     // sleep until the window system has something, or ImGui's slow needs
     // (a text cursor's blink) are due.
     if (session.rest.resting && !hasPendingInput(session.input) && session.quietFrames >= kPanelFramesAfterInput) {
+      const Clock::time_point before = Clock::now();
       waitForWindowEvent(ImGui::GetIO().WantTextInput ? kRestWaitTypingMs : kRestWaitMs);
+      // The panel's frame time is the time a frame takes, not the wait for
+      // the user.
+      session.lastFrameStart += Clock::now() - before;
     }
     glutMainLoopEvent();
     if (!over()) runSessionFrame(session);
