@@ -213,6 +213,11 @@ TEST(FurviewAtRest, ShowsTheLiveSceneUnchangedUntilADragOrAKey) {
   const Wake wakes[] = {
       {"drag", [&] { dragMouse(viewer.display, viewer.window, 1, 650, 350, 780, 380, 8, 40); }},
       {"key", [&] { sendKey(viewer.display, viewer.window, 'r'); }},
+      {"resize",
+       [&] {
+         XResizeWindow(viewer.display, viewer.window, 900, 640);
+         XSync(viewer.display, False);
+       }},
   };
   RgbaPicture before = later;
   int rests = 1;
@@ -226,7 +231,10 @@ TEST(FurviewAtRest, ShowsTheLiveSceneUnchangedUntilADragOrAKey) {
     EXPECT_GT(comparePictures(before, woken, 24, kLeftOfScene).differing, 2000) << "the scene comes back";
     EXPECT_EQ(timesSaid(viewer, kLive), rests) << viewer.run.out;
     ASSERT_TRUE(waitForRest(viewer, ++rests)) << "and rests again once the hair has settled";
+    // What rests is the scene as drawn last, at the window's size.
     before = viewer.capture();
+    ASSERT_TRUE(waitForFrames(frames, 2, 60000, viewer.run));
+    EXPECT_EQ(comparePictures(before, viewer.capture(), 0, kLeftOfScene).differing, 0);
   }
 }
 
