@@ -13,7 +13,7 @@ inline constexpr int32_t kLiveFramesAfterChange = 2;
 
 // What this frame brings, gathered before the scene would be drawn.
 struct RestInputs {
-  bool viewerInput = false;        // an event reached the viewer (a drag on the scene, a key)
+  bool viewerInput = false;        // the viewer got a key or a drag on the scene
   bool panelChanged = false;       // the panel changed a setting, a material's fur or loaded a file
   bool regrowing = false;          // a regrowth runs, or one finished and was taken
   bool screenshotPending = false;  // the screenshot is still to be taken

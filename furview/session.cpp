@@ -50,7 +50,7 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
 // What the frame's input and panel did to the scene.
 struct PanelOutcome {
   bool tookInput = false;    // the frame took queued events
-  bool viewerInput = false;  // some reached the viewer
+  bool viewerInput = false;  // the viewer got a key or a drag
   bool changed = false;      // the panel changed settings, materials or loaded a file
 };
 

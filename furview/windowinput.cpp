@@ -128,11 +128,10 @@ PanelFrameInput startPanelFrame(InputQueue& queue) {
 
 bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
   const ImGuiIO& io = ImGui::GetIO();
-  bool delivered = false;
+  bool keyed = false;
   for (const InputEvent& event : frame.events) {
     if (session.viewer == nullptr || session.viewer->quitRequested) break;
     if (!reachesViewer(event, io.WantCaptureMouse, io.WantCaptureKeyboard)) continue;
-    delivered = true;
     switch (event.kind) {
       case InputKind::mouseButton:
         mouse(event.windowButton, event.down ? GLUT_DOWN : GLUT_UP, event.x, event.y);
@@ -142,6 +141,7 @@ bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
         break;
       case InputKind::key:
         applySessionKey(session, static_cast<unsigned char>(event.code));
+        keyed = true;
         break;
       case InputKind::passiveMotion:
       case InputKind::wheel:
@@ -149,7 +149,12 @@ bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
         break;
     }
   }
-  return delivered;
+  if (keyed) return true;
+  // A press or a release alone moves nothing (a click on the panel also
+  // ends with a release here); a drag leaves motion for the frame.
+  if (session.viewer == nullptr) return false;
+  const DragState& drag = session.viewer->drag;
+  return drag.dragRotX != 0.0f || drag.dragRotY != 0.0f || drag.dragPanX != 0.0f || drag.dragPanZ != 0.0f;
 }
 
 void attachSession(FurviewSession& session) {

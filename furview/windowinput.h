@@ -21,7 +21,8 @@ void stopPanelBackends();
 PanelFrameInput startPanelFrame(InputQueue& queue);
 
 // After the panel's NewFrame: the frame's events the panel does not take go
-// to the viewer (presses, drags and keys; releases always). True when any did.
+// to the viewer (presses, drags and keys; releases always). True when they
+// give the scene something new to show: a key, or a drag's motion.
 bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame);
 
 // Points the window at the session (its viewer's owner) and registers the

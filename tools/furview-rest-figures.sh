@@ -77,8 +77,9 @@ measure() {
     xdotool mousemove --window "$window" $((60 + i % 200)) $((150 + (i * 7) % 300))
     sleep 0.02
   done
-  # A click on the scene wakes it; the line says how the resting frames went.
-  xdotool mousemove --window "$window" 800 250 click 1
+  # A drag on the scene wakes it; the line says how the resting frames went.
+  xdotool mousemove --window "$window" 800 250 mousedown 1 sleep 0.1 mousemove --window "$window" 840 260 \
+    sleep 0.1 mouseup 1
   until grep -q "the scene is drawn live" "$out"; do sleep 0.5; done
   echo "  panel frames at rest: $(grep -m 1 "the scene is drawn live" "$out" | sed 's/^furview: the scene is drawn live after //')"
   kill "$pid"; wait "$pid" 2>/dev/null || true

@@ -206,6 +206,16 @@ TEST(FurviewAtRest, ShowsTheLiveSceneUnchangedUntilADragOrAKey) {
   EXPECT_LE(exact.differing, 500);
   EXPECT_LE(visible.differing, 250);
 
+  // A click on the panel that changes no setting (Save) leaves the scene
+  // resting: only the panel is drawn.
+  const std::optional<ButtonPair> buttons = findFileButtons(later);
+  ASSERT_TRUE(buttons) << "the Save and Load buttons";
+  quickClick(viewer, buttons->saveX, buttons->y, kQuickMs);
+  for (int waited = 0; waited < 30000 && !fs::exists(folder.path / "furview.toml"); waited += 200) viewer.wait(200);
+  EXPECT_TRUE(fs::exists(folder.path / "furview.toml"));
+  EXPECT_EQ(timesSaid(viewer, kLive), 0) << "the scene rests through a click on the panel";
+  movePointer(viewer, 900, 60);
+
   struct Wake {
     const char* name;
     std::function<void()> act;
