@@ -1,4 +1,4 @@
-// The rest decision.
+// The rest decision and the loop's sleep.
 #include "furview/scenerest.h"
 
 bool decideSceneRest(SceneRest& rest, const RestInputs& in) {
@@ -6,4 +6,8 @@ bool decideSceneRest(SceneRest& rest, const RestInputs& in) {
   rest.resting = !in.viewerInput && !in.panelChanged && !in.regrowing && !in.screenshotPending && in.hairSettled &&
                  in.pictureKept && rest.liveFramesSinceChange >= kLiveFramesAfterChange;
   return rest.resting;
+}
+
+bool loopMaySleep(const SceneRest& rest, bool inputQueued, int32_t quietFrames) {
+  return rest.resting && !inputQueued && quietFrames >= kPanelFramesAfterInput;
 }

@@ -1,7 +1,8 @@
 // When the scene may rest: its last picture is shown again and only the
 // panel is drawn over it. The scene rests once the hair has settled, nothing
 // that changes it is pending, and a picture of it at the window's size is
-// kept from live frames drawn since the last change. Pure.
+// kept from live frames drawn since the last change. And when the loop may
+// sleep. Pure.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +33,13 @@ bool decideSceneRest(SceneRest& rest, const RestInputs& inputs);
 
 // After a live frame (the scene stepped and drawn, its picture kept).
 inline void noteLiveFrame(SceneRest& rest) { rest.liveFramesSinceChange += 1; }
+
+// Frames the panel draws after the last input before the loop may sleep:
+// ImGui settles some changes (a popup opening, a hover) a frame late.
+inline constexpr int32_t kPanelFramesAfterInput = 3;
+
+// Whether the loop may sleep until the window system's next event: only
+// with the scene resting, no input queued (queued input is drawn frame
+// after frame until it is gone) and the panel done with the last input
+// (quietFrames: frames since the last one that took input).
+bool loopMaySleep(const SceneRest& rest, bool inputQueued, int32_t quietFrames);

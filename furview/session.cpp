@@ -21,9 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames the panel draws after the last input before the loop may sleep:
-// ImGui settles some changes (a popup opening, a hover) a frame late.
-constexpr int32_t kPanelFramesAfterInput = 3;
 // The longest sleep at rest, and while a text field blinks its cursor.
 constexpr int kRestWaitMs = 1000;
 constexpr int kRestWaitTypingMs = 250;
@@ -232,7 +229,7 @@ void runSessionLoop(FurviewSession& session) {
     // Resting with nothing queued, and the panel done with the last input:
     // sleep until the window system has something, or ImGui's slow needs
     // (a text cursor's blink) are due.
-    if (session.rest.resting && !hasPendingInput(session.input) && session.quietFrames >= kPanelFramesAfterInput) {
+    if (loopMaySleep(session.rest, hasPendingInput(session.input), session.quietFrames)) {
       const Clock::time_point before = Clock::now();
       waitForWindowEvent(ImGui::GetIO().WantTextInput ? kRestWaitTypingMs : kRestWaitMs);
       // The panel's frame time is the time a frame takes, not the wait for

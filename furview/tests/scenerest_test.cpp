@@ -1,6 +1,7 @@
 // The rest decision over a run of frames: the scene rests only once the
 // hair has settled, a picture is kept and live frames followed the last
-// change, and any change or pending work brings it back at once.
+// change, and any change or pending work brings it back at once. The loop
+// sleeps only at rest with no input waiting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,34 @@ const RestCase kRestCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SceneRestRun, ::testing::ValuesIn(kRestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SleepCase {
+  const char* name;
+  bool resting;
+  bool inputQueued;
+  int32_t quietFrames;
+  bool sleeps;
+};
+
+class LoopSleep : public ::testing::TestWithParam<SleepCase> {};
+
+TEST_P(LoopSleep, OnlyRestingWithNothingQueuedAndThePanelSettled) {
+  SceneRest rest;
+  rest.resting = GetParam().resting;
+  EXPECT_EQ(loopMaySleep(rest, GetParam().inputQueued, GetParam().quietFrames), GetParam().sleeps);
+}
+
+const SleepCase kSleepCases[] = {
+    {"RestingAndQuiet", true, false, kPanelFramesAfterInput, true},
+    {"LongQuiet", true, false, 1000, true},
+    {"InputQueued", true, true, 1000, false},
+    {"PanelJustTookInput", true, false, 0, false},
+    {"PanelStillSettling", true, false, kPanelFramesAfterInput - 1, false},
+    {"SceneLive", false, false, 1000, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopSleep, ::testing::ValuesIn(kSleepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
