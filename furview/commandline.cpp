@@ -27,6 +27,9 @@ const char* const kHelpBody =
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
+    "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
+    "  --log-rest             for testing: say on standard output when the scene rests\n"
+    "                         (its last picture shown again) and when it is drawn live again\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -73,6 +76,16 @@ std::optional<std::string> applyFrames(const std::string& text, FurviewOptions& 
   return std::nullopt;
 }
 
+std::optional<std::string> applyFrameDelay(const std::string& text, FurviewOptions& options) {
+  const auto delay = wholeNumber(text);
+  if (!delay || *delay > kMaxFrameDelayMs) {
+    return "--frame-delay: " + quoteText(text) + " is not a whole number of milliseconds from 0 to " +
+           std::to_string(kMaxFrameDelayMs);
+  }
+  options.frameDelayMs = static_cast<int32_t>(*delay);
+  return std::nullopt;
+}
+
 // A structural error from CLI11 in our words; its own text where it has none.
 std::string structureProblem(const CLI::ParseError& error) {
   const std::string text = error.what();
@@ -100,13 +113,13 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
-      "[--screenshot OUT.png [--frames N]] [--no-panel]\n";
+      "[--screenshot OUT.png [--frames N]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
   return line;
 }
 
 FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   FurviewOptions options;
-  std::string preset, settings, skin, size, screenshot, frames;
+  std::string preset, settings, skin, size, screenshot, frames, frameDelay;
 
   CLI::App app("furview");
   app.set_help_flag("-h,--help");
@@ -118,8 +131,11 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
+  CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
+  bool logRest = false;
+  app.add_flag("--log-rest", logRest);
   framesOption->needs(screenshotOption);
   presetOption->excludes(settingsOption);
 
@@ -147,6 +163,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (skinOption->count() > 0) options.skinPath = skin;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   options.showPanel = !noPanel;
+  options.logRest = logRest;
 
   std::optional<std::string> problem;
   if (options.modelPath.empty()) problem = "MODEL.obj: the file name is empty";
@@ -158,6 +175,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem && sizeOption->count() > 0) problem = applySize(size, options);
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);
+  if (!problem && frameDelayOption->count() > 0) problem = applyFrameDelay(frameDelay, options);
   if (problem) {
     result.exit = usageError(*problem);
     return result;

@@ -14,6 +14,7 @@ inline constexpr int32_t kDefaultWindowWidth = 1000;
 inline constexpr int32_t kDefaultWindowHeight = 500;
 inline constexpr int32_t kMaxWindowSide = 16384;
 inline constexpr int32_t kMaxScreenshotFrames = 1000000;
+inline constexpr int32_t kMaxFrameDelayMs = 60000;
 inline constexpr int kUsageExitStatus = 2;
 
 struct FurviewOptions {
@@ -26,6 +27,8 @@ struct FurviewOptions {
   std::optional<std::string> screenshotPath;  // --screenshot OUT.png
   std::optional<int32_t> frames;              // --frames N (only with --screenshot); empty: until settled
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
+  int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
+  bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes
 
   bool operator==(const FurviewOptions&) const = default;
 };

@@ -11,6 +11,8 @@ struct ScreenRect {
   double y = 0.0;
   double width = 0.0;
   double height = 0.0;
+
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // Where the panel's window stands this frame.
@@ -18,6 +20,8 @@ struct PanelPlacement {
   bool shown = false;      // drawn at all (not with --no-panel)
   bool collapsed = false;  // folded to its title bar
   ScreenRect rect;
+
+  bool operator==(const PanelPlacement&) const = default;
 };
 
 // The programs' lens and the place their first frame puts the model at: the

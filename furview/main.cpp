@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   // Without the panel the picture starts as the programs' own; with it the
   // model is fitted beside the panel.
   session.view.fitted = options.showPanel;
+  session.frameDelayMs = options.frameDelayMs;
+  session.logRest = options.logRest;
   if (options.screenshotPath) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;

@@ -1,6 +1,7 @@
-// furview's frame and loop: the panel's edits taken before the scene's
-// frame, the eye placed beside the panel, the panel drawn over the overlay,
-// the screenshot when it is due.
+// furview's frame and loop: the queued input and the panel's edits taken
+// before the scene's frame, the eye placed beside the panel, the panel drawn over the overlay (or over the
+// scene's kept picture while it rests), the screenshot when it is due; the
+// loop sleeps on the window system while the scene rests.
 #include "furview/session.h"
 
 #include <epoxy/gl.h>
@@ -8,14 +9,21 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "furview/windowinput.h"
+#include "furview/windowwait.h"
 #include "image/pngfile.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The longest sleep at rest, and while a text field blinks its cursor.
+constexpr int kRestWaitMs = 1000;
+constexpr int kRestWaitTypingMs = 250;
 
 std::string failureText(const Failure& failure) {
   std::string text;
@@ -36,13 +44,25 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   if (result.loadRequested) session.fileMessage = loadSessionSettings(session, path);
 }
 
+// What the frame's input and panel did to the scene.
+struct PanelOutcome {
+  bool tookInput = false;    // the frame took queued events
+  bool viewerInput = false;  // the viewer got a key, a drag or the wheel
+  bool changed = false;      // the panel changed settings or materials, loaded a file, framed the model or moved
+};
+
 // The panel for this frame (ImGui's frame is built here, drawn in the
-// scene's frame); the edits it returns are applied at once.
-void buildPanel(FurviewSession& session) {
-  startPanelFrame();
-  // Over the panel the wheel scrolls it; elsewhere it zooms.
-  if (session.wheelNotches != 0 && !ImGui::GetIO().WantCaptureMouse) zoomView(session, session.wheelNotches);
-  session.wheelNotches = 0;
+// scene's frame): the frame's share of the queued input goes to ImGui and
+// then, where the panel does not take it, to the viewer; the edits the panel
+// returns are applied at once.
+PanelOutcome buildPanel(FurviewSession& session) {
+  PanelOutcome outcome;
+  const PanelFrameInput input = startPanelFrame(session.input);
+  outcome.tookInput = !input.events.empty();
+  outcome.viewerInput = deliverViewerInput(session, input);
+  // The panel's place this frame: where it moves, folds or goes, the scene
+  // is placed again.
+  const PanelPlacement placedBefore = session.panelPlacement;
   session.panelPlacement = PanelPlacement{};
   if (session.showPanel) {
     std::vector<MaterialRow> rows;
@@ -68,8 +88,12 @@ void buildPanel(FurviewSession& session) {
     saveOrLoad(session, result);
     session.panelPlacement = result.placement;
     if (result.frameRequested) frameModel(session);
+    outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
+                      result.frameRequested;
   }
   ImGui::Render();
+  if (!(session.panelPlacement == placedBefore)) outcome.changed = true;
+  return outcome;
 }
 
 void measureFrame(FurviewSession& session) {
@@ -109,7 +133,14 @@ bool screenshotDue(FurviewSession& session) {
   return false;
 }
 
+bool screenshotPending(const FurviewSession& session) { return session.screenshot && !session.screenshot->taken; }
+
 void drawOnTop(FurviewSession& session) {
+  // The scene as drawn, before the panel covers part of it: shown again
+  // while it rests. Screenshot runs never rest.
+  if (!screenshotPending(session)) {
+    keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  }
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
   ScreenshotPlan& plan = *session.screenshot;
@@ -140,15 +171,63 @@ bool writeWindowPicture(const std::string& path) {
   return writePng(path, picture);
 }
 
+void logRestChange(FurviewSession& session, bool resting) {
+  if (resting) {
+    std::fputs("furview: the scene rests\n", stdout);
+  } else {
+    const int32_t n = session.restFrames;
+    std::printf("furview: the scene is drawn live after %d frames at rest, %.1f ms each on average, %.1f ms at most\n", n,
+                n > 0 ? session.restFrameMs / n : 0.0, session.longestRestFrameMs);
+    session.restFrames = 0;
+    session.restFrameMs = session.longestRestFrameMs = 0.0;
+  }
+  std::fflush(stdout);
+}
+
+// The scene at rest: its kept picture, the panel over it.
+void drawRestingFrame(FurviewSession& session) {
+  drawScenePicture(session.scenePicture);
+  if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  glutSwapBuffers();
+}
+
 void runSessionFrame(FurviewSession& session) {
+  const Clock::time_point start = Clock::now();
   measureFrame(session);
-  takeFinishedGrowth(session);
-  buildPanel(session);
-  placeSessionView(session);
-  FramePath path;
-  path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
-  path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
-  runFrame(*session.viewer, path);
+  const bool regrown = takeFinishedGrowth(session);
+  const PanelOutcome panel = buildPanel(session);
+  session.quietFrames = panel.tookInput ? 0 : session.quietFrames + 1;
+
+  RestInputs rest;
+  rest.viewerInput = panel.viewerInput;
+  rest.panelChanged = panel.changed;
+  rest.regrowing = regrown || session.growth != nullptr;
+  rest.screenshotPending = screenshotPending(session);
+  rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
+  rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  const bool wasResting = session.rest.resting;
+  const bool resting = decideSceneRest(session.rest, rest);
+  if (session.logRest && resting != wasResting) logRestChange(session, resting);
+  if (resting) {
+    drawRestingFrame(session);
+  } else {
+    placeSessionView(session);
+    FramePath path;
+    path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
+    path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
+    runFrame(*session.viewer, path);
+    if (!screenshotPending(session) && !session.finished) {
+      observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
+      noteLiveFrame(session.rest);
+    }
+  }
+  if (resting) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    session.restFrames += 1;
+    session.restFrameMs += ms;
+    session.longestRestFrameMs = std::max(session.longestRestFrameMs, ms);
+  }
+  if (session.frameDelayMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(session.frameDelayMs));
 }
 
 void runSessionLoop(FurviewSession& session) {
@@ -156,6 +235,16 @@ void runSessionLoop(FurviewSession& session) {
   // session's own flags are read first.
   const auto over = [&session] { return session.windowClosed || session.finished || session.viewer->quitRequested; };
   while (!over()) {
+    // Resting with nothing queued, and the panel done with the last input:
+    // sleep until the window system has something, or ImGui's slow needs
+    // (a text cursor's blink) are due.
+    if (loopMaySleep(session.rest, hasPendingInput(session.input), session.quietFrames)) {
+      const Clock::time_point before = Clock::now();
+      waitForWindowEvent(ImGui::GetIO().WantTextInput ? kRestWaitTypingMs : kRestWaitMs);
+      // The panel's frame time is the time a frame takes, not the wait for
+      // the user.
+      session.lastFrameStart += Clock::now() - before;
+    }
     glutMainLoopEvent();
     if (!over()) runSessionFrame(session);
   }

@@ -16,6 +16,9 @@
 
 #include "app/application.h"
 #include "furview/framing.h"
+#include "furview/inputqueue.h"
+#include "furview/scenepicture.h"
+#include "furview/scenerest.h"
 #include "furview/settingspanel.h"
 #include "furview/settlewatch.h"
 #include "furview/shellgrowthjob.h"
@@ -52,7 +55,6 @@ struct FurviewSession {
   // the panel stood in the last frame.
   ViewFraming view;
   PanelPlacement panelPlacement;
-  int wheelNotches = 0;  // turned since the last frame (up: towards the model)
   // Each vertex's offset from the mesh's centre as the model was read,
   // before any turn: what "Frame model" puts back.
   std::vector<Vec3> unturnedOffsets;
@@ -77,6 +79,22 @@ struct FurviewSession {
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;
   std::optional<ScreenshotPlan> screenshot;
+  // The window's events waiting for the next frame.
+  InputQueue input;
+  // The scene at rest: its last picture shown again under the panel, the
+  // hair's settling watched over the live frames.
+  SceneRest rest;
+  SettleWatch restSettle;
+  ScenePicture scenePicture;
+  int32_t quietFrames = 0;  // frames since the last one that took input
+  // For testing: every frame lasts this long at least.
+  int32_t frameDelayMs = 0;
+  // For testing: a line on standard output each time the scene starts or
+  // stops resting, the latter with the resting frames' own drawing time
+  // (the waits between them left out).
+  bool logRest = false;
+  int32_t restFrames = 0;
+  double restFrameMs = 0.0, longestRestFrameMs = 0.0;
   bool finished = false;  // the screenshot is taken (or failed): the loop ends
   // Closed through the window system: the loop ends, and the viewer and
   // the worker are gone already (released before the window).
@@ -174,12 +192,15 @@ std::string unknownMaterialsText(const std::vector<std::string>& names);
 // Takes a finished regrowth into the scene; true when one was taken.
 bool takeFinishedGrowth(FurviewSession& session);
 
-// One frame of the window: the panel's edits applied, the scene's frame with
-// the panel on top, and the screenshot when it is due.
+// One frame of the window: the queued input's share handed to the panel and
+// the viewer, the panel's edits applied, then the scene's frame with the
+// panel on top (or, with the scene at rest, its kept picture with the panel
+// on top), and the screenshot when it is due.
 void runSessionFrame(FurviewSession& session);
 
 // The loop: GLUT's events and a frame per pass until ESC, the screenshot or
-// the window's close.
+// the window's close. With the scene at rest and no input queued it waits
+// for the window system's next event instead of spinning.
 void runSessionLoop(FurviewSession& session);
 
 // Reads the window's back buffer into a PNG file; false when it cannot be

@@ -1,6 +1,7 @@
-// Events of furview's window: ImGui sees each one; the viewer gets those the
-// panel does not want, through the programs' own callbacks, and the wheel
-// zooms. Closing the window ends the session.
+// Events of furview's window: each one is queued as it comes; every frame
+// hands its share to ImGui, then the viewer gets those the panel does not
+// want, through the programs' own callbacks, and the wheel zooms. Closing
+// the window ends the session.
 #include "furview/windowinput.h"
 
 #include <epoxy/gl.h>
@@ -32,28 +33,68 @@ void onClose() {
   releaseSession(session);
 }
 
-void onKeyboard(unsigned char key, int x, int y) {
-  ImGui_ImplGLUT_KeyboardFunc(key, x, y);
-  if (!ImGui::GetIO().WantCaptureKeyboard) applySessionKey(windowSession(), key);
+// The modifiers held, read where GLUT allows it: in a key or button callback.
+KeyModifiers heldModifiers() {
+  const int mods = glutGetModifiers();
+  return KeyModifiers{(mods & GLUT_ACTIVE_CTRL) != 0, (mods & GLUT_ACTIVE_SHIFT) != 0, (mods & GLUT_ACTIVE_ALT) != 0};
 }
+
+// Every event waits in the session's queue for the next frame.
+void queueEvent(InputEvent event) { pushInput(windowSession().input, event); }
+
+InputEvent keyEvent(InputKind kind, int code, bool down, int x, int y) {
+  InputEvent event;
+  event.kind = kind;
+  event.code = code;
+  event.down = down;
+  event.x = x;
+  event.y = y;
+  event.hasModifiers = true;
+  event.modifiers = heldModifiers();
+  return event;
+}
+
+void onKeyboard(unsigned char key, int x, int y) { queueEvent(keyEvent(InputKind::key, key, true, x, y)); }
+void onKeyboardUp(unsigned char key, int x, int y) { queueEvent(keyEvent(InputKind::key, key, false, x, y)); }
+void onSpecial(int key, int x, int y) { queueEvent(keyEvent(InputKind::specialKey, key, true, x, y)); }
+void onSpecialUp(int key, int x, int y) { queueEvent(keyEvent(InputKind::specialKey, key, false, x, y)); }
 
 void onMouse(int button, int state, int x, int y) {
-  ImGui_ImplGLUT_MouseFunc(button, state, x, y);
-  // A release always reaches the viewer, so a drag begun on the scene ends
-  // even when the pointer comes up over the panel.
-  if (state == GLUT_UP || !ImGui::GetIO().WantCaptureMouse) mouse(button, state, x, y);
-}
-
-// The wheel's notches wait for the next panel frame, which knows whether
-// the pointer is over the panel now (ImGui's answer here is a frame old).
-void onWheel(int wheel, int direction, int x, int y) {
-  ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
-  if (direction != 0) windowSession().wheelNotches += direction > 0 ? 1 : -1;
+  InputEvent event;
+  event.kind = InputKind::mouseButton;
+  event.down = state == GLUT_DOWN;
+  event.windowButton = button;
+  event.panelButton = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1 : button == GLUT_MIDDLE_BUTTON ? 2 : -1;
+  event.x = x;
+  event.y = y;
+  event.hasModifiers = true;
+  event.modifiers = heldModifiers();
+  queueEvent(event);
 }
 
 void onMotion(int x, int y) {
-  ImGui_ImplGLUT_MotionFunc(x, y);
-  if (!ImGui::GetIO().WantCaptureMouse) motion(x, y);
+  InputEvent event;
+  event.kind = InputKind::motion;
+  event.x = x;
+  event.y = y;
+  queueEvent(event);
+}
+
+void onPassiveMotion(int x, int y) {
+  InputEvent event;
+  event.kind = InputKind::passiveMotion;
+  event.x = x;
+  event.y = y;
+  queueEvent(event);
+}
+
+void onWheel(int, int direction, int x, int y) {
+  InputEvent event;
+  event.kind = InputKind::wheel;
+  event.wheelSteps = direction > 0 ? 1 : direction < 0 ? -1 : 0;
+  event.x = x;
+  event.y = y;
+  queueEvent(event);
 }
 
 }  // namespace
@@ -75,11 +116,50 @@ void stopPanelBackends() {
   ImGui::DestroyContext();
 }
 
-void startPanelFrame() {
+PanelFrameInput startPanelFrame(InputQueue& queue) {
   ImGui_ImplOpenGL2_NewFrame();
   preparePanelFrame(ImGui::GetIO(), panelClock, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
                     glutGet(GLUT_ELAPSED_TIME));
+  PanelFrameInput frame = takeFrameInput(queue);
+  feedPanelInput(ImGui::GetIO(), frame);
   ImGui::NewFrame();
+  return frame;
+}
+
+bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
+  const ImGuiIO& io = ImGui::GetIO();
+  bool acted = false;  // a key or the wheel changed the scene
+  for (const InputEvent& event : frame.events) {
+    if (session.viewer == nullptr || session.viewer->quitRequested) break;
+    if (!reachesViewer(event, io.WantCaptureMouse, io.WantCaptureKeyboard)) continue;
+    switch (event.kind) {
+      case InputKind::mouseButton:
+        mouse(event.windowButton, event.down ? GLUT_DOWN : GLUT_UP, event.x, event.y);
+        break;
+      case InputKind::motion:
+        motion(event.x, event.y);
+        break;
+      case InputKind::key:
+        applySessionKey(session, static_cast<unsigned char>(event.code));
+        acted = true;
+        break;
+      case InputKind::wheel:
+        // Taken in the frame that knows whether the pointer is over the
+        // panel now.
+        zoomView(session, event.wheelSteps);
+        acted = true;
+        break;
+      case InputKind::passiveMotion:
+      case InputKind::specialKey:
+        break;
+    }
+  }
+  if (acted) return true;
+  // A press or a release alone moves nothing (a click on the panel also
+  // ends with a release here); a drag leaves motion for the frame.
+  if (session.viewer == nullptr) return false;
+  const DragState& drag = session.viewer->drag;
+  return drag.dragRotX != 0.0f || drag.dragRotY != 0.0f || drag.dragPanX != 0.0f || drag.dragPanZ != 0.0f;
 }
 
 void attachSession(FurviewSession& session) {
@@ -88,12 +168,12 @@ void attachSession(FurviewSession& session) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCloseFunc(onClose);
   glutKeyboardFunc(onKeyboard);
-  glutKeyboardUpFunc(ImGui_ImplGLUT_KeyboardUpFunc);
-  glutSpecialFunc(ImGui_ImplGLUT_SpecialFunc);
-  glutSpecialUpFunc(ImGui_ImplGLUT_SpecialUpFunc);
+  glutKeyboardUpFunc(onKeyboardUp);
+  glutSpecialFunc(onSpecial);
+  glutSpecialUpFunc(onSpecialUp);
   glutMouseFunc(onMouse);
   glutMotionFunc(onMotion);
-  glutPassiveMotionFunc(ImGui_ImplGLUT_MotionFunc);
+  glutPassiveMotionFunc(onPassiveMotion);
   glutMouseWheelFunc(onWheel);
 }
 
@@ -102,6 +182,7 @@ void releaseSession(FurviewSession& session) {
   // returned: the callback must not reach the session then.
   if (!session.windowClosed) glutCloseFunc(nullptr);
   session.growth.reset();
+  session.scenePicture = ScenePicture{};
   stopPanelBackends();
   session.viewer.reset();
 }

@@ -4,6 +4,8 @@
 // close button ending the session as ESC does.
 #pragma once
 
+#include "furview/inputqueue.h"
+
 struct FurviewSession;
 
 // Makes the ImGui context (no settings file on disk) and starts both
@@ -14,8 +16,14 @@ void startPanelBackends();
 void stopPanelBackends();
 
 // Starts the panel's ImGui frame: the renderer's per-frame work, the display
-// size and time step from GLUT, then ImGui::NewFrame() (once per frame).
-void startPanelFrame();
+// size and time step from GLUT, this frame's share of the queued input, then
+// ImGui::NewFrame() (once per frame). Returns the input taken.
+PanelFrameInput startPanelFrame(InputQueue& queue);
+
+// After the panel's NewFrame: the frame's events the panel does not take go
+// to the viewer (presses, drags and keys; releases always). True when they
+// give the scene something new to show: a key, or a drag's motion.
+bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame);
 
 // Points the window at the session (its viewer's owner) and registers the
 // callbacks; the viewer must have been attached (attachViewer) first. A

@@ -54,6 +54,11 @@ const BadCommandLine kBadCommandLines[] = {
     {"SizeWithSign", {"a.obj", "--size", "+640x480"}, "--size: \"+640x480\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"SizeZeroWide", {"a.obj", "--size", "0x480"}, "--size: \"0x480\": width and height must be 1 to 16384"},
     {"SizeTooTall", {"a.obj", "--size", "640x20000"}, "--size: \"640x20000\": width and height must be 1 to 16384"},
+    {"FrameDelayNegative", {"a.obj", "--frame-delay=-1"},
+     "--frame-delay: \"-1\" is not a whole number of milliseconds from 0 to 60000"},
+    {"FrameDelayTooLong", {"a.obj", "--frame-delay", "60001"},
+     "--frame-delay: \"60001\" is not a whole number of milliseconds from 0 to 60000"},
+    {"FrameDelayWithoutValue", {"a.obj", "--frame-delay"}, "--frame-delay needs a value"},
     {"SizeHuge", {"a.obj", "--size", "99999999999999999999x1"},
      "--size: \"99999999999999999999x1\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"FramesWithoutScreenshot", {"a.obj", "--frames", "10"}, "--frames requires --screenshot"},
@@ -123,6 +128,18 @@ FurviewOptions withoutPanel() {
   return o;
 }
 
+FurviewOptions withFrameDelay(int32_t ms) {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.frameDelayMs = ms;
+  return o;
+}
+
+FurviewOptions withRestLog() {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.logRest = true;
+  return o;
+}
+
 const GoodCommandLine kGoodCommandLines[] = {
     {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
     {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},
@@ -134,6 +151,9 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"ScreenshotWithoutFrames", {"m.obj", "--screenshot", "shot.png"}, screenshotOnly()},
     {"ModelStartingWithADash", {"--", "-odd.obj"}, modelOnly("-odd.obj")},
     {"NoPanel", {"dog.obj", "--no-panel"}, withoutPanel()},
+    {"FrameDelay", {"dog.obj", "--frame-delay", "500"}, withFrameDelay(500)},
+    {"FrameDelayZero", {"dog.obj", "--frame-delay=0"}, withFrameDelay(0)},
+    {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GoodFurviewCommandLine, ::testing::ValuesIn(kGoodCommandLines),
@@ -152,7 +172,7 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       const std::string& text = result.exit->text;
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
       for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--size WxH",
-                                 "--screenshot OUT.png", "--frames N", "--no-panel", "-h, --help"}) {
+                                 "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "--log-rest", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }
     }

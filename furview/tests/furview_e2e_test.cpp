@@ -17,6 +17,7 @@
 
 #include "app/tests/e2e_support.h"
 #include "furview/tests/furview_e2e_support.h"
+#include "furview/tests/furview_window_support.h"
 #include "furview/commandline.h"
 #include "model/objmodel.h"
 #include "model/tests/closed_shapes.h"
@@ -215,96 +216,6 @@ TEST(FurviewSolver, SwingsTheFurAndLetsItSettle) {
 }
 
 // ---- Save and load through the panel ----
-
-// furview in a window of its own, started in a folder, driven through X.
-struct RunningFurview {
-  Display* display = nullptr;
-  ProgramRun run;
-  Window window = 0;
-
-  RunningFurview(const std::vector<std::string>& args, const std::string& folder, const std::string& title) {
-    display = openTestDisplay();
-    if (display == nullptr) return;
-    const std::vector<Window> earlier = windowsWithTitle(display, title);
-    if (!startProgram(run, furviewExe(), args, folder)) return;
-    window = findWindowByTitle(display, title, 60000, &run, earlier);
-  }
-  ~RunningFurview() {
-    killProgram(run);
-    if (display) XCloseDisplay(display);
-  }
-  RgbaPicture capture() { return captureWindow(display, window); }
-  void wait(int ms) { waitWhileRunning(run, ms); }
-  // Pointer to (x, y), then button held long enough for several frames to
-  // see it down.
-  void click(int x, int y) { dragMouse(display, window, 1, x, y, x, y, 4, 150); }
-};
-
-struct ButtonPair {
-  int saveX = 0, loadX = 0, y = 0;
-};
-
-// The Save and Load buttons: the lowest row of the panel (left of x = 370)
-// holding two short runs of the buttons' blue (ImGui's dark style over the
-// panel's background: about 37, 73, 110).
-std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
-  auto isButtonBlue = [](const uint8_t* p) {
-    return std::abs(p[0] - 37) <= 6 && std::abs(p[1] - 73) <= 8 && std::abs(p[2] - 110) <= 10;
-  };
-  for (int y = picture.height - 1; y >= 0; --y) {
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < std::min(370, picture.width);) {
-      if (!isButtonBlue(picture.at(x, y))) {
-        ++x;
-        continue;
-      }
-      const int begin = x;
-      while (x < std::min(370, picture.width) && isButtonBlue(picture.at(x, y))) ++x;
-      runs.emplace_back(begin, x);
-    }
-    if (runs.size() >= 2 && runs[0].second - runs[0].first >= 20 && runs[0].second - runs[0].first <= 80 &&
-        runs[1].second - runs[1].first >= 20 && runs[1].second - runs[1].first <= 80) {
-      // The middle of the buttons' height, about 20 pixels.
-      return ButtonPair{(runs[0].first + runs[0].second) / 2, (runs[1].first + runs[1].second) / 2, y - 8};
-    }
-  }
-  return std::nullopt;
-}
-
-// The scene right of the panel; the panel's own lines (frame time, file
-// message) change by themselves.
-constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
-// Beside the open panel stands the overlay's text, whose frame rate changes
-// by itself too.
-constexpr PictureRegion kOverlayBesidePanel{370, 0, 640, 160};
-
-// How far two pictures of the panel's window part in the scene beside it.
-PictureDifference sceneDifference(const RgbaPicture& a, const RgbaPicture& b, int tolerance) {
-  return comparePictures(a, b, tolerance, {kLeftOfScene, kOverlayBesidePanel});
-}
-
-// The picture once three captures 600 ms apart agree right of the panel
-// (the overlay's text left out).
-RgbaPicture stillPicture(RunningFurview& viewer) {
-  RgbaPicture previous = viewer.capture();
-  for (int held = 0, waited = 0; held < 2 && waited < 120000; waited += 600) {
-    viewer.wait(600);
-    RgbaPicture next = viewer.capture();
-    held = sceneDifference(previous, next, 24).differing < 20 ? held + 1 : 0;
-    previous = std::move(next);
-  }
-  return previous;
-}
-
-// Finds the panel's file buttons (at its top), waiting for the window to
-// draw them.
-std::optional<ButtonPair> waitForFileButtons(RunningFurview& viewer) {
-  for (int tries = 0; tries < 60; ++tries) {
-    if (auto buttons = findFileButtons(viewer.capture())) return buttons;
-    viewer.wait(500);
-  }
-  return std::nullopt;
-}
 
 bool waitForFile(RunningFurview& viewer, const fs::path& file) {
   for (int waited = 0; waited < 30000 && !fs::exists(file); waited += 200) viewer.wait(200);

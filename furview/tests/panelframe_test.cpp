@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "headless_imgui.h"
 
@@ -56,6 +59,99 @@ TEST(PanelFrame, ManyFramesInOneMillisecond) {
     EXPECT_EQ(ImGui::GetFrameCount(), frame);
     EXPECT_GT(ImGui::GetIO().DeltaTime, 0.0f);
   }
+  EXPECT_EQ(ui.errors(), std::vector<std::string>{});
+}
+
+// ---- Queued input reaching ImGui a frame at a time ----
+
+InputEvent mouseButton(bool down, int x, int y) {
+  InputEvent e;
+  e.kind = InputKind::mouseButton;
+  e.down = down;
+  e.panelButton = 0;
+  e.x = x;
+  e.y = y;
+  e.hasModifiers = true;
+  return e;
+}
+
+InputEvent characterKey(int code, bool down) {
+  InputEvent e;
+  e.kind = InputKind::key;
+  e.code = code;
+  e.down = down;
+  e.hasModifiers = true;
+  return e;
+}
+
+// Frames of half a second, as a heavy model draws them: every queued event
+// arrived during the frame before.
+void runQueuedFrames(HeadlessImGui& ui, InputQueue& queue, const std::function<void()>& draw) {
+  for (int guard = 0; hasPendingInput(queue) && guard < 100; ++guard) {
+    ImGui::GetIO().DeltaTime = 0.5f;
+    feedPanelInput(ImGui::GetIO(), takeFrameInput(queue));
+    ui.frame(draw);
+  }
+  EXPECT_FALSE(hasPendingInput(queue));
+}
+
+TEST(QueuedPanelInput, EveryQuickClickInOneSlowFrameTogglesTheCheckbox) {
+  HeadlessImGui ui;
+  bool checked = false;
+  ImVec2 centre;
+  const auto draw = [&] {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::Begin("panel");
+    ImGui::Checkbox("render fur", &checked);
+    centre = ImVec2((ImGui::GetItemRectMin().x + 10.0f), (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
+    ImGui::End();
+  };
+  // A window is hidden in its first frame: the click goes to the second.
+  ui.frame(draw);
+  ui.frame(draw);
+  InputQueue queue;
+  for (int click = 1; click <= 5; ++click) {
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+    pushInput(queue, mouseButton(true, x, y));
+    pushInput(queue, mouseButton(false, x, y));
+    runQueuedFrames(ui, queue, draw);
+    EXPECT_EQ(checked, click % 2 == 1) << "click " << click;
+  }
+  EXPECT_EQ(ui.errors(), std::vector<std::string>{});
+}
+
+TEST(QueuedPanelInput, BackspaceTapsInOneSlowFrameEachDeleteOneCharacter) {
+  HeadlessImGui ui;
+  char text[64] = "furview.toml";
+  ImVec2 fieldEnd;
+  const auto draw = [&] {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::Begin("panel");
+    ImGui::SetNextItemWidth(300.0f);
+    ImGui::InputText("file", text, sizeof text);
+    // Right of the text inside the field: a click there puts the cursor at
+    // the text's end.
+    fieldEnd = ImVec2(ImGui::GetItemRectMin().x + 280.0f, (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
+    ImGui::End();
+  };
+  ui.frame(draw);
+  ui.frame(draw);
+  InputQueue queue;
+  pushInput(queue, mouseButton(true, static_cast<int>(fieldEnd.x), static_cast<int>(fieldEnd.y)));
+  pushInput(queue, mouseButton(false, static_cast<int>(fieldEnd.x), static_cast<int>(fieldEnd.y)));
+  for (int tap = 0; tap < 5; ++tap) {
+    pushInput(queue, characterKey(HeadlessImGui::kBackspaceKey, true));
+    pushInput(queue, characterKey(HeadlessImGui::kBackspaceKey, false));
+  }
+  runQueuedFrames(ui, queue, draw);
+  EXPECT_STREQ(text, "furview");
+  // Typed characters arrive in order too.
+  for (const char c : std::string("-2.toml")) {
+    pushInput(queue, characterKey(c, true));
+    pushInput(queue, characterKey(c, false));
+  }
+  runQueuedFrames(ui, queue, draw);
+  EXPECT_STREQ(text, "furview-2.toml");
   EXPECT_EQ(ui.errors(), std::vector<std::string>{});
 }
 
