@@ -9,7 +9,9 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -707,6 +709,40 @@ TEST(FurviewFramingLive, WithoutThePanelTheProgramsViewZoomsAndTheFrameKeyFitsTh
   sendKey(viewer.display, viewer.window, XK_Escape);
   ASSERT_TRUE(waitForExit(viewer.run, 60000));
   EXPECT_EQ(viewer.run.exitStatus, 0);
+}
+
+// ---- The screenshot's wait for the settled hair ----
+
+// Frames slowed to 1.5 s leave the hair far from settled after the wait's
+// 60 s: the run says how far it has come about once a second, then takes
+// the picture with a warning.
+TEST(FurviewScreenshotWait, SaysHowFarItHasComeAndGivesUpAtItsLimit) {
+  TempFolder folder("furview-wait");
+  const std::string shot = inFolder(folder, "waited.png");
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = runFurview({shippedDog(), "--no-panel", "--frame-delay", "1500", "--screenshot", shot});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find(shot + "\n"), std::string::npos) << "the path is printed: " << run.out;
+  RgbaPicture picture;
+  EXPECT_TRUE(readPng(shot, picture)) << "the picture is taken all the same";
+  int progressLines = 0;
+  for (size_t at = run.err.find("furview: waiting for the hair to settle: "); at != std::string::npos;
+       at = run.err.find("furview: waiting for the hair to settle: ", at + 1)) {
+    ++progressLines;
+  }
+  const std::string gaveUp = "furview: warning: the hair has not settled after ";
+  const size_t warning = run.err.find(gaveUp);
+  std::printf("screenshot wait: %d progress lines, given up after %.1f s of the run\n", progressLines, seconds);
+  EXPECT_GE(progressLines, 30) << run.err;
+  ASSERT_NE(warning, std::string::npos) << run.err;
+  // The limit, or the frame that passed it (frames of 1.5 s; slack for a
+  // loaded machine).
+  const int waited = std::atoi(run.err.c_str() + warning + gaveUp.size());
+  EXPECT_GE(waited, 60) << run.err.substr(warning);
+  EXPECT_LE(waited, 66) << run.err.substr(warning);
+  EXPECT_NE(run.err.find(": taking the picture now\n", warning), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" frames, hair moves "), std::string::npos) << "each line says how far the hair still moves";
 }
 
 // ---- Bad input ----
