@@ -63,6 +63,11 @@ struct FurMesh {
   std::vector<FurFace> faces;
   std::vector<FinEdge> finEdges;
   Vec3 centre;
+  // The shells' own coarser surface over the same vertices (furview's
+  // detail setting); empty: the shells are drawn over faces. sources holds
+  // the face of faces each was made from.
+  std::vector<FurFace> shellFaces;
+  std::vector<uint32_t> shellFaceSources;
 
   FurMesh() = default;
   FurMesh(const FurMesh&) = delete;
@@ -83,6 +88,12 @@ struct HairDynamics {
   float spring = kHairSpring;  // the pull back to the normal; furview tunes it
 };
 
+// The faces the shells are drawn over: the shell surface when there is
+// one, else every face.
+inline const std::vector<FurFace>& shellSurfaceFaces(const FurMesh& mesh) {
+  return mesh.shellFaces.empty() ? mesh.faces : mesh.shellFaces;
+}
+
 // ---- Build (build.cpp, texcoords.cpp) ----
 
 // Builds the fur mesh from a model that has been read, centred and given
@@ -95,6 +106,8 @@ std::unique_ptr<FurMesh> buildFurMesh(const ObjModel& model, MeshBuild build, Ra
 // the s axis); with texMode 3 each face draws its own offset j, one draw per
 // face in face order.
 void computeFaceTexCoords(FurMesh& mesh, RandomSource& random);
+// The same layout for any list of faces.
+void computeFaceListTexCoords(std::vector<FurFace>& faces, int32_t texMode, RandomSource& random);
 
 // ---- Rigid motion and face normals (motion.cpp) ----
 

@@ -7,9 +7,13 @@
 #include "furmesh/furmesh.h"
 
 void computeFaceTexCoords(FurMesh& mesh, RandomSource& random) {
+  computeFaceListTexCoords(mesh.faces, mesh.texMode, random);
+}
+
+void computeFaceListTexCoords(std::vector<FurFace>& faces, int32_t texMode, RandomSource& random) {
   float j = 0.0f;
-  for (FurFace& face : mesh.faces) {
-    if (mesh.texMode == 3) j = static_cast<float>(nextRandom(random)) * (1.0f / 32767.0f) * 0.5f;
+  for (FurFace& face : faces) {
+    if (texMode == 3) j = static_cast<float>(nextRandom(random)) * (1.0f / 32767.0f) * 0.5f;
 
     const Vec3 p0 = face.corners[0]->position;
     const Vec3 u = p0 - face.corners[1]->position;

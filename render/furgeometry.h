@@ -37,7 +37,7 @@ struct FurGeometry {
 // uploaded every shell draws every shell face, which gives the same picture.
 struct ShellFaceLists;
 struct ShellFaceIndexData {
-  std::vector<uint32_t> furredFaces;  // mesh face of each shell face, in drawing order
+  std::vector<uint32_t> furredFaces;  // shell surface face of each shell face, in drawing order
   std::vector<uint32_t> faces;        // per shell, the shell faces it draws (positions in furredFaces)
   std::vector<uint32_t> first;        // per shell: its first entry of faces (shell 0 stays empty)
   std::vector<uint32_t> count;        // per shell: how many

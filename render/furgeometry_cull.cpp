@@ -57,8 +57,9 @@ ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const s
 // The furred faces and their texture coordinates, copied, so the build
 // does not read the mesh while the frame moves it.
 void furredTexCoords(const FurMesh& mesh, std::vector<uint32_t>& furredFaces, std::vector<FaceTexCoords>& texCoords) {
-  for (size_t f = 0; f < mesh.faces.size(); ++f) {
-    const FurFace& face = mesh.faces[f];
+  const std::vector<FurFace>& faces = shellSurfaceFaces(mesh);
+  for (size_t f = 0; f < faces.size(); ++f) {
+    const FurFace& face = faces[f];
     if (!face.furred) continue;
     furredFaces.push_back(static_cast<uint32_t>(f));
     FaceTexCoords& st = texCoords.emplace_back();

@@ -38,10 +38,14 @@ void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
   // Every face bounds the shell records too: room left unwritten for faces
   // without fur is never touched, and no count over the faces is needed on
   // every frame. Later frames keep the capacity, so these do nothing then.
+  // The shells go over their own coarser surface when the mesh has one.
+  const std::vector<FurFace>& shellFaces = shellSurfaceFaces(mesh);
   geometry.skin.reserve(mesh.faces.size() * 3);
-  geometry.shell.reserve(mesh.faces.size() * 3);
+  geometry.shell.reserve(shellFaces.size() * 3);
   for (const FurFace& face : mesh.faces) {
     for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
+  }
+  for (const FurFace& face : shellFaces) {
     if (!face.furred) continue;
     for (int corner = 0; corner < 3; ++corner) geometry.shell.push_back(shellRecord(face, corner));
   }

@@ -34,17 +34,17 @@ void sendShellFace(const FurFace& face) {
 }  // namespace
 
 void drawShellGeometryLiteral(FurObject& object, int shell) {
-  const FurMesh& mesh = *object.furMesh;
+  const std::vector<FurFace>& faces = shellSurfaceFaces(*object.furMesh);
   const ShellFaceIndexData& index = object.shellIndex.data;
   const bool listed = object.shellIndex.uploaded && static_cast<size_t>(shell) < index.count.size() &&
-                      (index.furredFaces.empty() || index.furredFaces.back() < mesh.faces.size());
+                      (index.furredFaces.empty() || index.furredFaces.back() < faces.size());
   glBegin(GL_TRIANGLES);
   if (listed) {
     // The faces the streamed pass keeps for this shell, in the same order.
     const uint32_t first = index.first[shell], end = first + index.count[shell];
-    for (uint32_t k = first; k < end; ++k) sendShellFace(mesh.faces[index.furredFaces[index.faces[k]]]);
+    for (uint32_t k = first; k < end; ++k) sendShellFace(faces[index.furredFaces[index.faces[k]]]);
   } else {
-    for (const FurFace& face : mesh.faces) {
+    for (const FurFace& face : faces) {
       if (face.furred) sendShellFace(face);
     }
   }
