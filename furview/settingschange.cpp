@@ -29,7 +29,8 @@ SettingsChange classifySettingsChange(const FurPreset& before, const FurPreset& 
   SettingsChange c;
   FurDynamics motionBefore = before.dynamics;
   motionBefore.hairDriver = after.dynamics.hairDriver;  // a driver switch is work of its own
-  c.immediate = was.shellSpacing != is.shellSpacing || motionBefore != after.dynamics || before.display != after.display;
+  // The shell detail is followed by every frame (it also follows the window).
+  c.immediate = was.shellSpacing != is.shellSpacing || was.shellDetail != is.shellDetail || motionBefore != after.dynamics || before.display != after.display;
   c.rebuildMesh = was.meshBuild != is.meshBuild;
   c.regrowShells = c.rebuildMesh || !growsTheSameStrands(before.growth, after.growth);
   c.rebuildHeights = before.growth.shellCount != after.growth.shellCount ||

@@ -15,6 +15,8 @@ void keepWithinLimits(FurPreset& edited, const FurPreset& previous) {
   for (const SettingsField& field : settingsFields()) {
     if (field.kind == FieldKind::integer) {
       int32_t& v = field.integer(edited);
+      // A named value lies outside the limits on purpose.
+      if (std::any_of(field.choices.begin(), field.choices.end(), [&](const ChoiceName& c) { return c.value == v; })) continue;
       v = std::clamp(v, static_cast<int32_t>(field.min), static_cast<int32_t>(field.max));
     } else if (field.kind == FieldKind::decimal) {
       float& v = field.decimal(edited);

@@ -12,6 +12,8 @@ namespace {
 constexpr ChoiceName kMeshBuilds[] = {{"shared", int(MeshBuild::sharedVertices)},
                                       {"separate", int(MeshBuild::verticesPerTriangle)}};
 constexpr ChoiceName kShaderPairs[] = {{"fur", int(ShaderPair::fur)}, {"grass", int(ShaderPair::grass)}};
+// Named values of an integer field; every other value is a number.
+constexpr ChoiceName kShellDetails[] = {{"full", kShellDetailFull}, {"automatic", kShellDetailAutomatic}};
 constexpr ChoiceName kHairDrivers[] = {{"hair_step", int(HairDriver::hairStep)},
                                        {"spring_solver", int(HairDriver::springSolver)}};
 
@@ -24,6 +26,14 @@ SettingsField integerField(const char* section, const char* name, FieldPlace<int
   f.integer = member;
   f.min = min;
   f.max = max;
+  return f;
+}
+
+// An integer that may also be one of a few names (kept outside its limits).
+SettingsField namedIntegerField(const char* section, const char* name, FieldPlace<int32_t> member,
+                                std::span<const ChoiceName> names, double min, double max, const char* comment) {
+  SettingsField f = integerField(section, name, member, min, max, comment);
+  f.choices = names;
   return f;
 }
 
@@ -86,6 +96,8 @@ const std::array kFields = {
                                                     "shared or separate (three vertices per triangle)"),
     booleanField("surface", "fins", FUR_PLACE(surface, useFins), "fins along the silhouette edges"),
     choiceField<FurSurface, &FurPreset::surface, ShaderPair, &FurSurface::shaders>("surface", "shaders", kShaderPairs, "fur or grass"),
+    namedIntegerField("surface", "detail", FUR_PLACE(surface, shellDetail), kShellDetails, kMinShellTriangles,
+                      kMaxShellTriangles, "shell triangles: \"full\", \"automatic\" or a budget"),
     choiceField<FurDynamics, &FurPreset::dynamics, HairDriver, &FurDynamics::hairDriver>("dynamics", "driver", kHairDrivers,
                                                       "hair_step or spring_solver"),
     booleanField("dynamics", "gravity", FUR_PLACE(dynamics, gravityOn), "gravity bends the hair"),
@@ -147,6 +159,9 @@ bool isSettingsSection(std::string_view name) {
 
 std::optional<std::string> integerProblem(const SettingsField& field, int64_t value) {
   if (double(value) >= field.min && double(value) <= field.max) return std::nullopt;
+  for (const ChoiceName& named : field.choices) {
+    if (named.value == value) return std::nullopt;
+  }
   return std::to_string(value) + " is outside " + std::to_string(int64_t(field.min)) + " to " +
          std::to_string(int64_t(field.max));
 }

@@ -38,7 +38,7 @@ struct SettingsField {
   FieldPlace<std::string> text = {};
   int (*getChoice)(const FurPreset&) = nullptr;
   void (*setChoice)(FurPreset&, int) = nullptr;
-  std::span<const ChoiceName> choices = {};
+  std::span<const ChoiceName> choices = {};  // a choice's names; an integer's named values
   // Limits of integers and decimals; minExclusive for decimals that must be
   // greater than min.
   double min = 0.0;

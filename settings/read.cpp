@@ -101,8 +101,20 @@ std::optional<std::string> applyValue(const SettingsField& field, const toml::no
   const char* have = typeName(node.type());
   switch (field.kind) {
     case FieldKind::integer: {
+      if (const auto* name = node.as_string(); name != nullptr && !field.choices.empty()) {
+        for (const ChoiceName& choice : field.choices) {
+          if (name->get() == choice.name) {
+            field.integer(s) = choice.value;
+            return std::nullopt;
+          }
+        }
+        return quoted(name->get()) + " is not " + choiceList(field) + " or a number";
+      }
       const auto* value = node.as_integer();
-      if (value == nullptr) return std::string("must be an integer, not ") + have;
+      if (value == nullptr) {
+        if (!field.choices.empty()) return std::string("must be ") + choiceList(field) + " or an integer, not " + have;
+        return std::string("must be an integer, not ") + have;
+      }
       if (auto problem = integerProblem(field, value->get())) return problem;
       field.integer(s) = static_cast<int32_t>(value->get());
       return std::nullopt;

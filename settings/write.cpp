@@ -36,6 +36,9 @@ std::string tomlString(const std::string& text) {
 std::string valueText(const SettingsField& field, const FurPreset& s) {
   switch (field.kind) {
     case FieldKind::integer:
+      for (const ChoiceName& named : field.choices) {
+        if (named.value == field.integer(s)) return tomlString(named.name);
+      }
       return std::to_string(field.integer(s));
     case FieldKind::decimal:
       return decimalText(field.decimal(s));

@@ -40,6 +40,12 @@ struct StrandGrowth {
   bool operator==(const StrandGrowth&) const = default;
 };
 
+// The shell detail's named values; any other is a triangle budget.
+inline constexpr int32_t kShellDetailFull = -1;
+inline constexpr int32_t kShellDetailAutomatic = 0;
+inline constexpr int32_t kMinShellTriangles = 100;
+inline constexpr int32_t kMaxShellTriangles = 100000000;
+
 // The shells on the model: their spacing and shading, the mesh they are
 // drawn over, fins, the shader pair and the skin.
 struct FurSurface {
@@ -50,6 +56,10 @@ struct FurSurface {
   ShaderPair shaders = ShaderPair::fur;
   bool useSkinTexture = false;
   std::string skinTexturePath;  // read only with useSkinTexture
+  // How many faces the shells are drawn over: every face (the programs),
+  // a count that follows the window and the model's size on it, or a fixed
+  // triangle budget.
+  int32_t shellDetail = kShellDetailFull;
 
   bool operator==(const FurSurface&) const = default;
 };

@@ -36,6 +36,7 @@ FurPreset everyFieldChanged() {
   s.surface.meshBuild = MeshBuild::verticesPerTriangle;
   s.surface.useFins = true;
   s.surface.shaders = ShaderPair::grass;
+  s.surface.shellDetail = 12345;
   s.dynamics.hairDriver = HairDriver::springSolver;
   s.dynamics.gravityOn = true;
   s.dynamics.gravityStrength = 9.5f;
@@ -305,6 +306,10 @@ TEST_P(SettingsValidation, NamesTheFirstBadValue) {
 }
 
 const ValueCase kValueCases[] = {
+    {"DetailBudgetTooSmall", [](FurPreset& s) { s.surface.shellDetail = 99; }, "surface.detail",
+     "99 is outside 100 to 100000000"},
+    {"DetailBelowTheNames", [](FurPreset& s) { s.surface.shellDetail = -2; }, "surface.detail",
+     "-2 is outside 100 to 100000000"},
     {"ShellsAboveTheVolume", [](FurPreset& s) { s.growth.shellCount = 129; }, "shells.count", "129 is outside 1 to 128"},
     {"TextureAboveTheVolume", [](FurPreset& s) { s.growth.textureSize = 257; }, "shells.texture_size",
      "257 is outside 1 to 256"},
@@ -330,5 +335,40 @@ const ValueCase kValueCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsValidation, ::testing::ValuesIn(kValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shell detail: a name or a budget, read and written back the same.
+struct DetailForm {
+  const char* name;
+  const char* text;
+  int32_t value;
+};
+
+class ShellDetailForms : public ::testing::TestWithParam<DetailForm> {};
+
+TEST_P(ShellDetailForms, ReadAndWrittenBack) {
+  const std::string text = std::string("preset = \"furdog\"\n[surface]\ndetail = ") + GetParam().text + "\n";
+  const SettingsReadResult result = parseSettingsText(text, "detail.toml");
+  ASSERT_FALSE(result.failure.has_value()) << result.failure->messages.front().text;
+  EXPECT_EQ(result.settings->surface.shellDetail, GetParam().value);
+  const std::string saved = formatSettings(*result.settings);
+  EXPECT_NE(saved.find(std::string("detail = ") + GetParam().text), std::string::npos) << saved;
+  EXPECT_EQ(roundTrip(*result.settings).surface.shellDetail, GetParam().value);
+}
+
+const DetailForm kDetailForms[] = {
+    {"Full", "\"full\"", kShellDetailFull},
+    {"Automatic", "\"automatic\"", kShellDetailAutomatic},
+    {"Budget", "40000", 40000},
+    {"SmallestBudget", "100", 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, ShellDetailForms, ::testing::ValuesIn(kDetailForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellDetail, ProgramsPresetsDrawEveryFace) {
+  for (const char* name : {"furdog", "furdog2", "furgrass", "fursp"}) {
+    EXPECT_EQ(settingsForPreset(name)->surface.shellDetail, kShellDetailFull) << name;
+  }
+}
 
 }  // namespace
