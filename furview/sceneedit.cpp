@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "furmesh/furmesh.h"
+#include "furmesh/simplify.h"
 #include "furview/furrefit.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
@@ -44,6 +45,7 @@ void applyMaterialFlags(FurviewSession& session, FurMesh& mesh) {
     const uint32_t material = session.groupMaterial[static_cast<size_t>(face.groupIndex)];
     if (material < session.materialFur.size()) face.furred = session.materialFur[material];
   }
+  refreshShellFaceFlags(mesh);
 }
 
 // The shared build keeps the model's vertices: where the model repeats a
@@ -79,6 +81,9 @@ void rebuildMesh(FurviewSession& session) {
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
+  // The new mesh has no shell surface yet: the next frame makes one.
+  session.shellTarget = 0;
+  session.shellDetailWarning.clear();
 }
 
 void rebuildDriver(FurviewSession& session) {

@@ -75,6 +75,10 @@ struct FurviewSession {
   // only), and the welded step's scratch space.
   PositionWeld weld;
   std::vector<Vec3> weldNormals;
+  // The shells' surface: the triangle target it was made for (0: every
+  // face) and why the last one fell back to every face, or "".
+  size_t shellTarget = 0;
+  std::string shellDetailWarning;
   // Frame time, smoothed.
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;
@@ -156,6 +160,16 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
 // through applySettings (panel and keys edit one record), the pushes act on
 // the mesh, ESC ends the loop; 'f' or 'F' frames the model (frameModel).
 void applySessionKey(FurviewSession& session, unsigned char key);
+
+// Gives the object's mesh a shell surface of about target triangles (0:
+// the shells over every face) and starts its shell face lists again. When
+// the surface cannot be made the shells keep every face: returns why, else "".
+std::string setShellDetail(FurObject& object, size_t target);
+
+// The frame's part of the detail setting: the target for the model's
+// radius in pixels, and the surface made again when it is out of date
+// (shellDetailOutdated). A fall-back is said once on standard error.
+void updateShellDetail(FurviewSession& session, double radiusPixels);
 
 // The model framed again ('f', "Frame model"): the drag's turns and moves
 // undone (the model back where the programs put it, its hair at rest), the

@@ -8,12 +8,16 @@
 #include <algorithm>
 
 #include "furview/session.h"
+#include "furview/shelldetail.h"
 
 void placeSessionView(FurviewSession& session) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
   const int height = glutGet(GLUT_WINDOW_HEIGHT);
   const ScreenRect area = freeArea(width, height, session.panelPlacement);
-  const ViewSetup setup = viewSetup(session.view, modelRadius(session), width, height, area);
+  const double radius = modelRadius(session);
+  const ViewSetup setup = viewSetup(session.view, radius, width, height, area);
+  // The shells' detail follows the model's size on the window.
+  updateShellDetail(session, radiusInPixels(radius, setup.distance, focalPixels(height)));
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (setup.programsView) {

@@ -16,6 +16,8 @@ StartSettings startSettings(const FurviewOptions& options) {
   } else {
     // The command line has checked the name already.
     start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));
+    // The programs draw every face; furview's own default follows the window.
+    if (start.settings) start.settings->surface.shellDetail = kShellDetailAutomatic;
   }
   if (start.settings && options.skinPath) {
     start.settings->surface.skinTexturePath = *options.skinPath;

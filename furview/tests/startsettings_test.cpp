@@ -17,7 +17,10 @@ TEST(StartSettings, FurdogsWhenNothingIsGiven) {
   options.modelPath = "m.obj";
   const StartSettings start = startSettings(options);
   ASSERT_TRUE(start.settings);
-  EXPECT_EQ(*start.settings, *settingsForPreset("furdog"));
+  // The programs' values with furview's own shell detail.
+  FurPreset expected = *settingsForPreset("furdog");
+  expected.surface.shellDetail = kShellDetailAutomatic;
+  EXPECT_EQ(*start.settings, expected);
 }
 
 TEST(StartSettings, APresetByName) {
@@ -25,7 +28,9 @@ TEST(StartSettings, APresetByName) {
   options.presetName = "fursp";
   const StartSettings start = startSettings(options);
   ASSERT_TRUE(start.settings);
-  EXPECT_EQ(*start.settings, *settingsForPreset("fursp"));
+  FurPreset expected = *settingsForPreset("fursp");
+  expected.surface.shellDetail = kShellDetailAutomatic;
+  EXPECT_EQ(*start.settings, expected);
 }
 
 TEST(StartSettings, ASettingsFileWithTheSkinOnTop) {

@@ -1,0 +1,38 @@
+// The shells' coarser surface made for the detail setting: simplified over
+// the welded positions, laid out, and the shell face lists started again.
+#include <cstdio>
+
+#include "common/random.h"
+#include "furmesh/simplify.h"
+#include "furview/session.h"
+#include "furview/shelldetail.h"
+
+std::string setShellDetail(FurObject& object, size_t target) {
+  FurMesh& mesh = *object.furMesh;
+  std::string warning;
+  if (target == 0) {
+    if (mesh.shellFaces.empty()) return warning;
+    clearShellFaces(mesh);
+  } else {
+    const SurfaceSimplification simplified = simplifySurface(mesh, weldPositions(mesh), target);
+    warning = simplified.problem;
+    // Its own sequence: the strand growth's stays as the programs draw it.
+    RandomSource layout;
+    setShellFaces(mesh, simplified, layout);
+  }
+  buildShellCulling(object);
+  return warning;
+}
+
+void updateShellDetail(FurviewSession& session, double radiusPixels) {
+  FurObject& object = *session.viewer->scene.object;
+  const size_t wanted =
+      shellTriangleTarget(session.applied.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
+  if (!shellDetailOutdated(session.shellTarget, wanted)) return;
+  session.shellTarget = wanted;
+  const std::string warning = setShellDetail(object, wanted);
+  if (!warning.empty() && warning != session.shellDetailWarning) {
+    std::fprintf(stderr, "furview: the shells keep every face: %s\n", warning.c_str());
+  }
+  session.shellDetailWarning = warning;
+}

@@ -1,0 +1,36 @@
+// How many triangles the shells are drawn over: the detail setting turned
+// into a target for the simplified shell surface. Automatic aims at a few
+// pixels per shell triangle: the model's outline covers pi r^2 pixels (r its
+// radius in pixels at the window's size and the eye's distance), its front
+// and back halves each about that much, so the whole surface spreads over
+// 2 pi r^2 pixels, and the target is that over kPixelsPerShellTriangle. No
+// GL here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr double kPixelsPerShellTriangle = 8.0;
+// Below this the strands' pattern shows the faces' outlines.
+inline constexpr size_t kMinAutomaticShellTriangles = 2000;
+// A surface is made again only when the target moved by more than this
+// factor, so a window being resized does not simplify on every frame.
+inline constexpr double kShellDetailStep = 1.5;
+
+// The model's radius in pixels: radius at distance through a lens of focal
+// length focal (pixels per unit of tangent).
+double radiusInPixels(double radius, double distance, double focal);
+
+// Automatic's target for a model of this radius in pixels.
+size_t automaticShellTriangles(double radiusPixels);
+
+// The target of a detail setting (kShellDetailFull, kShellDetailAutomatic or
+// a budget) for a mesh of faces faces; 0 means every face (also when the
+// target would not be below the face count, and for automatic when it would
+// not halve them).
+size_t shellTriangleTarget(int32_t detail, double radiusPixels, size_t faces);
+
+// Whether the surface made for current (0: every face) should be made again
+// for wanted: always between every face and a target, between two targets
+// only beyond kShellDetailStep.
+bool shellDetailOutdated(size_t current, size_t wanted);
