@@ -34,7 +34,8 @@ void usage() {
       "                [--rounds N] [--slices N] [--stacks N] [--runtime DIR]\n"
       "  no case: %s and --scale, one process each\n"
       "  --preset NAME   one deliverable (%s)\n"
-      "  --model PATH    any OBJ model with the %s preset (or --preset's)\n"
+      "  --model PATH    any OBJ model, set up as furview sets it up: the %s preset\n"
+      "                  (or --preset's) with furview's defaults (automatic shell detail)\n"
       "  --settings FILE with --model: furview's settings file; the scene is set up\n"
       "                  and the hair driven (hair step or spring solver) as furview does\n"
       "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
@@ -120,6 +121,15 @@ int main(int argc, char** argv) {
     if (start.failure) exitWithFailure(*start.failure);
     settings = std::move(start.settings);
     materialFur = std::move(start.materialFur);
+  } else if (!model.empty()) {
+    // A model of the user's own runs as furview runs it: furview's
+    // defaults for the preset (its shell detail among them).
+    FurviewOptions furviewOptions;
+    furviewOptions.modelPath = model;
+    if (!preset.empty()) furviewOptions.presetName = preset;
+    StartSettings start = startSettings(furviewOptions);
+    if (start.failure) exitWithFailure(*start.failure);
+    settings = std::move(start.settings);
   }
   if (runtime.empty()) {
     const std::string self = selfPath();
@@ -159,7 +169,7 @@ int main(int argc, char** argv) {
     modelPath = ball.objPath;
     scratch = directory;
     label = "furball" + std::to_string(ball.triangles);
-  } else if (settings) {
+  } else if (settings && !settingsPath.empty()) {
     modelPath = model;
     label = std::filesystem::path(settingsPath).stem().string() + "+" + model.substr(model.find_last_of('/') + 1);
   } else if (!model.empty()) {

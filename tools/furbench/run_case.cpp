@@ -17,6 +17,7 @@
 #include "app/viewer_start.h"
 #include "furview/modelload.h"
 #include "furview/session.h"
+#include "furview/shelldetail.h"
 #include "presets/presets.h"
 #include "render/furobject.h"
 #include "tools/furbench/alloc_count.h"
@@ -138,8 +139,8 @@ void printPictureDiff(const char* what, const PictureDiff& diff) {
               static_cast<unsigned long long>(diff.beyondOneStep), static_cast<unsigned long long>(diff.pixels));
 }
 
-void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOptions& options, const std::string& driver,
-            const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
+void report(const Viewer& viewer, const FurviewSession* session, const FirstFrame& firstFrame, const CaseOptions& options,
+            const std::string& driver, const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
   const FurObject& object = *viewer.scene.object;
   const FurMesh& mesh = *object.furMesh;
   const std::string label = driver.empty() ? options.label : options.label + "+" + driver;
@@ -163,6 +164,17 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
   std::printf("own / baseline = %.3f   own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverBaseline,
               ownOverFloor, literalOverOwn);
   const ShellFaceIndexData& index = object.shellIndex.data;
+  if (session != nullptr) {
+    const int32_t detail = session->applied.surface.shellDetail;
+    const std::string level = detail == kShellDetailFull        ? "full"
+                              : detail == kShellDetailAutomatic ? "automatic"
+                                                                : "budget " + std::to_string(detail);
+    std::printf("shell detail %s: shells over %zu of %zu faces (target %zu)%s%s\n", level.c_str(),
+                shellSurfaceFaces(mesh).size(), mesh.faces.size(), session->shellTarget,
+                session->shellDetailWarning.empty() ? "" : "; fell back: ", session->shellDetailWarning.c_str());
+  }
+  std::printf("shell triangles per frame: %zu listed over %d shells (%zu furred shell faces)\n", index.faces.size(),
+              std::max(shells - 1, 0), index.furredFaces.size());
   const double shellPairs = static_cast<double>(index.furredFaces.size()) * std::max(shells - 1, 0);
   std::printf("shell faces drawn: %zu of %.0f (%.1f %%); face lists %.0f ms (own thread), element upload %.0f ms\n",
               index.faces.size(), shellPairs, shellPairs > 0 ? 100.0 * index.faces.size() / shellPairs : 0.0,
@@ -223,6 +235,9 @@ void report(const Viewer& viewer, const FirstFrame& firstFrame, const CaseOption
   std::fflush(stdout);
 }
 
+// The programs' window, which the benchmark measures in.
+constexpr int kBenchWindowHeight = 500;
+
 // furview's own start-up on the settings and the model read as furview
 // reads it, with the runtime folder (the current one) as root.
 std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, const CaseOptions& options) {
@@ -233,6 +248,9 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
   if (start.failure) exitWithFailure(*start.failure);
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
+  // The shell detail for the benchmark's window and the programs' eye.
+  FurviewSession& session = *start.session;
+  updateShellDetail(session, radiusInPixels(modelRadius(session), kHomeDistance, focalPixels(kBenchWindowHeight)));
   return std::move(start.session);
 }
 
@@ -318,6 +336,6 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   }
   const PictureChecks pictures = checkPictures(viewer, resident);
   for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, stepHair, results[c]);
-  report(viewer, firstFrame, options, driver, results, pictures);
+  report(viewer, session.get(), firstFrame, options, driver, results, pictures);
   return 0;
 }
