@@ -83,6 +83,24 @@ void choiceButton(const char* text, const char* section, const char* name, const
   IM_ASSERT(false && "no such option");
 }
 
+// The shells' detail: every face, automatic, or a budget of triangles on a
+// slider of its own. A budget taken anew starts from kStartingShellBudget.
+constexpr int kStartingShellBudget = 50000;
+
+void shellDetailChoice(FurPreset& s) {
+  const SettingsField& field = fieldOf("surface", "detail");
+  int32_t& value = field.integer(s);
+  ImGui::TextUnformatted("Shell detail");
+  if (ImGui::RadioButton("Full###surface.detail.full", value == kShellDetailFull)) value = kShellDetailFull;
+  ImGui::SameLine();
+  if (ImGui::RadioButton("Automatic###surface.detail.automatic", value == kShellDetailAutomatic)) {
+    value = kShellDetailAutomatic;
+  }
+  ImGui::SameLine();
+  if (ImGui::RadioButton("Budget###surface.detail.budget", value > 0) && value <= 0) value = kStartingShellBudget;
+  if (value > 0) integerSlider("Shell triangles", "surface", "detail", s);
+}
+
 void drawShells(FurPreset& s) {
   if (!ImGui::CollapsingHeader("Shells", ImGuiTreeNodeFlags_DefaultOpen)) return;
   integerSlider("Shells", "shells", "count", s);
@@ -133,6 +151,7 @@ void drawSurface(FurPreset& s, const PanelContext& context) {
   ImGui::SameLine();
   choiceButton("Three per triangle", "surface", "mesh", "separate", s);
   booleanBox("Fins", "surface", "fins", s);
+  shellDetailChoice(s);
   ImGui::TextUnformatted("Shading");
   choiceButton("Fur", "surface", "shaders", "fur", s);
   ImGui::SameLine();

@@ -72,4 +72,34 @@ TEST_F(TwoFaceMesh, RefillFollowsTheMeshAndKeepsCapacity) {
   EXPECT_FALSE(geometry.uploaded);
 }
 
+TEST_F(TwoFaceMesh, ShellsGoOverTheShellSurfaceWhileTheSkinKeepsEveryFace) {
+  // One shell face over vertices 3, 0, 2 with a layout and colour of its
+  // own, and one without fur: the shells take the first alone.
+  FurFace shellFace;
+  shellFace.corners[0] = &mesh.vertices[3];
+  shellFace.corners[1] = &mesh.vertices[0];
+  shellFace.corners[2] = &mesh.vertices[2];
+  shellFace.texCoords[1][0] = 0.75f;
+  shellFace.colour[1] = 0.9f;
+  FurFace bare = shellFace;
+  bare.furred = false;
+  mesh.shellFaces = {shellFace, bare};
+  mesh.shellFaceSources = {1, 0};
+  fillFurGeometry(geometry, mesh);
+  ASSERT_EQ(geometry.skin.size(), 6u);  // the skin: both faces of the mesh
+  EXPECT_EQ(geometry.skin[0].position[0], 3.0f);
+  ASSERT_EQ(geometry.shell.size(), 3u);
+  EXPECT_EQ(geometry.shell[0].position[0], 3.0f);
+  EXPECT_EQ(geometry.shell[1].position[0], 0.0f);
+  EXPECT_EQ(geometry.shell[1].texCoord[0], 0.75f);
+  EXPECT_FLOAT_EQ(geometry.shell[1].colour[1], 0.9f);
+  EXPECT_FLOAT_EQ(geometry.shell[1].position[3], 0.6f);  // the shared vertex's hair
+  // Without a shell surface the shells go over the mesh's furred faces again.
+  mesh.shellFaces.clear();
+  mesh.shellFaceSources.clear();
+  fillFurGeometry(geometry, mesh);
+  ASSERT_EQ(geometry.shell.size(), 3u);
+  EXPECT_EQ(geometry.shell[1].position[0], 1.0f);
+}
+
 }  // namespace
