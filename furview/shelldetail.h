@@ -3,14 +3,15 @@
 // pixels per shell triangle: the model's outline covers pi r^2 pixels (r its
 // radius in pixels at the window's size and the eye's distance), its front
 // and back halves each about that much, so the whole surface spreads over
-// 2 pi r^2 pixels, and the target is that over kPixelsPerShellTriangle. No
+// 2 pi r^2 pixels, and the target is that over kPixelsPerShellTriangle
+// (measured: the shells cost about their triangles on llvmpipe). No
 // GL here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr double kPixelsPerShellTriangle = 8.0;
+inline constexpr double kPixelsPerShellTriangle = 20.0;
 // Below this the strands' pattern shows the faces' outlines.
 inline constexpr size_t kMinAutomaticShellTriangles = 2000;
 // A surface is made again only when the target moved by more than this

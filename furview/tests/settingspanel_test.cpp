@@ -55,6 +55,12 @@ const std::map<std::string, std::function<std::string(const FurPreset&)>> kLines
               " Three per triangle";
      }},
     {"surface.fins", [](const FurPreset& s) { return box(s.surface.useFins, "Fins"); }},
+    {"surface.detail",
+     [](const FurPreset& s) {
+       const int32_t d = s.surface.shellDetail;
+       return std::string(d == kShellDetailFull ? "(x)" : "( )") + " Full " +
+              (d == kShellDetailAutomatic ? "(x)" : "( )") + " Automatic " + (d > 0 ? "(x)" : "( )") + " Budget";
+     }},
     {"surface.shaders",
      [](const FurPreset& s) {
        const bool fur = s.surface.shaders == ShaderPair::fur;
@@ -315,6 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                    c.rebuildMesh = true;
                    return c;
                  }},
+        EditCase{"automatic_detail", [](PanelUnderTest& p) { p.activate("###surface.detail.automatic"); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.shellDetail, kShellDetailAutomatic); }, immediate},
+        EditCase{"budget_detail", [](PanelUnderTest& p) { p.activate("###surface.detail.budget"); },
+                 [](const FurPreset& s) { EXPECT_EQ(s.surface.shellDetail, 50000); }, immediate},
         EditCase{"grass_shaders", [](PanelUnderTest& p) { p.activate("###surface.shaders.grass"); },
                  [](const FurPreset& s) { EXPECT_EQ(s.surface.shaders, ShaderPair::grass); },
                  [] {
