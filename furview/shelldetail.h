@@ -12,8 +12,9 @@
 #include <cstdint>
 
 inline constexpr double kPixelsPerShellTriangle = 20.0;
-// Below this the strands' pattern shows the faces' outlines.
-inline constexpr size_t kMinAutomaticShellTriangles = 2000;
+// Below this automatic does not go: models of fewer than twice as many
+// faces (the programs' among them) always keep every face.
+inline constexpr size_t kMinAutomaticShellTriangles = 5000;
 // A surface is made again only when the target moved by more than this
 // factor, so a window being resized does not simplify on every frame.
 inline constexpr double kShellDetailStep = 1.5;
