@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShellTarget, AutomaticGrowsWithTheWindow) {
   // The same model at the same distance in a window twice as high: twice
   // the radius in pixels, four times the triangles.
-  const double small = radiusInPixels(1.0, 3.0, focalPixels(300));
-  const double large = radiusInPixels(1.0, 3.0, focalPixels(600));
+  const double small = radiusInPixels(1.0, 3.0, focalPixels(600));
+  const double large = radiusInPixels(1.0, 3.0, focalPixels(1200));
   EXPECT_NEAR(large, 2.0 * small, 1e-9);
   const double ratio = static_cast<double>(automaticShellTriangles(large)) / automaticShellTriangles(small);
   EXPECT_NEAR(ratio, 4.0, 0.01);
