@@ -46,6 +46,14 @@ bool simplifyRun(const FurMesh& mesh, const PositionWeld& weld, size_t first, si
   const size_t count =
       meshopt_simplify(kept.data(), indices.data(), indices.size(), positions.data(), representative.size(),
                        sizeof(float) * 3, target * 3, maxError, meshopt_SimplifyLockBorder, nullptr);
+  kept.resize(count);
+  // The simplifier leaves its faces in no spatial order; the shells' skin
+  // test boxes consecutive faces together, and scattered faces make boxes
+  // that nothing hides.
+  std::vector<unsigned int> sorted(count);
+  meshopt_spatialSortTriangles(sorted.data(), kept.data(), count, positions.data(), representative.size(),
+                               sizeof(float) * 3);
+  kept.swap(sorted);
   size_t keptFaces = 0;
   for (size_t i = 0; i < count; i += 3) {
     // A face whose corners share a welded position covers nothing.

@@ -28,7 +28,7 @@ struct SurfaceSimplification {
 inline constexpr float kSimplifyMaxError = 0.05f;
 
 // Simplifies the mesh's faces to about targetFaces over the welded
-// positions (seams do not block it; each kept position maps back to a vertex
+// positions, each run's faces in spatial order (seams do not block it; each kept position maps back to a vertex
 // of its group that the run uses). A run that would lose every face, or a
 // target not below the face count, gives a problem instead.
 SurfaceSimplification simplifySurface(const FurMesh& mesh, const PositionWeld& weld, size_t targetFaces,

@@ -89,6 +89,16 @@ void makeBall(FurMesh& mesh, int rings, int segments) {
   makeMesh(mesh, positions, faces);
 }
 
+// The same ball with its faces in a scattered order (a stride through
+// them), as a scanned model may list them.
+void makeScatteredBall(FurMesh& mesh, int rings, int segments) {
+  makeBall(mesh, rings, segments);
+  const size_t n = mesh.faces.size();
+  std::vector<FurFace> scattered;
+  for (size_t i = 0; i < n; ++i) scattered.push_back(mesh.faces[(i * 389) % n]);
+  mesh.faces = scattered;
+}
+
 // Faces of no area at all: every corner of every face on one spot, so the
 // welded surface has nothing left to keep.
 void makeCollapsed(FurMesh& mesh, int faces) {
@@ -197,6 +207,17 @@ TEST_P(SimplifyTable, KeepsWhatTheFurNeeds) {
         }
       }
       for (const auto& [edge, count] : uses) EXPECT_EQ(count, 2) << "welded edge used " << count << " times";
+      // Consecutive faces lie together (the skin test boxes them in runs):
+      // on average far closer than the ball's diameter.
+      double step = 0.0;
+      Vec3 previous;
+      for (size_t f = 0; f < s.sourceFaces.size(); ++f) {
+        const Vec3 centre = (mesh.vertices[s.corners[3 * f]].position + mesh.vertices[s.corners[3 * f + 1]].position +
+                             mesh.vertices[s.corners[3 * f + 2]].position) * (1.0f / 3.0f);
+        if (f > 0) step += length(centre - previous);
+        previous = centre;
+      }
+      EXPECT_LT(step / static_cast<double>(s.sourceFaces.size() - 1), 0.3);
       break;
     }
     case Expect::fallsBack:
@@ -209,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SimplifyCase{"GridOfTwoMaterials", [](FurMesh& m) { makeGrid(m, 16, true); }, 0.2, Expect::bordersKept},
                       SimplifyCase{"OpenGrid", [](FurMesh& m) { makeGrid(m, 16, false); }, 0.2, Expect::openEdgesKept},
                       SimplifyCase{"ClosedBallWithSeam", [](FurMesh& m) { makeBall(m, 24, 32); }, 0.25, Expect::targetReached},
+                      SimplifyCase{"ScatteredBall", [](FurMesh& m) { makeScatteredBall(m, 24, 32); }, 0.25,
+                                   Expect::targetReached},
                       SimplifyCase{"EverythingCollapses", [](FurMesh& m) { makeCollapsed(m, 12); }, 0.5, Expect::fallsBack},
                       SimplifyCase{"TargetNotBelowFaces", [](FurMesh& m) { makeBall(m, 8, 8); }, 1.0, Expect::fallsBack},
                       SimplifyCase{"EmptyMesh", [](FurMesh& m) { makeMesh(m, {}, {}); }, 0.5, Expect::fallsBack}),
