@@ -43,6 +43,18 @@ int main(int argc, char** argv) {
   // asked for, before the model's read and the window.
   if (auto failure = checkStartSkin(options, settings, *root)) exitWithFailure(*failure);
 
+  // The recording's file is opened before the window: a name that cannot be
+  // written ends the run at once.
+  std::optional<RecordPlan> record;
+  if (options.recordPath) {
+    record = openRecordPlan(*options.recordPath, options.windowWidth, options.windowHeight, options.recordFps,
+                            recordFrameCount(options), options.turntableDegreesPerSecond);
+    if (!record->error.empty()) {
+      std::fprintf(stderr, "furview: %s\n", record->error.c_str());
+      return 1;
+    }
+  }
+
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
 
@@ -53,10 +65,11 @@ int main(int argc, char** argv) {
                             "furview - " + std::filesystem::path(options.modelPath).filename().string()};
   openViewerWindow(&glutArgc, glutArgv, window);
 
-  // An unattended screenshot must not wait for a notice to be confirmed; a
-  // picture without the fur it was asked for is none, so shaders that do
-  // not compile end it with the compiler's text.
-  const ErrorNotice notice = options.screenshotPath ? [](const char*, const char*) {} : showStartupNotice;
+  // An unattended screenshot or recording must not wait for a notice to be
+  // confirmed; a picture without the fur it was asked for is none, so
+  // shaders that do not compile end it with the compiler's text.
+  const bool unattended = options.screenshotPath || options.recordPath;
+  const ErrorNotice notice = unattended ? [](const char*, const char*) {} : showStartupNotice;
   SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
   if (start.failure) exitWithFailure(*start.failure);
   printMessages(start.warnings);
@@ -67,7 +80,7 @@ int main(int argc, char** argv) {
                  options.settingsPath->c_str(), unknownMaterialsText(unknown).c_str(), options.modelPath.c_str());
   }
   const FurObject& object = *session.viewer->scene.object;
-  if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
+  if (unattended && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   // Without the panel the picture starts as the programs' own; with it the
@@ -79,6 +92,10 @@ int main(int argc, char** argv) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;
     session.screenshot->frames = options.frames;
+  }
+  if (record) {
+    session.record = std::move(record);
+    watchForInterrupt();
   }
   startPanelBackends();
   attachSession(session);
@@ -97,6 +114,14 @@ int main(int argc, char** argv) {
                    plan.taken ? "cannot write the picture" : "the window was closed before the screenshot");
       status = 1;
     }
+  }
+  if (session.record) {
+    // Stopped early (ESC, the window's close, SIGINT) or not, the frames
+    // written make a playable file.
+    const RecordEnd end = endRecording(*session.record, interruptRequested());
+    std::fputs(end.out.c_str(), stdout);
+    std::fputs(end.err.c_str(), stderr);
+    status = end.exitStatus;
   }
   std::fflush(stdout);
   // The worker and the GL resources go while the context is current (after

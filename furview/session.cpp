@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 #include "furview/windowinput.h"
@@ -72,7 +73,9 @@ PanelOutcome buildPanel(FurviewSession& session) {
     }
     PanelContext context;
     context.materials = rows;
-    context.frameMilliseconds = session.frameMilliseconds;
+    // A recording's frames are the video's: its frame time is the clip's,
+    // whatever the machine took to draw them.
+    context.frameMilliseconds = session.record ? 1000.0 / session.record->fps : session.frameMilliseconds;
     if (session.growth != nullptr) {
       const double running = std::chrono::duration<double>(Clock::now() - session.growthStart).count();
       context.showRegrowProgress = running > kShowRegrowProgressAfterSeconds;
@@ -135,13 +138,46 @@ bool screenshotDue(FurviewSession& session) {
 
 bool screenshotPending(const FurviewSession& session) { return session.screenshot && !session.screenshot->taken; }
 
+// The back buffer's bottom-left width x height pixels, RGBA rows bottom up.
+void readBackBuffer(int width, int height, std::vector<uint8_t>& rows) {
+  rows.resize(static_cast<size_t>(width) * height * 4);
+  GLint oldAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+}
+
+// The frame as drawn, panel included, into the recording; the loop ends
+// with its last frame or a failure to write.
+void recordFrame(FurviewSession& session) {
+  RecordPlan& plan = *session.record;
+  readBackBuffer(plan.width, plan.height, plan.rows);
+  if (addRecordFrame(plan, plan.rows)) session.finished = true;
+  const std::string progress = dueRecordProgress(plan);
+  if (!progress.empty()) std::fputs(progress.c_str(), stderr);
+}
+
+// Fixed values where the picture would show the wall clock: the overlay's
+// frame rate is the clip's, and the text is never measured again.
+void holdOverlayRate(OverlayState& overlay, int32_t fps) {
+  overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+  overlay.frameCount = 0;
+  std::snprintf(overlay.fpsText, sizeof overlay.fpsText, "FPS:%4.2f", static_cast<double>(fps));
+}
+
 void drawOnTop(FurviewSession& session) {
   // The scene as drawn, before the panel covers part of it: shown again
   // while it rests. Screenshot runs never rest.
-  if (!screenshotPending(session)) {
+  if (!screenshotPending(session) && !recordingPending(session)) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  if (recordingPending(session)) {
+    recordFrame(session);
+    return;
+  }
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
   ScreenshotPlan& plan = *session.screenshot;
   plan.taken = true;
@@ -153,17 +189,14 @@ void drawOnTop(FurviewSession& session) {
 
 }  // namespace
 
+bool recordingPending(const FurviewSession& session) { return session.record && recordingOpen(*session.record); }
+
 bool writeWindowPicture(const std::string& path) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
   const int height = glutGet(GLUT_WINDOW_HEIGHT);
   if (width <= 0 || height <= 0) return false;
-  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
-  GLint oldAlignment = 4;
-  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+  std::vector<uint8_t> rows;
+  readBackBuffer(width, height, rows);
   RgbaPicture picture = pictureFromGlRows(rows, width, height);
   // The window has no transparency: the picture is opaque whatever alpha
   // the blending left behind.
@@ -202,7 +235,7 @@ void runSessionFrame(FurviewSession& session) {
   rest.viewerInput = panel.viewerInput;
   rest.panelChanged = panel.changed;
   rest.regrowing = regrown || session.growth != nullptr;
-  rest.screenshotPending = screenshotPending(session);
+  rest.screenshotPending = screenshotPending(session) || recordingPending(session);
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   const bool wasResting = session.rest.resting;
@@ -212,11 +245,16 @@ void runSessionFrame(FurviewSession& session) {
     drawRestingFrame(session);
   } else {
     placeSessionView(session);
+    if (recordingPending(session)) {
+      // The turntable turns the model as a steady drag would.
+      session.viewer->drag.dragRotY += session.record->turnPerFrame;
+      holdOverlayRate(session.viewer->overlay, session.record->fps);
+    }
     FramePath path;
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
     runFrame(*session.viewer, path);
-    if (!screenshotPending(session) && !session.finished) {
+    if (!screenshotPending(session) && !recordingPending(session) && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
       noteLiveFrame(session.rest);
     }
@@ -233,7 +271,9 @@ void runSessionFrame(FurviewSession& session) {
 void runSessionLoop(FurviewSession& session) {
   // A close of the window inside glutMainLoopEvent releases the viewer: the
   // session's own flags are read first.
-  const auto over = [&session] { return session.windowClosed || session.finished || session.viewer->quitRequested; };
+  const auto over = [&session] {
+    return session.windowClosed || session.finished || session.viewer->quitRequested || interruptRequested();
+  };
   while (!over()) {
     // Resting with nothing queued, and the panel done with the last input:
     // sleep until the window system has something, or ImGui's slow needs

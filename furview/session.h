@@ -17,6 +17,7 @@
 #include "app/application.h"
 #include "furview/framing.h"
 #include "furview/inputqueue.h"
+#include "furview/recordplan.h"
 #include "furview/scenepicture.h"
 #include "furview/scenerest.h"
 #include "furview/settingspanel.h"
@@ -79,6 +80,9 @@ struct FurviewSession {
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;
   std::optional<ScreenshotPlan> screenshot;
+  // The video being recorded, one frame per drawn frame; the loop ends when
+  // it holds every frame.
+  std::optional<RecordPlan> record;
   // The window's events waiting for the next frame.
   InputQueue input;
   // The scene at rest: its last picture shown again under the panel, the
@@ -202,6 +206,9 @@ void runSessionFrame(FurviewSession& session);
 // the window's close. With the scene at rest and no input queued it waits
 // for the window system's next event instead of spinning.
 void runSessionLoop(FurviewSession& session);
+
+// Whether a recording still takes frames.
+bool recordingPending(const FurviewSession& session);
 
 // Reads the window's back buffer into a PNG file; false when it cannot be
 // written.
