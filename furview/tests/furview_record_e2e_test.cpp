@@ -1,0 +1,200 @@
+// furview --record end to end: the file holds the frames, size, rate and
+// duration asked in each format; the turntable swings the fur and a scene
+// left alone comes to rest; the same arguments give the same frames; bad
+// command lines end with their message and status; a run stopped early
+// leaves a playable file of the frames so far.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <set>
+
+#include "furview/tests/furview_e2e_support.h"
+#include "furview/tests/furview_window_support.h"
+#include "record/tests/videoprobe.h"
+#include "testsupport/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 160;
+
+// The dog recorded into folder/name, small and without the panel (which
+// would cover most of a small window), then args.
+ProgramRun recordDog(const TempFolder& folder, const std::string& name, std::vector<std::string> args) {
+  std::vector<std::string> all{shippedDog(), "--size", "320x160", "--no-panel", "--record", (folder.path / name).string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runFurview(all, folder.path.string());
+}
+
+// The names in folder.
+std::set<std::string> filesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+struct FormatCase {
+  const char* name;
+  const char* fps;
+  const char* seconds;
+  int64_t frames;
+};
+
+class FurviewRecordFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FurviewRecordFormats, HoldTheFramesSizeRateAndDurationAsked) {
+  const FormatCase& c = GetParam();
+  TempFolder folder("furview-record");
+  const ProgramRun run = recordDog(folder, c.name, {"--fps", c.fps, "--seconds", c.seconds, "--turntable", "60"});
+  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  const std::string path = (folder.path / c.name).string();
+  EXPECT_EQ(run.out.substr(run.out.find("recorded")),
+            "recorded " + std::to_string(c.frames) + " frames at " + c.fps + " frames/s\n" + path + "\n");
+  // Only the file itself: no temporary file left beside it.
+  EXPECT_EQ(filesIn(folder.path), std::set<std::string>{c.name});
+
+  const VideoProbe probe = probeVideo(path);
+  const double fps = std::atof(c.fps);
+  EXPECT_EQ(probe.frames, c.frames);
+  EXPECT_EQ(probe.width, kWidth);
+  EXPECT_EQ(probe.height, kHeight);
+  EXPECT_NEAR(probe.fps, fps, 0.01);
+  EXPECT_NEAR(probe.duration, static_cast<double>(c.frames) / fps, 0.5 / fps + 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FurviewRecordFormats,
+                         ::testing::Values(FormatCase{"clip.mp4", "30", "1.5", 45},
+                                           FormatCase{"clip.webm", "24", "1", 24},
+                                           FormatCase{"clip.gif", "20", "1.2", 24}),
+                         [](const auto& info) {
+                           const std::string name = info.param.name;
+                           return name.substr(name.find('.') + 1);
+                         });
+
+TEST(FurviewRecord, TheSameArgumentsGiveTheSameFramesAndTheTurntableSwingsThem) {
+  TempFolder folder("furview-record");
+  const std::vector<std::string> args{"--fps", "30", "--seconds", "1", "--turntable", "90"};
+  const ProgramRun first = recordDog(folder, "one.mp4", args);
+  const ProgramRun second = recordDog(folder, "two.mp4", args);
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  const std::vector<std::string> one = frameChecksums((folder.path / "one.mp4").string());
+  ASSERT_EQ(one.size(), 30u);
+  EXPECT_EQ(one, frameChecksums((folder.path / "two.mp4").string()));
+
+  // Turning, no two frames are alike, and the model has moved well away.
+  EXPECT_EQ(std::set<std::string>(one.begin(), one.end()).size(), one.size());
+  const auto frames = decodedFrames((folder.path / "one.mp4").string(), kWidth, kHeight);
+  ASSERT_EQ(frames.size(), 30u);
+  EXPECT_GT(meanFrameDifference(frames[28], frames[29]), 1.0);
+  EXPECT_GT(meanFrameDifference(frames[0], frames[29]), 8.0);
+}
+
+TEST(FurviewRecord, ASceneLeftAloneComesToRest) {
+  TempFolder folder("furview-record");
+  // The hair settles within about 250 frames of the start.
+  const ProgramRun run = recordDog(folder, "rest.webm", {"--fps", "30", "--seconds", "12"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto frames = decodedFrames((folder.path / "rest.webm").string(), kWidth, kHeight);
+  ASSERT_EQ(frames.size(), 360u);
+  // The settled end holds still within the codec's loss; the start, with the
+  // hair still falling, moves.
+  EXPECT_LT(meanFrameDifference(frames[340], frames[359]), 0.5);
+  EXPECT_GT(meanFrameDifference(frames[0], frames[359]), 1.0);
+}
+
+struct BadRecordCase {
+  const char* name;
+  std::vector<std::string> args;  // after the model; "@" stands for the test's folder
+  int status;
+  std::string err;  // the first line of standard error, "@" for the folder
+};
+
+void PrintTo(const BadRecordCase& c, std::ostream* os) { *os << c.name; }
+
+std::string placedIn(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, folder);
+  return text;
+}
+
+class BadFurviewRecord : public ::testing::TestWithParam<BadRecordCase> {};
+
+TEST_P(BadFurviewRecord, EndsWithItsMessageAndStatusAndWritesNothing) {
+  const BadRecordCase& c = GetParam();
+  TempFolder folder("furview-record");
+  std::vector<std::string> args{shippedDog()};
+  for (const std::string& arg : c.args) args.push_back(placedIn(arg, folder.path.string()));
+  const ProgramRun run = runFurview(args, folder.path.string());
+  EXPECT_EQ(run.exitStatus, c.status) << run.err;
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), placedIn(c.err, folder.path.string()));
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::is_empty(folder.path));
+}
+
+const BadRecordCase kBadRecordCases[] = {
+    {"UnknownExtension", {"--record", "@/out.mov"}, 2, "furview: --record: \"@/out.mov\" does not end in .mp4, .webm or .gif\n"},
+    {"FpsZero", {"--record", "@/out.mp4", "--fps", "0"}, 2, "furview: --fps: \"0\" is not a whole number from 1 to 240\n"},
+    {"NegativeSeconds", {"--record", "@/out.gif", "--seconds", "-1"}, 2,
+     "furview: --seconds: \"-1\" is not a number of seconds above 0 and up to 3600\n"},
+    {"WithScreenshot", {"--record", "@/out.webm", "--screenshot", "@/shot.png"}, 2,
+     "furview: --record and --screenshot cannot be combined (a run records a video or takes a picture)\n"},
+    {"UnwritableFolder", {"--record", "@/missing/out.mp4"}, 1,
+     "furview: @/missing/out.mp4: cannot write the recording (No such file or directory)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewRecord, ::testing::ValuesIn(kBadRecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Stopped before its end ----
+
+enum class Stop { interrupt, escape };
+
+struct StopCase {
+  const char* name;
+  Stop stop;
+  int status;
+};
+
+class FurviewRecordStopped : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(FurviewRecordStopped, LeavesAPlayableFileOfTheFramesSoFar) {
+  TempFolder folder("furview-record");
+  const std::string path = (folder.path / "long.mp4").string();
+  RunningFurview viewer({shippedDog(), "--size", "320x160", "--no-panel", "--record", path, "--seconds", "600"},
+                        folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  // The first progress line: frames are being written.
+  for (int waited = 0; viewer.run.err.find("furview: recording ") == std::string::npos && !viewer.run.exited &&
+                      waited < kFurviewTimeoutMs;
+       waited += 50) {
+    viewer.wait(50);
+  }
+  ASSERT_FALSE(viewer.run.exited) << viewer.run.err;
+  if (GetParam().stop == Stop::interrupt) {
+    ::kill(viewer.run.pid, SIGINT);
+  } else {
+    focusWindow(viewer.display, viewer.window);
+    sendKey(viewer.display, viewer.window, XK_Escape);
+  }
+  ASSERT_TRUE(waitForExit(viewer.run, kFurviewTimeoutMs));
+  EXPECT_EQ(viewer.run.exitStatus, GetParam().status) << viewer.run.err;
+  EXPECT_NE(viewer.run.err.find("furview: recording stopped after "), std::string::npos) << viewer.run.err;
+  EXPECT_NE(viewer.run.out.find(path + "\n"), std::string::npos) << viewer.run.out;
+  const VideoProbe probe = probeVideo(path);
+  EXPECT_GT(probe.frames, 0);
+  EXPECT_LT(probe.frames, 18000);
+  EXPECT_NE(viewer.run.out.find("recorded " + std::to_string(probe.frames) + " frames"), std::string::npos)
+      << viewer.run.out;
+  EXPECT_EQ(probe.width, kWidth);
+  EXPECT_EQ(filesIn(folder.path), std::set<std::string>{"long.mp4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FurviewRecordStopped,
+                         ::testing::Values(StopCase{"Interrupt", Stop::interrupt, 130},
+                                           StopCase{"Escape", Stop::escape, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
