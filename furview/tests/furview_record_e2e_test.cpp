@@ -88,8 +88,8 @@ TEST(FurviewRecord, TheSameArgumentsGiveTheSameFramesAndTheTurntableSwingsThem) 
   EXPECT_EQ(std::set<std::string>(one.begin(), one.end()).size(), one.size());
   const auto frames = decodedFrames((folder.path / "one.mp4").string(), kWidth, kHeight);
   ASSERT_EQ(frames.size(), 30u);
-  EXPECT_GT(meanFrameDifference(frames[28], frames[29]), 1.0);
-  EXPECT_GT(meanFrameDifference(frames[0], frames[29]), 8.0);
+  EXPECT_GT(changedPixels(frames[28], frames[29]), 300);
+  EXPECT_GT(changedPixels(frames[0], frames[29]), 1000);
 }
 
 TEST(FurviewRecord, ASceneLeftAloneComesToRest) {
@@ -101,8 +101,8 @@ TEST(FurviewRecord, ASceneLeftAloneComesToRest) {
   ASSERT_EQ(frames.size(), 360u);
   // The settled end holds still within the codec's loss; the start, with the
   // hair still falling, moves.
-  EXPECT_LT(meanFrameDifference(frames[340], frames[359]), 0.5);
-  EXPECT_GT(meanFrameDifference(frames[0], frames[359]), 1.0);
+  EXPECT_LE(changedPixels(frames[340], frames[359]), 20);
+  EXPECT_GT(changedPixels(frames[0], frames[359]), 300);
 }
 
 struct BadRecordCase {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -85,4 +86,17 @@ inline double meanFrameDifference(const std::vector<uint8_t>& a, const std::vect
   uint64_t sum = 0;
   for (size_t i = 0; i < a.size(); ++i) sum += static_cast<uint64_t>(std::abs(a[i] - b[i]));
   return static_cast<double>(sum) / static_cast<double>(a.size());
+}
+
+// The pixels of two RGB frames of one size whose channels differ by more
+// than tolerance in sum: where the picture moved, unlike a mean, not
+// diluted by a still background.
+inline int changedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance = 30) {
+  if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()) / 3);
+  int changed = 0;
+  for (size_t i = 0; i + 2 < a.size(); i += 3) {
+    const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+    if (d > tolerance) ++changed;
+  }
+  return changed;
 }
