@@ -34,6 +34,7 @@ const char* const kHelpBody =
     "  --seconds S            length of the recording in seconds (default 5)\n"
     "  --fps N                frames per second of the recording (default 30)\n"
     "  --turntable DEG        turn the model DEG degrees per second of the recording\n"
+    "  --moves FILE           drags and keys at set times of the recording (see README)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
@@ -176,14 +177,14 @@ const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
       "[--screenshot OUT.png [--frames N]] "
-      "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
+      "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
   return line;
 }
 
 FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   FurviewOptions options;
   std::string preset, settings, skin, size, screenshot, frames, frameDelay;
-  std::string record, seconds, fps, turntable;
+  std::string record, seconds, fps, turntable, moves;
 
   CLI::App app("furview");
   app.set_help_flag("-h,--help");
@@ -199,6 +200,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* secondsOption = app.add_option("--seconds", seconds);
   CLI::Option* fpsOption = app.add_option("--fps", fps);
   CLI::Option* turntableOption = app.add_option("--turntable", turntable);
+  CLI::Option* movesOption = app.add_option("--moves", moves);
   CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
@@ -210,6 +212,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   secondsOption->needs(recordOption);
   fpsOption->needs(recordOption);
   turntableOption->needs(recordOption);
+  movesOption->needs(recordOption);
 
   FurviewCommandLine result;
   try {
@@ -235,6 +238,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (skinOption->count() > 0) options.skinPath = skin;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   if (recordOption->count() > 0) options.recordPath = record;
+  if (movesOption->count() > 0) options.movesPath = moves;
   options.showPanel = !noPanel;
   options.logRest = logRest;
 
@@ -249,6 +253,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);
   if (!problem) problem = checkRecordPath(options);
+  if (!problem) problem = checkNotEmpty("--moves", options.movesPath);
   if (!problem && secondsOption->count() > 0) problem = applySeconds(seconds, options);
   if (!problem && fpsOption->count() > 0) problem = applyFps(fps, options);
   if (!problem && turntableOption->count() > 0) problem = applyTurntable(turntable, options);

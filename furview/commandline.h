@@ -35,6 +35,7 @@ struct FurviewOptions {
   double recordSeconds = kDefaultRecordSeconds;  // --seconds S (only with --record)
   int32_t recordFps = kDefaultRecordFps;         // --fps N (only with --record)
   double turntableDegreesPerSecond = 0.0;        // --turntable DEG (only with --record): the model turns
+  std::optional<std::string> movesPath;          // --moves FILE (only with --record): scripted drags and keys
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
   bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes

@@ -55,6 +55,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A moves file is read whole before the window: a bad one is refused with
+  // its line.
+  std::optional<MovesScript> moves;
+  if (options.movesPath) {
+    MovesRead movesRead = readMovesFile(*options.movesPath, options.recordFps);
+    if (!movesRead.script) {
+      std::fprintf(stderr, "furview: %s\n", movesRead.problem.c_str());
+      return movesRead.unreadable ? 1 : kUsageExitStatus;
+    }
+    moves = std::move(movesRead.script);
+  }
+
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
 
@@ -95,6 +107,7 @@ int main(int argc, char** argv) {
   }
   if (record) {
     session.record = std::move(record);
+    session.moves = std::move(moves);
     watchForInterrupt();
   }
   startPanelBackends();

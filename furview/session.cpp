@@ -187,6 +187,30 @@ void drawOnTop(FurviewSession& session) {
   session.exitStatus = plan.written ? 0 : 1;
 }
 
+// The moves due before this frame of the recording, through the mouse's
+// and keys' own paths; a drag starts at the middle of the window.
+void playMoves(FurviewSession& session) {
+  const int64_t frame = session.record->file->framesWritten();
+  const int x0 = glutGet(GLUT_WINDOW_WIDTH) / 2, y0 = glutGet(GLUT_WINDOW_HEIGHT) / 2;
+  for (const MoveEvent& event : movesForFrame(*session.moves, frame, session.nextMove)) {
+    if (session.viewer == nullptr || session.viewer->quitRequested) return;
+    switch (event.kind) {
+      case MoveKind::press:
+        mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::motion:
+        motion(x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::release:
+        mouse(GLUT_LEFT_BUTTON, GLUT_UP, x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::key:
+        applySessionKey(session, event.key);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 bool recordingPending(const FurviewSession& session) { return session.record && recordingOpen(*session.record); }
@@ -245,7 +269,8 @@ void runSessionFrame(FurviewSession& session) {
     drawRestingFrame(session);
   } else {
     placeSessionView(session);
-    if (recordingPending(session)) {
+    if (recordingPending(session) && session.moves) playMoves(session);
+    if (recordingPending(session) && !session.viewer->quitRequested) {
       // The turntable turns the model as a steady drag would.
       session.viewer->drag.dragRotY += session.record->turnPerFrame;
       holdOverlayRate(session.viewer->overlay, session.record->fps);

@@ -17,6 +17,7 @@
 #include "app/application.h"
 #include "furview/framing.h"
 #include "furview/inputqueue.h"
+#include "furview/moves.h"
 #include "furview/recordplan.h"
 #include "furview/scenepicture.h"
 #include "furview/scenerest.h"
@@ -83,6 +84,9 @@ struct FurviewSession {
   // The video being recorded, one frame per drawn frame; the loop ends when
   // it holds every frame.
   std::optional<RecordPlan> record;
+  // Drags and keys at set frames of the recording, and the next one due.
+  std::optional<MovesScript> moves;
+  size_t nextMove = 0;
   // The window's events waiting for the next frame.
   InputQueue input;
   // The scene at rest: its last picture shown again under the panel, the

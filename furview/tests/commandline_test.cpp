@@ -94,6 +94,8 @@ const BadCommandLine kBadCommandLines[] = {
     {"SecondsWithoutRecord", {"a.obj", "--seconds", "3"}, "--seconds requires --record"},
     {"FpsWithoutRecord", {"a.obj", "--fps", "3"}, "--fps requires --record"},
     {"TurntableWithoutRecord", {"a.obj", "--turntable", "30"}, "--turntable requires --record"},
+    {"MovesWithoutRecord", {"a.obj", "--moves", "m.txt"}, "--moves requires --record"},
+    {"EmptyMoves", {"a.obj", "--record", "o.mp4", "--moves", ""}, "--moves: the file name is empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewCommandLine, ::testing::ValuesIn(kBadCommandLines),
@@ -171,11 +173,18 @@ FurviewOptions recording(const char* path, double seconds, int32_t fps, double t
   return o;
 }
 
+FurviewOptions withMoves(const char* moves) {
+  FurviewOptions o = recording("out.mp4", 5.0, 30, 0.0);
+  o.movesPath = moves;
+  return o;
+}
+
 const GoodCommandLine kGoodCommandLines[] = {
     {"RecordTakesItsDefaults", {"dog.obj", "--record", "out.mp4"}, recording("out.mp4", 5.0, 30, 0.0)},
     {"RecordEverything",
      {"dog.obj", "--record", "Out.WEBM", "--seconds", "2.5", "--fps", "24", "--turntable=-45"},
      recording("Out.WEBM", 2.5, 24, -45.0)},
+    {"RecordWithMoves", {"dog.obj", "--record", "out.mp4", "--moves", "swing.txt"}, withMoves("swing.txt")},
     {"RecordGif", {"dog.obj", "--fps", "10", "--record", "a/b.gif"}, recording("a/b.gif", 5.0, 10, 0.0)},
     {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
     {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},

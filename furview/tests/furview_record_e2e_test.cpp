@@ -105,11 +105,26 @@ TEST(FurviewRecord, ASceneLeftAloneComesToRest) {
   EXPECT_GT(changedPixels(frames[0], frames[359]), 300);
 }
 
+TEST(FurviewRecordMoves, ADragInAMovesFileSwingsTheFurWhichThenSettles) {
+  TempFolder folder("furview-record");
+  const std::string moves = folder.write("swing.txt", "wait 0.5\ndrag 200 0 0.5   # a turn to the right\nwait 11\n");
+  const ProgramRun run = recordDog(folder, "swing.mp4", {"--seconds", "12", "--moves", moves});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto frames = decodedFrames((folder.path / "swing.mp4").string(), kWidth, kHeight);
+  ASSERT_EQ(frames.size(), 360u);
+  // During the drag (frames 15 to 30) the model turns and the fur swings;
+  // long after it the picture holds still, turned from where it began.
+  for (int k : {18, 22, 26}) EXPECT_GT(changedPixels(frames[k], frames[k + 1]), 300) << "frame " << k;
+  EXPECT_LE(changedPixels(frames[340], frames[359]), 20);
+  EXPECT_GT(changedPixels(frames[0], frames[359]), 1000);
+}
+
 struct BadRecordCase {
   const char* name;
   std::vector<std::string> args;  // after the model; "@" stands for the test's folder
   int status;
   std::string err;  // the first line of standard error, "@" for the folder
+  const char* moves = nullptr;  // a moves file written for the run as @/bad.txt
 };
 
 void PrintTo(const BadRecordCase& c, std::ostream* os) { *os << c.name; }
@@ -126,11 +141,16 @@ TEST_P(BadFurviewRecord, EndsWithItsMessageAndStatusAndWritesNothing) {
   TempFolder folder("furview-record");
   std::vector<std::string> args{shippedDog()};
   for (const std::string& arg : c.args) args.push_back(placedIn(arg, folder.path.string()));
+  if (c.moves != nullptr) {
+    writeBytes(folder.path / "bad.txt", std::string_view(c.moves));
+    args.insert(args.end(), {"--moves", (folder.path / "bad.txt").string()});
+  }
   const ProgramRun run = runFurview(args, folder.path.string());
   EXPECT_EQ(run.exitStatus, c.status) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), placedIn(c.err, folder.path.string()));
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(fs::is_empty(folder.path));
+  // Nothing written but the moves file the test wrote.
+  EXPECT_EQ(filesIn(folder.path).size(), c.moves != nullptr ? 1u : 0u);
 }
 
 const BadRecordCase kBadRecordCases[] = {
@@ -142,7 +162,20 @@ const BadRecordCase kBadRecordCases[] = {
      "furview: --record and --screenshot cannot be combined (a run records a video or takes a picture)\n"},
     {"UnwritableFolder", {"--record", "@/missing/out.mp4"}, 1,
      "furview: @/missing/out.mp4: cannot write the recording (No such file or directory)\n"},
+    {"MovesFileMissing", {"--record", "@/out.mp4", "--moves", "@/none.txt"}, 1,
+     "furview: @/none.txt: cannot read (No such file or directory)\n"},
+    {"MovesWithoutRecord", {"--moves", "@/none.txt"}, 2, "furview: --moves requires --record\n"},
 };
+
+const BadRecordCase kBadMovesCases[] = {
+    {"UnknownAction", {"--record", "@/out.mp4"}, 2, "furview: @/bad.txt:2: \"spin\" is not wait, drag or key\n",
+     "wait 1\nspin 90\n"},
+    {"DragWithoutSeconds", {"--record", "@/out.gif"}, 2, "furview: @/bad.txt:1: drag takes DX DY SECONDS\n",
+     "drag 10 10\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MovesFiles, BadFurviewRecord, ::testing::ValuesIn(kBadMovesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewRecord, ::testing::ValuesIn(kBadRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
