@@ -136,6 +136,13 @@ int main(int argc, char** argv) {
     std::fputs(end.err.c_str(), stderr);
     status = end.exitStatus;
   }
+  if (session.panelRecord) {
+    // A recording from the panel still running when the window ends is
+    // kept; it has no length to fall short of.
+    const RecordEnd end = endRecording(*session.panelRecord, false);
+    std::fputs(end.out.c_str(), stdout);
+    if (end.exitStatus != 0) std::fputs(end.err.c_str(), stderr);
+  }
   std::fflush(stdout);
   // The worker and the GL resources go while the context is current (after
   // a close, they went before the window).

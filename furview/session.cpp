@@ -10,10 +10,12 @@
 #include <imgui_impl_opengl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <thread>
 
+#include "furview/commandline.h"
 #include "furview/windowinput.h"
 #include "furview/windowwait.h"
 #include "image/pngfile.h"
@@ -75,7 +77,15 @@ PanelOutcome buildPanel(FurviewSession& session) {
     context.materials = rows;
     // A recording's frames are the video's: its frame time is the clip's,
     // whatever the machine took to draw them.
-    context.frameMilliseconds = session.record ? 1000.0 / session.record->fps : session.frameMilliseconds;
+    const RecordPlan* recording = capturingPlan(session);
+    context.frameMilliseconds = recording != nullptr ? 1000.0 / recording->fps : session.frameMilliseconds;
+    context.recording = recording != nullptr;
+    context.recordingStoppable = recording != nullptr && !recordingPending(session);
+    if (recording != nullptr) {
+      context.recordedFrames = recording->file->framesWritten();
+      context.recordedSeconds = static_cast<double>(context.recordedFrames) / recording->fps;
+    }
+    context.recordMessage = session.recordMessage;
     if (session.growth != nullptr) {
       const double running = std::chrono::duration<double>(Clock::now() - session.growthStart).count();
       context.showRegrowProgress = running > kShowRegrowProgressAfterSeconds;
@@ -91,6 +101,7 @@ PanelOutcome buildPanel(FurviewSession& session) {
     saveOrLoad(session, result);
     session.panelPlacement = result.placement;
     if (result.frameRequested) frameModel(session);
+    if (result.recordToggled) togglePanelRecording(session);
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
                       result.frameRequested;
   }
@@ -151,10 +162,15 @@ void readBackBuffer(int width, int height, std::vector<uint8_t>& rows) {
 
 // The frame as drawn, panel included, into the recording; the loop ends
 // with its last frame or a failure to write.
-void recordFrame(FurviewSession& session) {
-  RecordPlan& plan = *session.record;
+void recordFrame(FurviewSession& session, RecordPlan& plan) {
   readBackBuffer(plan.width, plan.height, plan.rows);
-  if (addRecordFrame(plan, plan.rows)) session.finished = true;
+  const bool ended = addRecordFrame(plan, plan.rows);
+  if (&plan != &*session.record) {
+    // The panel's recording stops at its limit or a failure to write.
+    if (ended) togglePanelRecording(session);
+    return;
+  }
+  if (ended) session.finished = true;
   const std::string progress = dueRecordProgress(plan);
   if (!progress.empty()) std::fputs(progress.c_str(), stderr);
 }
@@ -170,12 +186,12 @@ void holdOverlayRate(OverlayState& overlay, int32_t fps) {
 void drawOnTop(FurviewSession& session) {
   // The scene as drawn, before the panel covers part of it: shown again
   // while it rests. Screenshot runs never rest.
-  if (!screenshotPending(session) && !recordingPending(session)) {
+  if (!screenshotPending(session) && capturingPlan(session) == nullptr) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-  if (recordingPending(session)) {
-    recordFrame(session);
+  if (RecordPlan* plan = capturingPlan(session)) {
+    recordFrame(session, *plan);
     return;
   }
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
@@ -214,6 +230,39 @@ void playMoves(FurviewSession& session) {
 }  // namespace
 
 bool recordingPending(const FurviewSession& session) { return session.record && recordingOpen(*session.record); }
+
+RecordPlan* capturingPlan(FurviewSession& session) {
+  if (recordingPending(session)) return &*session.record;
+  if (session.panelRecord && recordingOpen(*session.panelRecord)) return &*session.panelRecord;
+  return nullptr;
+}
+
+void togglePanelRecording(FurviewSession& session) {
+  if (session.panelRecord) {
+    RecordPlan& plan = *session.panelRecord;
+    const int64_t frames = plan.file != nullptr ? plan.file->framesWritten() : 0;
+    const RecordEnd end = endRecording(plan, false);
+    if (end.exitStatus == 0) {
+      session.recordMessage = "Recorded " + std::to_string(frames) + " frames to " + plan.path;
+    } else {
+      // The message without the program's name and its newline.
+      std::string why = end.err.substr(end.err.find(':') + 2);
+      while (!why.empty() && why.back() == '\n') why.pop_back();
+      session.recordMessage = "Not recorded: " + why;
+    }
+    session.panelRecord.reset();
+    return;
+  }
+  const int64_t limit = std::llround(kMaxRecordSeconds * kDefaultRecordFps);
+  RecordPlan plan = openRecordPlan(session.panel.recordPath, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
+                                   kDefaultRecordFps, limit, 0.0);
+  if (!plan.error.empty()) {
+    session.recordMessage = "Not recorded: " + plan.error;
+    return;
+  }
+  session.recordMessage.clear();
+  session.panelRecord = std::move(plan);
+}
 
 bool writeWindowPicture(const std::string& path) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
@@ -259,7 +308,7 @@ void runSessionFrame(FurviewSession& session) {
   rest.viewerInput = panel.viewerInput;
   rest.panelChanged = panel.changed;
   rest.regrowing = regrown || session.growth != nullptr;
-  rest.screenshotPending = screenshotPending(session) || recordingPending(session);
+  rest.screenshotPending = screenshotPending(session) || capturingPlan(session) != nullptr;
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   const bool wasResting = session.rest.resting;
@@ -273,13 +322,13 @@ void runSessionFrame(FurviewSession& session) {
     if (recordingPending(session) && !session.viewer->quitRequested) {
       // The turntable turns the model as a steady drag would.
       session.viewer->drag.dragRotY += session.record->turnPerFrame;
-      holdOverlayRate(session.viewer->overlay, session.record->fps);
     }
+    if (const RecordPlan* plan = capturingPlan(session)) holdOverlayRate(session.viewer->overlay, plan->fps);
     FramePath path;
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
     runFrame(*session.viewer, path);
-    if (!screenshotPending(session) && !recordingPending(session) && !session.finished) {
+    if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
       noteLiveFrame(session.rest);
     }

@@ -84,6 +84,10 @@ struct FurviewSession {
   // The video being recorded, one frame per drawn frame; the loop ends when
   // it holds every frame.
   std::optional<RecordPlan> record;
+  // The recording started with the panel's Record button, and the line the
+  // panel shows for the last one.
+  std::optional<RecordPlan> panelRecord;
+  std::string recordMessage;
   // Drags and keys at set frames of the recording, and the next one due.
   std::optional<MovesScript> moves;
   size_t nextMove = 0;
@@ -211,8 +215,16 @@ void runSessionFrame(FurviewSession& session);
 // for the window system's next event instead of spinning.
 void runSessionLoop(FurviewSession& session);
 
-// Whether a recording still takes frames.
+// Whether the command line's recording still takes frames.
 bool recordingPending(const FurviewSession& session);
+
+// The recording taking this frame (the command line's or the panel's), or null.
+RecordPlan* capturingPlan(FurviewSession& session);
+
+// The panel's Record and Stop: a recording of the window at its size and
+// kDefaultRecordFps into the panel's file, until Stop (or kMaxRecordSeconds);
+// the outcome goes to recordMessage.
+void togglePanelRecording(FurviewSession& session);
 
 // Reads the window's back buffer into a PNG file; false when it cannot be
 // written.

@@ -45,7 +45,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$pid"
 count=${#samples[@]}
-first=${samples[1]:-${samples[0]}}
+first=${samples[10]:-${samples[0]}}
 max=$(printf '%s\n' "${samples[@]}" | sort -n | tail -1)
 last=${samples[$((count - 2))]:-${samples[$((count - 1))]}}
-echo "resident memory over a 60 s .mp4 recording ($count samples): ${first} kB after 1 s, ${last} kB near the end, ${max} kB at most"
+echo "resident memory over a 60 s .mp4 recording ($count samples): ${first} kB after 10 s, ${last} kB near the end, ${max} kB at most"
