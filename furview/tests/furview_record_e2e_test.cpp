@@ -7,8 +7,10 @@
 
 #include <X11/keysym.h>
 #include <csignal>
+#include <functional>
 #include <set>
 
+#include "furview/commandline.h"
 #include "furview/tests/furview_e2e_support.h"
 #include "furview/tests/furview_window_support.h"
 #include "record/tests/videoprobe.h"
@@ -229,5 +231,53 @@ INSTANTIATE_TEST_SUITE_P(Ways, FurviewRecordStopped,
                          ::testing::Values(StopCase{"Interrupt", Stop::interrupt, 130},
                                            StopCase{"Escape", Stop::escape, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The panel's Record button ----
+
+// The panel's rows are this far apart: the Record button is three rows
+// above Save (the button, the "Settings file" header, the file field).
+constexpr int kPanelRowPitch = 23;
+
+// Waits, keeping the program's pipes drained, until ready() or the
+// program's end; true when ready.
+bool waitUntil(RunningFurview& viewer, const std::function<bool()>& ready) {
+  for (int waited = 0; waited < kFurviewTimeoutMs && !viewer.run.exited; waited += 100) {
+    if (ready()) return true;
+    viewer.wait(100);
+  }
+  return ready();
+}
+
+TEST(FurviewPanelRecord, RecordThenStopWritesTheWindowsFrames) {
+  TempFolder folder("furview-record");
+  RunningFurview viewer({shippedDog()}, folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
+  ASSERT_TRUE(buttons.has_value()) << "the panel's file buttons";
+  const int recordX = buttons->saveX, recordY = buttons->y - 3 * kPanelRowPitch;
+
+  FrameCounter frames;
+  ASSERT_TRUE(startCountingFrames(frames, viewer.window)) << "the X server cannot report frames";
+  viewer.click(recordX, recordY);
+  // The recording runs under its temporary name while frames are drawn.
+  const fs::path part = folder.path / ".furview.mp4.part";
+  ASSERT_TRUE(waitUntil(viewer, [&] { return fs::exists(part); })) << viewer.run.err;
+  ASSERT_TRUE(waitForFrames(frames, 20, kFurviewTimeoutMs, viewer.run));
+  viewer.click(recordX, recordY);  // Stop
+  const fs::path clip = folder.path / "furview.mp4";
+  ASSERT_TRUE(waitUntil(viewer, [&] { return fs::exists(clip); })) << viewer.run.err;
+  EXPECT_FALSE(fs::exists(part));
+
+  focusWindow(viewer.display, viewer.window);
+  sendKey(viewer.display, viewer.window, XK_Escape);
+  ASSERT_TRUE(waitForExit(viewer.run, kFurviewTimeoutMs));
+  EXPECT_EQ(viewer.run.exitStatus, 0) << viewer.run.err;
+  const VideoProbe probe = probeVideo(clip.string());
+  EXPECT_GE(probe.frames, 10);
+  EXPECT_EQ(probe.width, kDefaultWindowWidth);
+  EXPECT_EQ(probe.height, kDefaultWindowHeight);
+  EXPECT_NEAR(probe.fps, kDefaultRecordFps, 0.01);
+}
 
 }  // namespace
