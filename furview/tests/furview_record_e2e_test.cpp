@@ -184,7 +184,21 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewRecord, ::testing::ValuesIn(kBa
 
 // ---- Stopped before its end ----
 
-enum class Stop { interrupt, escape };
+enum class Stop { interrupt, escape, closeButton };
+
+// What a window manager sends when the close button is pressed; the test
+// display has none, so the test sends it.
+void pressCloseButton(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
 
 struct StopCase {
   const char* name;
@@ -210,6 +224,8 @@ TEST_P(FurviewRecordStopped, LeavesAPlayableFileOfTheFramesSoFar) {
   ASSERT_FALSE(viewer.run.exited) << viewer.run.err;
   if (GetParam().stop == Stop::interrupt) {
     ::kill(viewer.run.pid, SIGINT);
+  } else if (GetParam().stop == Stop::closeButton) {
+    pressCloseButton(viewer.display, viewer.window);
   } else {
     focusWindow(viewer.display, viewer.window);
     sendKey(viewer.display, viewer.window, XK_Escape);
@@ -229,7 +245,8 @@ TEST_P(FurviewRecordStopped, LeavesAPlayableFileOfTheFramesSoFar) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, FurviewRecordStopped,
                          ::testing::Values(StopCase{"Interrupt", Stop::interrupt, 130},
-                                           StopCase{"Escape", Stop::escape, 0}),
+                                           StopCase{"Escape", Stop::escape, 0},
+                                           StopCase{"CloseButton", Stop::closeButton, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The panel's Record button ----
