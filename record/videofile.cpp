@@ -146,7 +146,7 @@ std::unique_ptr<VideoFile> VideoFile::open(const VideoFileSettings& settings, st
   // Beside the target, so the rename at the end stays on one file system.
   const std::filesystem::path target(settings.path);
   state->temporaryPath =
-      (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+      (target.parent_path() / ("." + target.filename().string() + ".unfinished")).string();
 
   int status = avformat_alloc_output_context2(&state->container, nullptr, info.muxer, state->temporaryPath.c_str());
   const AVCodec* encoder = avcodec_find_encoder_by_name(info.encoder);

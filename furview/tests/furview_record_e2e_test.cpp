@@ -278,13 +278,13 @@ TEST(FurviewPanelRecord, RecordThenStopWritesTheWindowsFrames) {
   ASSERT_TRUE(startCountingFrames(frames, viewer.window)) << "the X server cannot report frames";
   viewer.click(recordX, recordY);
   // The recording runs under its temporary name while frames are drawn.
-  const fs::path part = folder.path / ".furview.mp4.part";
-  ASSERT_TRUE(waitUntil(viewer, [&] { return fs::exists(part); })) << viewer.run.err;
+  const fs::path unfinished = folder.path / ".furview.mp4.unfinished";
+  ASSERT_TRUE(waitUntil(viewer, [&] { return fs::exists(unfinished); })) << viewer.run.err;
   ASSERT_TRUE(waitForFrames(frames, 20, kFurviewTimeoutMs, viewer.run));
   viewer.click(recordX, recordY);  // Stop
   const fs::path clip = folder.path / "furview.mp4";
   ASSERT_TRUE(waitUntil(viewer, [&] { return fs::exists(clip); })) << viewer.run.err;
-  EXPECT_FALSE(fs::exists(part));
+  EXPECT_FALSE(fs::exists(unfinished));
 
   focusWindow(viewer.display, viewer.window);
   sendKey(viewer.display, viewer.window, XK_Escape);

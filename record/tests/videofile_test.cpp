@@ -97,7 +97,7 @@ TEST_P(VideoFileFormats, GlRowsFromTheBottomUpAreTurnedUpright) {
   ASSERT_TRUE(file->finish(error)) << error;
   const auto frames = decodedFrames(path, c.encodedWidth, c.encodedHeight);
   ASSERT_EQ(frames.size(), 1u);
-  // The square is in the top part: a light pixel at (10, 16).
+  // The square is near the top: a light pixel at (10, 16).
   const uint8_t* p = &frames[0][(static_cast<size_t>(16) * c.encodedWidth + 10) * 3];
   EXPECT_GT(p[0], 180);
 }
