@@ -4,7 +4,10 @@
 #include "furview/commandline.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +29,12 @@ const char* const kHelpBody =
     "  --size WxH             window size in pixels (default 1000x500)\n"
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
+    "  --record OUT           record the window as a video and exit: OUT.mp4 (H.264),\n"
+    "                         OUT.webm (VP9) or OUT.gif; one video frame per drawn frame\n"
+    "  --seconds S            length of the recording in seconds (default 5)\n"
+    "  --fps N                frames per second of the recording (default 30)\n"
+    "  --turntable DEG        turn the model DEG degrees per second of the recording\n"
+    "  --moves FILE           drags and keys at set times of the recording (see README)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
@@ -86,12 +95,66 @@ std::optional<std::string> applyFrameDelay(const std::string& text, FurviewOptio
   return std::nullopt;
 }
 
+// A decimal number (sign and fraction allowed), or nothing.
+std::optional<double> decimalNumber(std::string_view text) {
+  if (text.empty() || text.size() > 24) return std::nullopt;
+  if (text[0] == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> checkRecordPath(const FurviewOptions& options) {
+  if (!options.recordPath) return std::nullopt;
+  if (options.recordPath->empty()) return "--record: the file name is empty";
+  std::string extension = std::filesystem::path(*options.recordPath).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".mp4" && extension != ".webm" && extension != ".gif") {
+    return "--record: " + quoteText(*options.recordPath) + " does not end in .mp4, .webm or .gif";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> applySeconds(const std::string& text, FurviewOptions& options) {
+  const auto seconds = decimalNumber(text);
+  if (!seconds || *seconds <= 0.0 || *seconds > kMaxRecordSeconds) {
+    return "--seconds: " + quoteText(text) + " is not a number of seconds above 0 and up to " +
+           std::to_string(static_cast<int>(kMaxRecordSeconds));
+  }
+  options.recordSeconds = *seconds;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyFps(const std::string& text, FurviewOptions& options) {
+  const auto fps = wholeNumber(text);
+  if (!fps || *fps < 1 || *fps > kMaxRecordFps) {
+    return "--fps: " + quoteText(text) + " is not a whole number from 1 to " + std::to_string(kMaxRecordFps);
+  }
+  options.recordFps = static_cast<int32_t>(*fps);
+  return std::nullopt;
+}
+
+std::optional<std::string> applyTurntable(const std::string& text, FurviewOptions& options) {
+  const auto degrees = decimalNumber(text);
+  if (!degrees || std::abs(*degrees) > kMaxTurntableDegreesPerSecond) {
+    return "--turntable: " + quoteText(text) + " is not a number of degrees per second from -" +
+           std::to_string(static_cast<int>(kMaxTurntableDegreesPerSecond)) + " to " +
+           std::to_string(static_cast<int>(kMaxTurntableDegreesPerSecond));
+  }
+  options.turntableDegreesPerSecond = *degrees;
+  return std::nullopt;
+}
+
 // A structural error from CLI11 in our words; its own text where it has none.
 std::string structureProblem(const CLI::ParseError& error) {
   const std::string text = error.what();
   const std::string option = text.substr(0, text.find(':'));
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) return "MODEL.obj is missing";
   if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+    if (text.find("--record") != std::string::npos) {
+      return "--record and --screenshot cannot be combined (a run records a video or takes a picture)";
+    }
     return "--preset and --settings cannot be combined (a settings file names its own base preset)";
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option.rfind("--", 0) == 0) {
@@ -113,13 +176,15 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
-      "[--screenshot OUT.png [--frames N]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
+      "[--screenshot OUT.png [--frames N]] "
+      "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
   return line;
 }
 
 FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   FurviewOptions options;
   std::string preset, settings, skin, size, screenshot, frames, frameDelay;
+  std::string record, seconds, fps, turntable, moves;
 
   CLI::App app("furview");
   app.set_help_flag("-h,--help");
@@ -131,6 +196,11 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
+  CLI::Option* recordOption = app.add_option("--record", record);
+  CLI::Option* secondsOption = app.add_option("--seconds", seconds);
+  CLI::Option* fpsOption = app.add_option("--fps", fps);
+  CLI::Option* turntableOption = app.add_option("--turntable", turntable);
+  CLI::Option* movesOption = app.add_option("--moves", moves);
   CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
@@ -138,6 +208,11 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   app.add_flag("--log-rest", logRest);
   framesOption->needs(screenshotOption);
   presetOption->excludes(settingsOption);
+  recordOption->excludes(screenshotOption);
+  secondsOption->needs(recordOption);
+  fpsOption->needs(recordOption);
+  turntableOption->needs(recordOption);
+  movesOption->needs(recordOption);
 
   FurviewCommandLine result;
   try {
@@ -162,6 +237,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (settingsOption->count() > 0) options.settingsPath = settings;
   if (skinOption->count() > 0) options.skinPath = skin;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
+  if (recordOption->count() > 0) options.recordPath = record;
+  if (movesOption->count() > 0) options.movesPath = moves;
   options.showPanel = !noPanel;
   options.logRest = logRest;
 
@@ -175,6 +252,11 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem && sizeOption->count() > 0) problem = applySize(size, options);
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);
+  if (!problem) problem = checkRecordPath(options);
+  if (!problem) problem = checkNotEmpty("--moves", options.movesPath);
+  if (!problem && secondsOption->count() > 0) problem = applySeconds(seconds, options);
+  if (!problem && fpsOption->count() > 0) problem = applyFps(fps, options);
+  if (!problem && turntableOption->count() > 0) problem = applyTurntable(turntable, options);
   if (!problem && frameDelayOption->count() > 0) problem = applyFrameDelay(frameDelay, options);
   if (problem) {
     result.exit = usageError(*problem);
@@ -182,4 +264,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   }
   result.options = std::move(options);
   return result;
+}
+
+int64_t recordFrameCount(const FurviewOptions& options) {
+  return std::max<int64_t>(1, std::llround(options.recordSeconds * options.recordFps));
 }

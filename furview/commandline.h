@@ -16,6 +16,11 @@ inline constexpr int32_t kMaxWindowSide = 16384;
 inline constexpr int32_t kMaxScreenshotFrames = 1000000;
 inline constexpr int32_t kMaxFrameDelayMs = 60000;
 inline constexpr int kUsageExitStatus = 2;
+inline constexpr double kDefaultRecordSeconds = 5.0;
+inline constexpr double kMaxRecordSeconds = 3600.0;
+inline constexpr int32_t kDefaultRecordFps = 30;
+inline constexpr int32_t kMaxRecordFps = 240;
+inline constexpr double kMaxTurntableDegreesPerSecond = 3600.0;
 
 struct FurviewOptions {
   std::string modelPath;                     // MODEL.obj
@@ -26,6 +31,11 @@ struct FurviewOptions {
   int32_t windowHeight = kDefaultWindowHeight;
   std::optional<std::string> screenshotPath;  // --screenshot OUT.png
   std::optional<int32_t> frames;              // --frames N (only with --screenshot); empty: until settled
+  std::optional<std::string> recordPath;      // --record OUT.mp4|OUT.webm|OUT.gif
+  double recordSeconds = kDefaultRecordSeconds;  // --seconds S (only with --record)
+  int32_t recordFps = kDefaultRecordFps;         // --fps N (only with --record)
+  double turntableDegreesPerSecond = 0.0;        // --turntable DEG (only with --record): the model turns
+  std::optional<std::string> movesPath;          // --moves FILE (only with --record): scripted drags and keys
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
   bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes
@@ -48,6 +58,10 @@ struct FurviewCommandLine {
 
 // The one-line usage (with its newline), as printed under every usage error.
 const std::string& furviewUsageLine();
+
+// The frames a recording of these options holds: seconds x fps, rounded,
+// one at least.
+int64_t recordFrameCount(const FurviewOptions& options);
 
 // argv[0] is the program's name and is not looked at.
 FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv);

@@ -43,6 +43,30 @@ int main(int argc, char** argv) {
   // asked for, before the model's read and the window.
   if (auto failure = checkStartSkin(options, settings, *root)) exitWithFailure(*failure);
 
+  // The recording's file is opened before the window: a name that cannot be
+  // written ends the run at once.
+  std::optional<RecordPlan> record;
+  if (options.recordPath) {
+    record = openRecordPlan(*options.recordPath, options.windowWidth, options.windowHeight, options.recordFps,
+                            recordFrameCount(options), options.turntableDegreesPerSecond);
+    if (!record->error.empty()) {
+      std::fprintf(stderr, "furview: %s\n", record->error.c_str());
+      return 1;
+    }
+  }
+
+  // A moves file is read whole before the window: a bad one is refused with
+  // its line.
+  std::optional<MovesScript> moves;
+  if (options.movesPath) {
+    MovesRead movesRead = readMovesFile(*options.movesPath, options.recordFps);
+    if (!movesRead.script) {
+      std::fprintf(stderr, "furview: %s\n", movesRead.problem.c_str());
+      return movesRead.unreadable ? 1 : kUsageExitStatus;
+    }
+    moves = std::move(movesRead.script);
+  }
+
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
 
@@ -53,10 +77,11 @@ int main(int argc, char** argv) {
                             "furview - " + std::filesystem::path(options.modelPath).filename().string()};
   openViewerWindow(&glutArgc, glutArgv, window);
 
-  // An unattended screenshot must not wait for a notice to be confirmed; a
-  // picture without the fur it was asked for is none, so shaders that do
-  // not compile end it with the compiler's text.
-  const ErrorNotice notice = options.screenshotPath ? [](const char*, const char*) {} : showStartupNotice;
+  // An unattended screenshot or recording must not wait for a notice to be
+  // confirmed; a picture without the fur it was asked for is none, so
+  // shaders that do not compile end it with the compiler's text.
+  const bool unattended = options.screenshotPath || options.recordPath;
+  const ErrorNotice notice = unattended ? [](const char*, const char*) {} : showStartupNotice;
   SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
   if (start.failure) exitWithFailure(*start.failure);
   printMessages(start.warnings);
@@ -67,7 +92,7 @@ int main(int argc, char** argv) {
                  options.settingsPath->c_str(), unknownMaterialsText(unknown).c_str(), options.modelPath.c_str());
   }
   const FurObject& object = *session.viewer->scene.object;
-  if (options.screenshotPath && object.programsFailure) exitWithFailure(*object.programsFailure);
+  if (unattended && object.programsFailure) exitWithFailure(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   // Without the panel the picture starts as the programs' own; with it the
@@ -79,6 +104,11 @@ int main(int argc, char** argv) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;
     session.screenshot->frames = options.frames;
+  }
+  if (record) {
+    session.record = std::move(record);
+    session.moves = std::move(moves);
+    watchForInterrupt();
   }
   startPanelBackends();
   attachSession(session);
@@ -97,6 +127,21 @@ int main(int argc, char** argv) {
                    plan.taken ? "cannot write the picture" : "the window was closed before the screenshot");
       status = 1;
     }
+  }
+  if (session.record) {
+    // Stopped early (ESC, the window's close, SIGINT) or not, the frames
+    // written make a playable file.
+    const RecordEnd end = endRecording(*session.record, interruptRequested());
+    std::fputs(end.out.c_str(), stdout);
+    std::fputs(end.err.c_str(), stderr);
+    status = end.exitStatus;
+  }
+  if (session.panelRecord) {
+    // A recording from the panel still running when the window ends is
+    // kept; it has no length to fall short of.
+    const RecordEnd end = endRecording(*session.panelRecord, false);
+    std::fputs(end.out.c_str(), stdout);
+    if (end.exitStatus != 0) std::fputs(end.err.c_str(), stderr);
   }
   std::fflush(stdout);
   // The worker and the GL resources go while the context is current (after

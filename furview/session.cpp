@@ -10,9 +10,12 @@
 #include <imgui_impl_opengl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
+#include "furview/commandline.h"
 #include "furview/windowinput.h"
 #include "furview/windowwait.h"
 #include "image/pngfile.h"
@@ -72,7 +75,17 @@ PanelOutcome buildPanel(FurviewSession& session) {
     }
     PanelContext context;
     context.materials = rows;
-    context.frameMilliseconds = session.frameMilliseconds;
+    // A recording's frames are the video's: its frame time is the clip's,
+    // whatever the machine took to draw them.
+    const RecordPlan* recording = capturingPlan(session);
+    context.frameMilliseconds = recording != nullptr ? 1000.0 / recording->fps : session.frameMilliseconds;
+    context.recording = recording != nullptr;
+    context.recordingStoppable = recording != nullptr && !recordingPending(session);
+    if (recording != nullptr) {
+      context.recordedFrames = recording->file->framesWritten();
+      context.recordedSeconds = static_cast<double>(context.recordedFrames) / recording->fps;
+    }
+    context.recordMessage = session.recordMessage;
     if (session.growth != nullptr) {
       const double running = std::chrono::duration<double>(Clock::now() - session.growthStart).count();
       context.showRegrowProgress = running > kShowRegrowProgressAfterSeconds;
@@ -88,6 +101,7 @@ PanelOutcome buildPanel(FurviewSession& session) {
     saveOrLoad(session, result);
     session.panelPlacement = result.placement;
     if (result.frameRequested) frameModel(session);
+    if (result.recordToggled) togglePanelRecording(session);
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
                       result.frameRequested;
   }
@@ -135,13 +149,51 @@ bool screenshotDue(FurviewSession& session) {
 
 bool screenshotPending(const FurviewSession& session) { return session.screenshot && !session.screenshot->taken; }
 
+// The back buffer's bottom-left width x height pixels, RGBA rows bottom up.
+void readBackBuffer(int width, int height, std::vector<uint8_t>& rows) {
+  rows.resize(static_cast<size_t>(width) * height * 4);
+  GLint oldAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+}
+
+// The frame as drawn, panel included, into the recording; the loop ends
+// with its last frame or a failure to write.
+void recordFrame(FurviewSession& session, RecordPlan& plan) {
+  readBackBuffer(plan.width, plan.height, plan.rows);
+  const bool ended = addRecordFrame(plan, plan.rows);
+  if (&plan != &*session.record) {
+    // The panel's recording stops at its limit or a failure to write.
+    if (ended) togglePanelRecording(session);
+    return;
+  }
+  if (ended) session.finished = true;
+  const std::string progress = dueRecordProgress(plan);
+  if (!progress.empty()) std::fputs(progress.c_str(), stderr);
+}
+
+// Fixed values where the picture would show the wall clock: the overlay's
+// frame rate is the clip's, and the text is never measured again.
+void holdOverlayRate(OverlayState& overlay, int32_t fps) {
+  overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+  overlay.frameCount = 0;
+  std::snprintf(overlay.fpsText, sizeof overlay.fpsText, "FPS:%4.2f", static_cast<double>(fps));
+}
+
 void drawOnTop(FurviewSession& session) {
   // The scene as drawn, before the panel covers part of it: shown again
   // while it rests. Screenshot runs never rest.
-  if (!screenshotPending(session)) {
+  if (!screenshotPending(session) && capturingPlan(session) == nullptr) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  if (RecordPlan* plan = capturingPlan(session)) {
+    recordFrame(session, *plan);
+    return;
+  }
   if (!session.screenshot || session.screenshot->taken || !screenshotDue(session)) return;
   ScreenshotPlan& plan = *session.screenshot;
   plan.taken = true;
@@ -151,19 +203,73 @@ void drawOnTop(FurviewSession& session) {
   session.exitStatus = plan.written ? 0 : 1;
 }
 
+// The moves due before this frame of the recording, through the mouse's
+// and keys' own paths; a drag starts at the middle of the window.
+void playMoves(FurviewSession& session) {
+  const int64_t frame = session.record->file->framesWritten();
+  const int x0 = glutGet(GLUT_WINDOW_WIDTH) / 2, y0 = glutGet(GLUT_WINDOW_HEIGHT) / 2;
+  for (const MoveEvent& event : movesForFrame(*session.moves, frame, session.nextMove)) {
+    if (session.viewer == nullptr || session.viewer->quitRequested) return;
+    switch (event.kind) {
+      case MoveKind::press:
+        mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::motion:
+        motion(x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::release:
+        mouse(GLUT_LEFT_BUTTON, GLUT_UP, x0 + event.dx, y0 + event.dy);
+        break;
+      case MoveKind::key:
+        applySessionKey(session, event.key);
+        break;
+    }
+  }
+}
+
 }  // namespace
+
+bool recordingPending(const FurviewSession& session) { return session.record && recordingOpen(*session.record); }
+
+RecordPlan* capturingPlan(FurviewSession& session) {
+  if (recordingPending(session)) return &*session.record;
+  if (session.panelRecord && recordingOpen(*session.panelRecord)) return &*session.panelRecord;
+  return nullptr;
+}
+
+void togglePanelRecording(FurviewSession& session) {
+  if (session.panelRecord) {
+    RecordPlan& plan = *session.panelRecord;
+    const int64_t frames = plan.file != nullptr ? plan.file->framesWritten() : 0;
+    const RecordEnd end = endRecording(plan, false);
+    if (end.exitStatus == 0) {
+      session.recordMessage = "Recorded " + std::to_string(frames) + " frames to " + plan.path;
+    } else {
+      // The message without the program's name and its newline.
+      std::string why = end.err.substr(end.err.find(':') + 2);
+      while (!why.empty() && why.back() == '\n') why.pop_back();
+      session.recordMessage = "Not recorded: " + why;
+    }
+    session.panelRecord.reset();
+    return;
+  }
+  const int64_t limit = std::llround(kMaxRecordSeconds * kDefaultRecordFps);
+  RecordPlan plan = openRecordPlan(session.panel.recordPath, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
+                                   kDefaultRecordFps, limit, 0.0);
+  if (!plan.error.empty()) {
+    session.recordMessage = "Not recorded: " + plan.error;
+    return;
+  }
+  session.recordMessage.clear();
+  session.panelRecord = std::move(plan);
+}
 
 bool writeWindowPicture(const std::string& path) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
   const int height = glutGet(GLUT_WINDOW_HEIGHT);
   if (width <= 0 || height <= 0) return false;
-  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
-  GLint oldAlignment = 4;
-  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+  std::vector<uint8_t> rows;
+  readBackBuffer(width, height, rows);
   RgbaPicture picture = pictureFromGlRows(rows, width, height);
   // The window has no transparency: the picture is opaque whatever alpha
   // the blending left behind.
@@ -202,7 +308,7 @@ void runSessionFrame(FurviewSession& session) {
   rest.viewerInput = panel.viewerInput;
   rest.panelChanged = panel.changed;
   rest.regrowing = regrown || session.growth != nullptr;
-  rest.screenshotPending = screenshotPending(session);
+  rest.screenshotPending = screenshotPending(session) || capturingPlan(session) != nullptr;
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   const bool wasResting = session.rest.resting;
@@ -212,11 +318,17 @@ void runSessionFrame(FurviewSession& session) {
     drawRestingFrame(session);
   } else {
     placeSessionView(session);
+    if (recordingPending(session) && session.moves) playMoves(session);
+    if (recordingPending(session) && !session.viewer->quitRequested) {
+      // The turntable turns the model as a steady drag would.
+      session.viewer->drag.dragRotY += session.record->turnPerFrame;
+    }
+    if (const RecordPlan* plan = capturingPlan(session)) holdOverlayRate(session.viewer->overlay, plan->fps);
     FramePath path;
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
     runFrame(*session.viewer, path);
-    if (!screenshotPending(session) && !session.finished) {
+    if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
       noteLiveFrame(session.rest);
     }
@@ -233,7 +345,9 @@ void runSessionFrame(FurviewSession& session) {
 void runSessionLoop(FurviewSession& session) {
   // A close of the window inside glutMainLoopEvent releases the viewer: the
   // session's own flags are read first.
-  const auto over = [&session] { return session.windowClosed || session.finished || session.viewer->quitRequested; };
+  const auto over = [&session] {
+    return session.windowClosed || session.finished || session.viewer->quitRequested || interruptRequested();
+  };
   while (!over()) {
     // Resting with nothing queued, and the panel done with the last input:
     // sleep until the window system has something, or ImGui's slow needs

@@ -17,6 +17,8 @@
 #include "app/application.h"
 #include "furview/framing.h"
 #include "furview/inputqueue.h"
+#include "furview/moves.h"
+#include "furview/recordplan.h"
 #include "furview/scenepicture.h"
 #include "furview/scenerest.h"
 #include "furview/settingspanel.h"
@@ -83,6 +85,16 @@ struct FurviewSession {
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;
   std::optional<ScreenshotPlan> screenshot;
+  // The video being recorded, one frame per drawn frame; the loop ends when
+  // it holds every frame.
+  std::optional<RecordPlan> record;
+  // The recording started with the panel's Record button, and the line the
+  // panel shows for the last one.
+  std::optional<RecordPlan> panelRecord;
+  std::string recordMessage;
+  // Drags and keys at set frames of the recording, and the next one due.
+  std::optional<MovesScript> moves;
+  size_t nextMove = 0;
   // The window's events waiting for the next frame.
   InputQueue input;
   // The scene at rest: its last picture shown again under the panel, the
@@ -216,6 +228,17 @@ void runSessionFrame(FurviewSession& session);
 // the window's close. With the scene at rest and no input queued it waits
 // for the window system's next event instead of spinning.
 void runSessionLoop(FurviewSession& session);
+
+// Whether the command line's recording still takes frames.
+bool recordingPending(const FurviewSession& session);
+
+// The recording taking this frame (the command line's or the panel's), or null.
+RecordPlan* capturingPlan(FurviewSession& session);
+
+// The panel's Record and Stop: a recording of the window at its size and
+// kDefaultRecordFps into the panel's file, until Stop (or kMaxRecordSeconds);
+// the outcome goes to recordMessage.
+void togglePanelRecording(FurviewSession& session);
 
 // Reads the window's back buffer into a PNG file; false when it cannot be
 // written.

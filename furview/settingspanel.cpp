@@ -69,6 +69,30 @@ void drawFile(PanelState& state, const PanelContext& context, PanelResult& resul
   }
 }
 
+// The Record button starts a recording into the typed file and turns into
+// Stop while it runs, above the clip's length so far.
+void drawRecord(PanelState& state, const PanelContext& context, PanelResult& result) {
+  if (!ImGui::CollapsingHeader("Record", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  ImGui::BeginDisabled(context.recording);
+  inputString("File###record.path", state.recordPath);
+  ImGui::EndDisabled();
+  const bool usable = context.recording ? context.recordingStoppable : !state.recordPath.empty();
+  ImGui::BeginDisabled(!usable);
+  if (ImGui::Button(context.recording ? "Stop###record.toggle" : "Record###record.toggle") && usable) {
+    result.recordToggled = true;
+  }
+  ImGui::EndDisabled();
+  if (context.recording) {
+    ImGui::SameLine();
+    ImGui::Text("%.1f s, %lld frames", context.recordedSeconds, static_cast<long long>(context.recordedFrames));
+  }
+  if (!context.recordMessage.empty()) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(context.recordMessage.data(), context.recordMessage.data() + context.recordMessage.size());
+    ImGui::PopTextWrapPos();
+  }
+}
+
 // Takes candidate into edited when it is valid, and says what that asks for.
 void takeEdit(PanelState& state, FurPreset& edited, FurPreset candidate, PanelResult& result) {
   if (candidate == edited) return;
@@ -100,7 +124,9 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
     ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
     drawStatus(context);
     drawView(result);
-    // The file buttons and what they did stay at the top, in sight.
+    // The recording's button and the file buttons, with what they did,
+    // stay at the top, in sight.
+    drawRecord(state, context, result);
     drawFile(state, context, result);
     FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);

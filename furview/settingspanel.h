@@ -40,11 +40,20 @@ struct PanelContext {
   std::string_view skinMessage;        // why the skin file could not be used; empty when it could
   std::string_view shaderMessage;      // why the shader pair could not be used; empty when it could
   std::string_view fileMessage;        // the outcome of the last save or load; empty for none
+  // A recording under way: whether one is, the clip's length so far (its
+  // own clock: frames / fps), and whether the panel may stop it (one the
+  // command line asked for ends with its length or ESC).
+  bool recording = false;
+  bool recordingStoppable = true;
+  double recordedSeconds = 0.0;
+  int64_t recordedFrames = 0;
+  std::string_view recordMessage;  // the outcome of the last recording; empty for none
 };
 
 // What the panel keeps between frames.
 struct PanelState {
   std::string settingsPath = "furview.toml";  // the file field of Save and Load
+  std::string recordPath = "furview.mp4";     // the file field of Record
   std::string skinPathDraft;                  // the skin file being typed, applied when the field is left
   bool skinPathTyping = false;                // the skin file field was active at the end of the last frame
   std::string refused;                        // why the last edit was not taken ("key: problem"), or empty
@@ -62,6 +71,7 @@ struct PanelResult {
   bool saveRequested = false;  // save the settings to state.settingsPath
   bool loadRequested = false;  // load them from state.settingsPath
   bool frameRequested = false;  // "Frame model": fit the model into the free part again
+  bool recordToggled = false;   // Record (start one to state.recordPath) or Stop pressed
   // Where the panel's window stood this frame (shown, collapsed or not): the
   // scene is framed in the part it leaves free.
   PanelPlacement placement;

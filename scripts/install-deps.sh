@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
 )
 
 missing=()

@@ -4,9 +4,10 @@
 #   scripts/run.sh [furdog|furdog2|furgrass|fursp]
 #   scripts/run.sh furview MODEL.obj [furview options]
 #   scripts/run.sh furview MODEL.obj --screenshot mine.png   # the picture where you say
+#   scripts/run.sh furview MODEL.obj --record swing.gif --moves FILE   # a clip instead
 # With a display: opens the window (ESC ends it).
 # Without one: runs it on a virtual display (Xvfb), saves a PNG of its window
-# and prints where the picture is.
+# (or the clip --record asks for) and prints where the file is.
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
@@ -25,7 +26,7 @@ esac
 bash scripts/install-deps.sh
 # The same build as scripts/test.sh, so that running one after the other
 # does not rebuild everything.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUR_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
 has_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
@@ -40,11 +41,11 @@ if [ "$program" = furview ]; then
     exec "$root/build/runtime/furview" "$@"
   fi
   echo "no display here: running furview on a virtual display and taking a picture of its window"
-  # The user's own --screenshot path is kept; otherwise the picture goes to
-  # build/screenshots. furview prints the picture's path last.
+  # The user's own --screenshot path or --record clip is kept; otherwise the
+  # picture goes to build/screenshots. furview prints the file's path last.
   for arg in "$@"; do
     case "$arg" in
-      --screenshot|--screenshot=*)
+      --screenshot|--screenshot=*|--record|--record=*)
         exec "$root/tools/with-display.sh" "$root/build/runtime/furview" "$@";;
     esac
   done

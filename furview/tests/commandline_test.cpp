@@ -72,6 +72,30 @@ const BadCommandLine kBadCommandLines[] = {
      "--frames: \"1000001\" is not a whole number from 1 to 1000000"},
     {"ScreenshotWithoutValue", {"a.obj", "--screenshot"}, "--screenshot needs a value"},
     {"EmptyScreenshot", {"a.obj", "--screenshot", ""}, "--screenshot: the file name is empty"},
+    {"RecordUnknownExtension", {"a.obj", "--record", "out.avi"},
+     "--record: \"out.avi\" does not end in .mp4, .webm or .gif"},
+    {"RecordWithoutExtension", {"a.obj", "--record", "movie"},
+     "--record: \"movie\" does not end in .mp4, .webm or .gif"},
+    {"EmptyRecord", {"a.obj", "--record", ""}, "--record: the file name is empty"},
+    {"RecordWithoutValue", {"a.obj", "--record"}, "--record needs a value"},
+    {"RecordAndScreenshot", {"a.obj", "--record", "o.mp4", "--screenshot", "o.png"},
+     "--record and --screenshot cannot be combined (a run records a video or takes a picture)"},
+    {"ZeroFps", {"a.obj", "--record", "o.mp4", "--fps", "0"}, "--fps: \"0\" is not a whole number from 1 to 240"},
+    {"FractionalFps", {"a.obj", "--record", "o.mp4", "--fps", "29.97"},
+     "--fps: \"29.97\" is not a whole number from 1 to 240"},
+    {"NegativeSeconds", {"a.obj", "--record", "o.gif", "--seconds=-2"},
+     "--seconds: \"-2\" is not a number of seconds above 0 and up to 3600"},
+    {"ZeroSeconds", {"a.obj", "--record", "o.gif", "--seconds", "0"},
+     "--seconds: \"0\" is not a number of seconds above 0 and up to 3600"},
+    {"SecondsNotANumber", {"a.obj", "--record", "o.gif", "--seconds", "5s"},
+     "--seconds: \"5s\" is not a number of seconds above 0 and up to 3600"},
+    {"TurntableNotANumber", {"a.obj", "--record", "o.webm", "--turntable", "fast"},
+     "--turntable: \"fast\" is not a number of degrees per second from -3600 to 3600"},
+    {"SecondsWithoutRecord", {"a.obj", "--seconds", "3"}, "--seconds requires --record"},
+    {"FpsWithoutRecord", {"a.obj", "--fps", "3"}, "--fps requires --record"},
+    {"TurntableWithoutRecord", {"a.obj", "--turntable", "30"}, "--turntable requires --record"},
+    {"MovesWithoutRecord", {"a.obj", "--moves", "m.txt"}, "--moves requires --record"},
+    {"EmptyMoves", {"a.obj", "--record", "o.mp4", "--moves", ""}, "--moves: the file name is empty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewCommandLine, ::testing::ValuesIn(kBadCommandLines),
@@ -140,7 +164,28 @@ FurviewOptions withRestLog() {
   return o;
 }
 
+FurviewOptions recording(const char* path, double seconds, int32_t fps, double turntable) {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.recordPath = path;
+  o.recordSeconds = seconds;
+  o.recordFps = fps;
+  o.turntableDegreesPerSecond = turntable;
+  return o;
+}
+
+FurviewOptions withMoves(const char* moves) {
+  FurviewOptions o = recording("out.mp4", 5.0, 30, 0.0);
+  o.movesPath = moves;
+  return o;
+}
+
 const GoodCommandLine kGoodCommandLines[] = {
+    {"RecordTakesItsDefaults", {"dog.obj", "--record", "out.mp4"}, recording("out.mp4", 5.0, 30, 0.0)},
+    {"RecordEverything",
+     {"dog.obj", "--record", "Out.WEBM", "--seconds", "2.5", "--fps", "24", "--turntable=-45"},
+     recording("Out.WEBM", 2.5, 24, -45.0)},
+    {"RecordWithMoves", {"dog.obj", "--record", "out.mp4", "--moves", "swing.txt"}, withMoves("swing.txt")},
+    {"RecordGif", {"dog.obj", "--fps", "10", "--record", "a/b.gif"}, recording("a/b.gif", 5.0, 10, 0.0)},
     {"ModelOnlyTakesTheDefaults", {"dog.obj"}, modelOnly("dog.obj")},
     {"PresetFurdog", {"dog.obj", "--preset", "furdog"}, withPreset("furdog")},
     {"PresetFurgrassWithEquals", {"dog.obj", "--preset=furgrass"}, withPreset("furgrass")},
@@ -155,6 +200,12 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"FrameDelayZero", {"dog.obj", "--frame-delay=0"}, withFrameDelay(0)},
     {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
 };
+
+TEST(FurviewRecordFrames, AreSecondsTimesFpsRoundedAndOneAtLeast) {
+  EXPECT_EQ(recordFrameCount(recording("a.mp4", 5.0, 30, 0.0)), 150);
+  EXPECT_EQ(recordFrameCount(recording("a.mp4", 0.55, 10, 0.0)), 6);
+  EXPECT_EQ(recordFrameCount(recording("a.mp4", 0.01, 10, 0.0)), 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, GoodFurviewCommandLine, ::testing::ValuesIn(kGoodCommandLines),
                          [](const auto& info) { return std::string(info.param.name); });

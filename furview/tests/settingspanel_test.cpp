@@ -436,6 +436,43 @@ TEST(PanelFile, SaveAndLoadAreRequestsForTheTypedPath) {
   EXPECT_FALSE(panel.reported().any());
 }
 
+TEST(PanelRecord, RecordIsARequestForTheTypedFileAndStopShowsWhileRecording) {
+  PanelUnderTest panel("furdog");
+  EXPECT_EQ(panel.state.recordPath, "furview.mp4");
+  panel.typeInto("###record.path", "swing.gif");
+  EXPECT_EQ(panel.state.recordPath, "swing.gif");
+  panel.activate("###record.toggle");
+  int toggles = 0;
+  for (const PanelResult& r : panel.results) toggles += r.recordToggled;
+  EXPECT_EQ(toggles, 1);
+  EXPECT_FALSE(panel.reported().any());
+
+  panel.context.recording = true;
+  panel.context.recordedSeconds = 2.5;
+  panel.context.recordedFrames = 75;
+  const std::vector<std::string> lines = panel.text();
+  EXPECT_TRUE(hasLine(lines, "[ Stop ] 2.5 s, 75 frames"));
+  EXPECT_FALSE(hasLine(lines, "[ Record ]"));
+}
+
+TEST(PanelRecord, ACommandLineRecordingCannotBeStoppedFromThePanel) {
+  PanelUnderTest panel("furdog");
+  panel.context.recording = true;
+  panel.context.recordingStoppable = false;
+  panel.results.clear();
+  panel.activate("###record.toggle");
+  for (const PanelResult& r : panel.results) EXPECT_FALSE(r.recordToggled);
+}
+
+TEST(PanelRecord, TheOutcomeShowsUnderTheButton) {
+  PanelUnderTest panel("furdog");
+  panel.context.recordMessage = "Recorded 90 frames to swing.mp4";
+  const std::vector<std::string> lines = panel.text();
+  const auto button = std::find(lines.begin(), lines.end(), "[ Record ]");
+  ASSERT_NE(button, lines.end());
+  ASSERT_NE(button + 1, lines.end());
+  EXPECT_EQ(*(button + 1), "Recorded 90 frames to swing.mp4");
+}
 
 // ---- the view ------------------------------------------------------------------
 
