@@ -264,13 +264,22 @@ void frameModel(FurviewSession& session) {
   session.view.zoom = 1.0;
 }
 
+namespace {
+
+// The faces take the materials' fur switches; other faces are furred now,
+// so the shell face lists follow.
+void furFacesOfMaterials(FurviewSession& session) {
+  FurObject& object = furObject(session);
+  applyMaterialFlags(session, *object.furMesh);
+  buildShellCulling(object);
+}
+
+}  // namespace
+
 void setMaterialFur(FurviewSession& session, size_t material, bool furred) {
   if (material >= session.materialFur.size()) return;
   session.materialFur[material] = furred;
-  FurObject& object = furObject(session);
-  applyMaterialFlags(session, *object.furMesh);
-  // Other faces are furred now: the shell face lists follow.
-  buildShellCulling(object);
+  furFacesOfMaterials(session);
 }
 
 std::vector<MaterialFur> sessionMaterialFur(const FurviewSession& session) {
@@ -295,9 +304,7 @@ std::vector<std::string> applyMaterialSwitches(FurviewSession& session, std::spa
   }
   if (next != session.materialFur) {
     session.materialFur = std::move(next);
-    FurObject& object = furObject(session);
-    applyMaterialFlags(session, *object.furMesh);
-    buildShellCulling(object);
+    furFacesOfMaterials(session);
   }
   return unknown;
 }

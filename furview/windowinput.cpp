@@ -42,15 +42,26 @@ KeyModifiers heldModifiers() {
 // Every event waits in the session's queue for the next frame.
 void queueEvent(InputEvent event) { pushInput(windowSession().input, event); }
 
-InputEvent keyEvent(InputKind kind, int code, bool down, int x, int y) {
+InputEvent pointerEvent(InputKind kind, int x, int y) {
   InputEvent event;
   event.kind = kind;
-  event.code = code;
-  event.down = down;
   event.x = x;
   event.y = y;
+  return event;
+}
+
+// A key or button event, with the modifiers held as it came.
+InputEvent heldEvent(InputKind kind, bool down, int x, int y) {
+  InputEvent event = pointerEvent(kind, x, y);
+  event.down = down;
   event.hasModifiers = true;
   event.modifiers = heldModifiers();
+  return event;
+}
+
+InputEvent keyEvent(InputKind kind, int code, bool down, int x, int y) {
+  InputEvent event = heldEvent(kind, down, x, y);
+  event.code = code;
   return event;
 }
 
@@ -60,40 +71,18 @@ void onSpecial(int key, int x, int y) { queueEvent(keyEvent(InputKind::specialKe
 void onSpecialUp(int key, int x, int y) { queueEvent(keyEvent(InputKind::specialKey, key, false, x, y)); }
 
 void onMouse(int button, int state, int x, int y) {
-  InputEvent event;
-  event.kind = InputKind::mouseButton;
-  event.down = state == GLUT_DOWN;
+  InputEvent event = heldEvent(InputKind::mouseButton, state == GLUT_DOWN, x, y);
   event.windowButton = button;
   event.panelButton = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1 : button == GLUT_MIDDLE_BUTTON ? 2 : -1;
-  event.x = x;
-  event.y = y;
-  event.hasModifiers = true;
-  event.modifiers = heldModifiers();
   queueEvent(event);
 }
 
-void onMotion(int x, int y) {
-  InputEvent event;
-  event.kind = InputKind::motion;
-  event.x = x;
-  event.y = y;
-  queueEvent(event);
-}
-
-void onPassiveMotion(int x, int y) {
-  InputEvent event;
-  event.kind = InputKind::passiveMotion;
-  event.x = x;
-  event.y = y;
-  queueEvent(event);
-}
+void onMotion(int x, int y) { queueEvent(pointerEvent(InputKind::motion, x, y)); }
+void onPassiveMotion(int x, int y) { queueEvent(pointerEvent(InputKind::passiveMotion, x, y)); }
 
 void onWheel(int, int direction, int x, int y) {
-  InputEvent event;
-  event.kind = InputKind::wheel;
+  InputEvent event = pointerEvent(InputKind::wheel, x, y);
   event.wheelSteps = direction > 0 ? 1 : direction < 0 ? -1 : 0;
-  event.x = x;
-  event.y = y;
   queueEvent(event);
 }
 

@@ -300,20 +300,6 @@ bool acceptsCloseRequests(Display* display, Window window) {
   return listed;
 }
 
-// What a window manager sends when the close button is pressed; the test
-// display has no window manager, so the test sends it.
-void pressCloseButton(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
-}
-
 enum class Ending { closeButton, escape };
 
 struct CloseCase {

@@ -186,20 +186,6 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewRecord, ::testing::ValuesIn(kBa
 
 enum class Stop { interrupt, escape, closeButton };
 
-// What a window manager sends when the close button is pressed; the test
-// display has none, so the test sends it.
-void pressCloseButton(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
-}
-
 struct StopCase {
   const char* name;
   Stop stop;

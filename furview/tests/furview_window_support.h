@@ -72,6 +72,20 @@ inline std::optional<ButtonPair> findFileButtons(const RgbaPicture& picture) {
   return std::nullopt;
 }
 
+// What a window manager sends when the close button is pressed; the test
+// display has no window manager, so the test sends it.
+inline void pressCloseButton(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
 // The scene right of the panel; the panel's own lines (frame time, file
 // message) change by themselves.
 inline constexpr PictureRegion kLeftOfScene{0, 0, 380, 100000};
