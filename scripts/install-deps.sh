@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libx11-dev libxtst-dev libxdamage-dev libxres-dev python3-pil
@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgl1-mesa-dri mesa-utils
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+  libassimp-dev assimp-testmodels
 )
 
 missing=()
