@@ -96,8 +96,11 @@ struct FramePath {
   FurGeometrySender geometry = kStreamedGeometry;
   // Front ends with more to do: stepHair replaces the hair step of the
   // update step (frameUpdate) when set; drawOnTop draws over the overlay,
-  // just before the swap.
+  // just before the swap. moveSurface moves the mesh's vertices after the
+  // drag's motion and before the face normals follow (an animated model's
+  // pose).
   std::function<void(Viewer&)> stepHair = {};
+  std::function<void(Viewer&)> moveSurface = {};
   std::function<void(Viewer&)> drawOnTop = {};
 };
 

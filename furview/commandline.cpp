@@ -19,7 +19,9 @@ const char* const kHelpBody =
     "Shows fur on a model of your own, with a panel to tune it live.\n"
     "\n"
     "Arguments:\n"
-    "  MODEL.obj              Wavefront OBJ model (its material library beside it)\n"
+    "  MODEL.obj              Wavefront OBJ model (its material library beside it), or a model\n"
+    "                         in any format the Open Asset Import Library reads (glTF, GLB,\n"
+    "                         FBX, COLLADA, PLY, STL, 3DS, ...)\n"
     "\n"
     "Options:\n"
     "  --preset NAME          start from a program's fur: furdog, furdog2, furgrass or fursp\n"
@@ -35,6 +37,9 @@ const char* const kHelpBody =
     "  --fps N                frames per second of the recording (default 30)\n"
     "  --turntable DEG        turn the model DEG degrees per second of the recording\n"
     "  --moves FILE           drags and keys at set times of the recording (see README)\n"
+    "  --animation NAME|N     the clip an animated model plays (default: its first)\n"
+    "  --speed X              clip seconds per second (default 1; negative plays backwards)\n"
+    "  --time S               where in the clip to start, in seconds (default 0)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
@@ -146,6 +151,26 @@ std::optional<std::string> applyTurntable(const std::string& text, FurviewOption
   return std::nullopt;
 }
 
+std::optional<std::string> applySpeed(const std::string& text, FurviewOptions& options) {
+  const auto speed = decimalNumber(text);
+  if (!speed || std::abs(*speed) > kMaxAnimationSpeed) {
+    return "--speed: " + quoteText(text) + " is not a number from -" + std::to_string(static_cast<int>(kMaxAnimationSpeed)) +
+           " to " + std::to_string(static_cast<int>(kMaxAnimationSpeed));
+  }
+  options.animationSpeed = *speed;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyStartTime(const std::string& text, FurviewOptions& options) {
+  const auto seconds = decimalNumber(text);
+  if (!seconds || *seconds < 0.0 || *seconds > kMaxAnimationStartSeconds) {
+    return "--time: " + quoteText(text) + " is not a number of seconds from 0 to " +
+           std::to_string(static_cast<int>(kMaxAnimationStartSeconds));
+  }
+  options.animationSeconds = *seconds;
+  return std::nullopt;
+}
+
 // A structural error from CLI11 in our words; its own text where it has none.
 std::string structureProblem(const CLI::ParseError& error) {
   const std::string text = error.what();
@@ -177,7 +202,8 @@ const std::string& furviewUsageLine() {
   static const std::string line =
       "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
       "[--screenshot OUT.png [--frames N]] "
-      "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] [--no-panel] [--frame-delay MS] [--log-rest]\n";
+      "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] "
+      "[--animation NAME|N] [--speed X] [--time S] [--no-panel] [--frame-delay MS] [--log-rest]\n";
   return line;
 }
 
@@ -185,6 +211,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   FurviewOptions options;
   std::string preset, settings, skin, size, screenshot, frames, frameDelay;
   std::string record, seconds, fps, turntable, moves;
+  std::string animation, speed, startTime;
 
   CLI::App app("furview");
   app.set_help_flag("-h,--help");
@@ -202,6 +229,9 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* turntableOption = app.add_option("--turntable", turntable);
   CLI::Option* movesOption = app.add_option("--moves", moves);
   CLI::Option* frameDelayOption = app.add_option("--frame-delay", frameDelay);
+  CLI::Option* animationOption = app.add_option("--animation", animation);
+  CLI::Option* speedOption = app.add_option("--speed", speed);
+  CLI::Option* startTimeOption = app.add_option("--time", startTime);
   bool noPanel = false;
   app.add_flag("--no-panel", noPanel);
   bool logRest = false;
@@ -239,6 +269,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   if (recordOption->count() > 0) options.recordPath = record;
   if (movesOption->count() > 0) options.movesPath = moves;
+  if (animationOption->count() > 0) options.animation = animation;
   options.showPanel = !noPanel;
   options.logRest = logRest;
 
@@ -258,6 +289,9 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem && fpsOption->count() > 0) problem = applyFps(fps, options);
   if (!problem && turntableOption->count() > 0) problem = applyTurntable(turntable, options);
   if (!problem && frameDelayOption->count() > 0) problem = applyFrameDelay(frameDelay, options);
+  if (!problem) problem = checkNotEmpty("--animation", options.animation);
+  if (!problem && speedOption->count() > 0) problem = applySpeed(speed, options);
+  if (!problem && startTimeOption->count() > 0) problem = applyStartTime(startTime, options);
   if (problem) {
     result.exit = usageError(*problem);
     return result;

@@ -21,6 +21,8 @@ inline constexpr double kMaxRecordSeconds = 3600.0;
 inline constexpr int32_t kDefaultRecordFps = 30;
 inline constexpr int32_t kMaxRecordFps = 240;
 inline constexpr double kMaxTurntableDegreesPerSecond = 3600.0;
+inline constexpr double kMaxAnimationSpeed = 10.0;
+inline constexpr double kMaxAnimationStartSeconds = 86400.0;
 
 struct FurviewOptions {
   std::string modelPath;                     // MODEL.obj
@@ -36,6 +38,9 @@ struct FurviewOptions {
   int32_t recordFps = kDefaultRecordFps;         // --fps N (only with --record)
   double turntableDegreesPerSecond = 0.0;        // --turntable DEG (only with --record): the model turns
   std::optional<std::string> movesPath;          // --moves FILE (only with --record): scripted drags and keys
+  std::optional<std::string> animation;          // --animation NAME|N: the clip an animated model plays
+  double animationSpeed = 1.0;                   // --speed X
+  double animationSeconds = 0.0;                 // --time S: where the clip starts
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
   bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes

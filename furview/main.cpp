@@ -69,6 +69,14 @@ int main(int argc, char** argv) {
 
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
+  // A clip the model does not have is named before the window opens.
+  if (options.animation) {
+    const PlaybackStart check = startPlayback(*read.model, MeshBuild::sharedVertices, options.animation);
+    if (!check.problem.empty()) {
+      std::fprintf(stderr, "furview: %s\n", check.problem.c_str());
+      return kUsageExitStatus;
+    }
+  }
 
   // GLUT sees the program's name only: furview's options are not its own.
   int glutArgc = 1;
@@ -99,6 +107,12 @@ int main(int argc, char** argv) {
   // model is fitted beside the panel.
   session.view.fitted = options.showPanel;
   session.frameDelayMs = options.frameDelayMs;
+  // Pictures taken unattended show the same pose on every run: the clip
+  // steps by the video's frame time, or a fixed step before a screenshot.
+  std::optional<double> fixedStep;
+  if (options.recordPath) fixedStep = 1.0 / options.recordFps;
+  if (options.screenshotPath) fixedStep = kFixedAnimationStep;
+  startSessionAnimation(session, options.animation, options.animationSpeed, options.animationSeconds, fixedStep);
   session.logRest = options.logRest;
   if (options.screenshotPath) {
     session.screenshot.emplace();

@@ -73,6 +73,10 @@ void rebuildMesh(FurviewSession& session) {
   viewer.randomAfterMesh = fresh;
   // A new mesh stands unturned: its own offsets are the ones to go back to.
   keepUnturnedOffsets(session, *mesh);
+  if (session.playback) {
+    session.playback->sourceVertex = furVertexSources(*viewer.scene.model, session.applied.surface.meshBuild);
+    session.playback->turn = Mat4{};
+  }
   applyMaterialFlags(session, *mesh);
   const Vec3 place = object.furMesh->centre;
   translateMesh(*mesh, place.x - mesh->centre.x, place.y - mesh->centre.y, place.z - mesh->centre.z);
@@ -90,6 +94,11 @@ void rebuildDriver(FurviewSession& session) {
   session.solver.reset();
   FurMesh& mesh = *furObject(session).furMesh;
   session.solverUnavailable = solverUnavailableReason(mesh.vertices.size());
+  // The solver's springs rest along the surface it was built on; a model
+  // whose surface bends under it would pull the tips to the wrong places.
+  if (session.solverUnavailable.empty() && session.playback) {
+    session.solverUnavailable = "The spring solver is for still models; this one is animated.";
+  }
   if (session.applied.dynamics.hairDriver != HairDriver::springSolver) return;
   // The tips rest along the normals the frame pulls them to (each face's,
   // as the frame sets them), not the model's smoothed ones: springs built
@@ -195,6 +204,35 @@ void applySettings(FurviewSession& session, const FurPreset& requested) {
   if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
 }
 
+void startSessionAnimation(FurviewSession& session, const std::optional<std::string>& clip, double speed,
+                           double startSeconds, std::optional<double> fixedStep) {
+  Viewer& viewer = *session.viewer;
+  PlaybackStart start = startPlayback(*viewer.scene.model, session.applied.surface.meshBuild, clip);
+  if (!start.playback) return;
+  session.playback = std::move(start.playback);
+  AnimationPlayback& playback = *session.playback;
+  playback.speed = speed;
+  playback.playSeconds = startSeconds;
+  playback.fixedStep = fixedStep;
+  // The mesh stands in the pose of its start, the hair at rest along it.
+  FurObject& object = furObject(session);
+  FurMesh& mesh = *object.furMesh;
+  poseFurMesh(playback, mesh);
+  for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
+  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  initHairState(*object.hairDynamics);
+  rebuildWeld(session);
+  rebuildDriver(session);
+  applyImmediate(session);
+}
+
+void advanceSessionAnimation(FurviewSession& session, double frameSeconds) {
+  if (!session.playback) return;
+  DragState& drag = session.viewer->drag;
+  addPlaybackTurn(*session.playback, drag.dragRotX, drag.dragRotY);
+  advancePlayback(*session.playback, frameSeconds);
+}
+
 std::string loadSessionSettings(FurviewSession& session, const std::string& path) {
   SettingsReadResult read = readSettingsFile(path);
   if (read.failure) return messageText(*read.failure);
@@ -254,6 +292,12 @@ void frameModel(FurviewSession& session) {
       vertex.prevPosition = vertex.position;  // no swing from the jump
     }
     mesh.centre = home;
+  }
+  if (session.playback) {
+    // Stood unturned, posed at the clip's time now, without a swing.
+    session.playback->turn = Mat4{};
+    poseFurMesh(*session.playback, mesh);
+    for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
   }
   // The hair starts again from the normals of the model as it now stands.
   for (FurFace& face : mesh.faces) updateFaceNormal(face);

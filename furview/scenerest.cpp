@@ -2,8 +2,9 @@
 #include "furview/scenerest.h"
 
 bool decideSceneRest(SceneRest& rest, const RestInputs& in) {
-  if (in.viewerInput || in.panelChanged || in.regrowing) rest.liveFramesSinceChange = 0;
-  rest.resting = !in.viewerInput && !in.panelChanged && !in.regrowing && !in.screenshotPending && in.hairSettled &&
+  if (in.viewerInput || in.panelChanged || in.regrowing || in.animating) rest.liveFramesSinceChange = 0;
+  rest.resting = !in.viewerInput && !in.panelChanged && !in.regrowing && !in.animating && !in.screenshotPending &&
+                 in.hairSettled &&
                  in.pictureKept && rest.liveFramesSinceChange >= kLiveFramesAfterChange;
   return rest.resting;
 }

@@ -20,6 +20,7 @@ struct RestInputs {
   bool screenshotPending = false;  // the screenshot is still to be taken
   bool hairSettled = false;        // the hair has stayed still over the last live frames
   bool pictureKept = false;        // a scene picture at the window's size is kept
+  bool animating = false;          // the model's clip plays: every frame is a new pose
 };
 
 struct SceneRest {

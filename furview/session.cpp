@@ -299,6 +299,7 @@ void drawRestingFrame(FurviewSession& session) {
 
 void runSessionFrame(FurviewSession& session) {
   const Clock::time_point start = Clock::now();
+  const double frameSeconds = std::chrono::duration<double>(start - session.lastFrameStart).count();
   measureFrame(session);
   const bool regrown = takeFinishedGrowth(session);
   const PanelOutcome panel = buildPanel(session);
@@ -310,6 +311,7 @@ void runSessionFrame(FurviewSession& session) {
   rest.regrowing = regrown || session.growth != nullptr;
   rest.screenshotPending = screenshotPending(session) || capturingPlan(session) != nullptr;
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
+  rest.animating = session.playback && session.playback->playing;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   const bool wasResting = session.rest.resting;
   const bool resting = decideSceneRest(session.rest, rest);
@@ -324,7 +326,11 @@ void runSessionFrame(FurviewSession& session) {
       session.viewer->drag.dragRotY += session.record->turnPerFrame;
     }
     if (const RecordPlan* plan = capturingPlan(session)) holdOverlayRate(session.viewer->overlay, plan->fps);
+    advanceSessionAnimation(session, frameSeconds);
     FramePath path;
+    if (session.playback) {
+      path.moveSurface = [&session](Viewer& viewer) { poseFurMesh(*session.playback, *viewer.scene.object->furMesh); };
+    }
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
     runFrame(*session.viewer, path);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "furview/animationplay.h"
 #include "furview/framing.h"
 #include "furview/inputqueue.h"
 #include "furview/moves.h"
@@ -64,6 +65,8 @@ struct FurviewSession {
   std::string shaderMessage;  // why the last shader pair could not be used, or ""
   std::string fileMessage;
   std::string solverUnavailable;  // why the solver cannot drive this mesh, or ""
+  // The clip the model plays, when it moves.
+  std::optional<AnimationPlayback> playback;
   // Materials: each one's fur switch, and each group's material (groups in
   // the order the mesh numbers them).
   std::vector<std::string> materialNames;
@@ -182,6 +185,16 @@ std::string setShellDetail(FurObject& object, size_t target);
 // radius in pixels, and the surface made again when it is out of date
 // (shellDetailOutdated). A fall-back is said once on standard error.
 void updateShellDetail(FurviewSession& session, double radiusPixels);
+
+// The model's clip started (at the time given, seconds into the clip) when
+// the model moves; the clip is known to be there. fixedStep: the clip's
+// step per frame for reproducible pictures.
+void startSessionAnimation(FurviewSession& session, const std::optional<std::string>& clip, double speed,
+                           double startSeconds, std::optional<double> fixedStep);
+
+// The frame's part of the clip: advanced by the frame's time, the drag's
+// pending turns taken into its placement. Before runFrame.
+void advanceSessionAnimation(FurviewSession& session, double frameSeconds);
 
 // The model framed again ('f', "Frame model"): the drag's turns and moves
 // undone (the model back where the programs put it, its hair at rest), the

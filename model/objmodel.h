@@ -19,6 +19,8 @@
 #include "common/report.h"
 #include "common/vec3.h"
 
+struct AnimatedRig;
+
 struct ObjTriangle {
   int32_t vertexIndices[3] = {0, 0, 0};    // 1-based into ObjModel::vertices
   int32_t normalIndices[3] = {0, 0, 0};    // 1-based; 0 when the face form has no normals
@@ -64,6 +66,10 @@ struct ObjModel {
   // Newest name first, "default" last; lenient reading puts the groups a
   // material change adds right after the name's earlier ones.
   std::forward_list<ObjGroup> groups;
+  // What moves the vertices of a model read with clips (bones, node keys,
+  // morph targets; vertices numbered as here, less one); empty for a still
+  // model.
+  std::shared_ptr<const AnimatedRig> animation;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the
@@ -140,6 +146,18 @@ struct ObjBounds {
 
 // The box of the model's positions; the model must hold at least one.
 ObjBounds glmBounds(const ObjModel& model);
+
+// Where glmCentreAndScale puts a box: its centre (as float) goes to the
+// origin, then everything is multiplied by scale (double: see below);
+// reportedScale is what glmCentreAndScale returns.
+struct ObjPlacement {
+  float centre[3] = {0.0f, 0.0f, 0.0f};
+  double scale = 1.0;
+  float reportedScale = 1.0f;
+};
+ObjPlacement glmUnitPlacement(const ObjBounds& bounds);
+// A position moved as glmCentreAndScale moves the model's.
+Vec3 glmPlace(const ObjPlacement& placement, Vec3 position);
 
 // Moves the bounding-box centre to the origin and scales by 2 / the largest
 // bound sum; returns the scale. A model without positions is left alone

@@ -21,35 +21,39 @@ ObjBounds glmBounds(const ObjModel& model) {
   return b;
 }
 
-float glmCentreAndScale(ObjModel& model) {
-  if (model.vertexCount == 0 || model.vertices.size() <= model.vertexCount) return 1.0f;
-  const ObjBounds b = glmBounds(model);
-
+ObjPlacement glmUnitPlacement(const ObjBounds& b) {
   // The sum of the magnitudes of both bounds, which is the extent only when
   // the box contains the origin on that axis.
+  ObjPlacement placement;
   double largestSum = 0.0;
-  float centre[3];
   for (int axis = 0; axis < 3; ++axis) {
     largestSum = std::max(largestSum, std::fabs(b.max[axis]) + std::fabs(b.min[axis]));
-    centre[axis] = static_cast<float>((b.min[axis] + b.max[axis]) * 0.5);
+    placement.centre[axis] = static_cast<float>((b.min[axis] + b.max[axis]) * 0.5);
   }
   // Every position at the origin: nothing to scale, only to centre. For a
   // box so small that 2 / sum overflows a float, the exact double factor is
   // applied instead (the scaled positions stay within [-1, 1]) and the
   // largest float is returned.
   const double exact = largestSum > 0.0 ? 2.0 / largestSum : 1.0;
-  const float scale = static_cast<float>(std::min(exact, static_cast<double>(FLT_MAX)));
-  const double applied = exact <= FLT_MAX ? static_cast<double>(scale) : exact;
+  placement.reportedScale = static_cast<float>(std::min(exact, static_cast<double>(FLT_MAX)));
+  placement.scale = exact <= FLT_MAX ? static_cast<double>(placement.reportedScale) : exact;
+  return placement;
+}
 
-  for (uint32_t i = 1; i <= model.vertexCount; ++i) {
-    Vec3& v = model.vertices[i];
-    float* c[3] = {&v.x, &v.y, &v.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      const float moved = static_cast<float>(double{*c[axis]} - centre[axis]);
-      *c[axis] = static_cast<float>(double{moved} * applied);
-    }
+Vec3 glmPlace(const ObjPlacement& placement, Vec3 position) {
+  float c[3] = {position.x, position.y, position.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const float moved = static_cast<float>(double{c[axis]} - placement.centre[axis]);
+    c[axis] = static_cast<float>(double{moved} * placement.scale);
   }
-  return scale;
+  return {c[0], c[1], c[2]};
+}
+
+float glmCentreAndScale(ObjModel& model) {
+  if (model.vertexCount == 0 || model.vertices.size() <= model.vertexCount) return 1.0f;
+  const ObjPlacement placement = glmUnitPlacement(glmBounds(model));
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) model.vertices[i] = glmPlace(placement, model.vertices[i]);
+  return placement.reportedScale;
 }
 
 void glmTriangleNormals(ObjModel& model) {

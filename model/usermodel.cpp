@@ -3,6 +3,7 @@
 // program's name before every message of these steps and every warning.
 #include "model/usermodel.h"
 
+#include "model/assimpread.h"
 #include "model/surface.h"
 
 namespace {
@@ -37,6 +38,14 @@ ObjReadResult finish(ObjReadResult read, const UserModelOptions& options) {
 }  // namespace
 
 ObjReadResult readUserModelFile(const std::string& path, const UserModelOptions& options) {
+  if (readsThroughAssimp(path)) {
+    ObjReadResult read = readAssimpModel(path);
+    // The library's refusals name the program as furview's own do.
+    if (read.failure) {
+      for (Message& message : read.failure->messages) message.text.insert(0, options.program + ": ");
+    }
+    return finish(std::move(read), options);
+  }
   return finish(glmReadOBJ(path, lenientOptions(options)), options);
 }
 

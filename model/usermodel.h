@@ -17,7 +17,8 @@ struct UserModelOptions {
   std::function<void(const ObjReadProgress&)> progress;
 };
 
-// The read's outcome: the reader's failure, or "PROGRAM: FILE: no triangles
+// Files other than .obj are read through model/assimpread.h, whose
+// failures get the "PROGRAM: " lead too. The read's outcome: the reader's failure, or "PROGRAM: FILE: no triangles
 // to grow fur on" (status 1) for a model without a face, or the model with
 // its warnings on the error stream, "PROGRAM: warning: ...".
 ObjReadResult readUserModelFile(const std::string& path, const UserModelOptions& options = {});

@@ -1,0 +1,268 @@
+// Models in other formats: generated glTF, PLY and STL files read with
+// their triangles, materials and clips; files the library refuses, scenes
+// without triangles and positions that are not finite refused with the
+// file's name; and the library's own malformed samples read without a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "animation/animation.h"
+#include "animation/skinnedtube.h"
+#include "model/assimpread.h"
+#include "model/usermodel.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+std::string failureText(const ObjReadResult& read) {
+  std::string text;
+  if (read.failure) {
+    for (const Message& m : read.failure->messages) text += m.text;
+  }
+  return text;
+}
+
+const char kTwoTrianglePly[] =
+    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 2\nproperty list uchar int vertex_indices\nend_header\n"
+    "0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n3 0 2 3\n";
+
+const char kQuadAsOnePolygonPly[] =
+    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+    "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n";
+
+const char kOneTriangleStl[] =
+    "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+    "endsolid one\n";
+
+struct GoodCase {
+  const char* name;
+  const char* file;
+  std::string text;
+  uint32_t triangles;
+  uint32_t vertices;
+  size_t clips;  // 0: a still model (no rig kept)
+};
+
+std::vector<GoodCase> goodCases() {
+  SkinnedTubeShape tube;
+  tube.rings = 3;
+  tube.segments = 4;
+  return {
+      {"gltf_skinned_tube", "tube.gltf", skinnedTubeGltf(tube), 16, 12, 1},
+      {"ply_two_triangles", "square.ply", kTwoTrianglePly, 2, 4, 0},
+      {"ply_polygon_triangulated", "quad.ply", kQuadAsOnePolygonPly, 2, 4, 0},
+      {"stl_one_triangle", "one.stl", kOneTriangleStl, 1, 3, 0},
+  };
+}
+
+class AssimpGoodFile : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(AssimpGoodFile, ReadsTrianglesNormalsAndMaterials) {
+  const GoodCase& c = GetParam();
+  TempFolder folder("assimp");
+  const ObjReadResult read = readAssimpModel(folder.write(c.file, c.text));
+  ASSERT_FALSE(read.failure) << failureText(read);
+  const ObjModel& model = *read.model;
+  EXPECT_EQ(model.triangleCount, c.triangles);
+  EXPECT_EQ(model.vertexCount, c.vertices);
+  EXPECT_EQ(model.normalCount, c.vertices);
+  ASSERT_GE(model.materialCount, 1u);
+  size_t grouped = 0;
+  for (const ObjGroup& group : model.groups) {
+    grouped += group.triangleIndices.size();
+    EXPECT_LT(group.material, model.materialCount);
+  }
+  EXPECT_EQ(grouped, c.triangles);
+  // Every corner has a unit normal, made by the reader where the file has none.
+  for (const ObjTriangle& triangle : model.triangles) {
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_GE(triangle.normalIndices[k], 1);
+      EXPECT_NEAR(length(model.normals[triangle.normalIndices[k]]), 1.0f, 1e-4f);
+    }
+  }
+  EXPECT_EQ(model.animation != nullptr ? model.animation->clips.size() : 0u, c.clips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AssimpGoodFile, testing::ValuesIn(goodCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssimpRead, TubeKeepsItsBaseColourBonesAndClip) {
+  SkinnedTubeShape tube;
+  TempFolder folder("assimp");
+  const ObjReadResult read = readAssimpModel(folder.write("tube.gltf", skinnedTubeGltf(tube)));
+  ASSERT_FALSE(read.failure) << failureText(read);
+  const ObjModel& model = *read.model;
+  // The file's material, and the library's default one beside it.
+  const ObjMaterial* coat = nullptr;
+  for (const ObjMaterial& material : model.materials) coat = material.name == "coat" ? &material : coat;
+  ASSERT_NE(coat, nullptr);
+  EXPECT_NEAR(coat->diffuse[0], tube.colour[0], 1e-6f);
+  EXPECT_NEAR(coat->diffuse[1], tube.colour[1], 1e-6f);
+  ASSERT_FALSE(model.groups.empty());
+  EXPECT_EQ(&model.materials[model.groups.front().material], coat);
+  ASSERT_NE(model.animation, nullptr);
+  const AnimatedRig& rig = *model.animation;
+  EXPECT_EQ(rig.bones.size(), 2u);
+  ASSERT_EQ(rig.clips.size(), 1u);
+  EXPECT_EQ(rig.clips[0].name, "bend");
+  EXPECT_NEAR(rig.clips[0].durationSeconds, tube.clipSeconds, 1e-6);
+  // At rest the skinned positions are the file's own, whatever order the
+  // reader put them in.
+  const std::vector<Vec3> written = skinnedTubePositions(tube);
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) {
+    const Vec3 p = model.vertices[i];
+    bool found = false;
+    for (const Vec3& w : written) found = found || length(p - w) < 1e-5f;
+    EXPECT_TRUE(found) << "vertex " << i << " at " << p.x << " " << p.y << " " << p.z;
+  }
+  // At the clip's end the top ring has turned about the middle.
+  PoseScratch scratch;
+  std::vector<Vec3> posed;
+  poseVertices(rig, &rig.clips[0], tube.clipSeconds, scratch, posed);
+  float lowestTopX = 1e9f;
+  for (size_t v = 0; v < posed.size(); ++v) {
+    if (model.vertices[v + 1].y > tube.length - 1e-4f) lowestTopX = std::min(lowestTopX, -posed[v].x);
+  }
+  // The top's centre moves to x = -sin(bend) * length / 2; every top vertex
+  // lies at least that far minus the radius.
+  EXPECT_GT(lowestTopX, std::sin(tube.bendRadians) * tube.length / 2 - tube.radius - 1e-3f);
+}
+
+struct BadCase {
+  const char* name;
+  const char* file;
+  std::string text;
+  std::string expected;  // after "furview: PATH: "
+};
+
+std::vector<BadCase> badCases() {
+  return {
+      {"empty_gltf", "empty.gltf", "", "No suitable reader found"},
+      {"gltf_not_json", "broken.gltf", "{\"asset\":", ""},
+      {"stl_infinite_position", "inf.stl",
+       "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e39 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+       "endsolid s\n",
+       "vertex 2: position (inf 0 0) is not finite\n"},
+      {"ply_lines_only", "lines.ply",
+       "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+       "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n2 0 1\n",
+       "no triangles to grow fur on\n"},
+      {"stl_without_facets", "none.stl", "solid x\nendsolid x\n", "Validation failed"},
+  };
+}
+
+class AssimpBadFile : public testing::TestWithParam<BadCase> {};
+
+TEST_P(AssimpBadFile, IsRefusedNamingTheFile) {
+  const BadCase& c = GetParam();
+  TempFolder folder("assimp");
+  const std::string path = folder.write(c.file, c.text);
+  const ObjReadResult read = readUserModelFile(path);
+  ASSERT_TRUE(read.failure);
+  EXPECT_FALSE(read.model);
+  EXPECT_EQ(read.failure->exitStatus, 1);
+  ASSERT_EQ(read.failure->messages.size(), 1u);
+  EXPECT_EQ(read.failure->messages[0].stream, Stream::err);
+  const std::string text = read.failure->messages[0].text;
+  const std::string lead = "furview: " + path + ": ";
+  ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
+  // The library's own wording where it refuses; ours, whole, where we do.
+  if (c.expected.empty() || c.expected.back() != '\n') {
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    EXPECT_GT(text.size(), lead.size() + 1) << text;
+  } else {
+    EXPECT_EQ(text, lead + c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AssimpBadFile, testing::ValuesIn(badCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssimpRead, MissingFileIsNamed) {
+  const ObjReadResult read = readUserModelFile("/nonexistent/fur/model.glb");
+  ASSERT_TRUE(read.failure);
+  EXPECT_EQ(read.failure->exitStatus, 1);
+  EXPECT_EQ(failureText(read).rfind("furview: /nonexistent/fur/model.glb: ", 0), 0u) << failureText(read);
+}
+
+TEST(AssimpRead, OnlyObjKeepsItsOwnReader) {
+  EXPECT_FALSE(readsThroughAssimp("a/dog.obj"));
+  EXPECT_FALSE(readsThroughAssimp("DOG.OBJ"));
+  EXPECT_TRUE(readsThroughAssimp("dog.glb"));
+  EXPECT_TRUE(readsThroughAssimp("dog.obj.fbx"));
+  EXPECT_TRUE(readsThroughAssimp("models.obj/dog"));
+}
+
+// The library's sample files that are broken on purpose: each is either
+// read or refused with a message naming it, never a crash (the sanitizer
+// build runs this too).
+const char* const kMalformedSamples[] = {
+    "glTF2/wrongTypes/badArray.gltf",
+    "glTF2/wrongTypes/badExtension.gltf",
+    "glTF2/wrongTypes/badNumber.gltf",
+    "glTF2/wrongTypes/badObject.gltf",
+    "glTF2/wrongTypes/badString.gltf",
+    "glTF2/wrongTypes/badUint.gltf",
+    "glTF2/IndexOutOfRange/IndexOutOfRange.gltf",
+    "glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf",
+    "glTF2/IncorrectVertexArrays/Cube.gltf",
+    "glTF2/MissingBin/BoxTextured.gltf",
+    "glTF2/RecursiveNodes/RecursiveNodes.gltf",
+    "glTF2/SchemaFailures/sceneWrongType.gltf",
+    "glTF2/TestNoRootNode/NoScene.gltf",
+    "glTF2/TestNoRootNode/SceneWithoutNodes.gltf",
+    "glTF2/BoxBadNormals-glTF-Binary/BoxBadNormals.glb",
+    "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb",
+    "glTF2/issue_3269/texcoord_crash.gltf",
+    // invalid/OutOfMemory.off is left out: the library spends a minute and
+    // a half allocating for it before it gives up, too long for a test.
+    "invalid/empty.3ds",
+    "invalid/empty.ase",
+    "invalid/empty.lwo",
+    "invalid/empty.md5mesh",
+    "invalid/empty.off",
+    "invalid/empty.ply",
+    "invalid/empty.raw",
+    "invalid/empty.smd",
+    "invalid/empty.x",
+    "invalid/emptyIrrMesh.xml",
+};
+
+class MalformedSample : public testing::TestWithParam<const char*> {};
+
+TEST_P(MalformedSample, IsReadOrRefusedWithoutACrash) {
+  const std::filesystem::path path = std::filesystem::path("/usr/share/assimp/models") / GetParam();
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed (scripts/install-deps.sh)";
+  const ObjReadResult read = readUserModelFile(path.string());
+  if (read.failure) {
+    EXPECT_EQ(read.failure->exitStatus, 1);
+    EXPECT_EQ(failureText(read).rfind("furview: " + path.string() + ": ", 0), 0u) << failureText(read);
+    EXPECT_FALSE(read.model);
+    return;
+  }
+  ASSERT_TRUE(read.model);
+  const ObjModel& model = *read.model;
+  EXPECT_GT(model.triangleCount, 0u);
+  for (const ObjTriangle& triangle : model.triangles) {
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_GE(triangle.vertexIndices[k], 1);
+      ASSERT_LE(static_cast<uint32_t>(triangle.vertexIndices[k]), model.vertexCount);
+    }
+  }
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) EXPECT_TRUE(isFinite(model.vertices[i])) << "vertex " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, MalformedSample, testing::ValuesIn(kMalformedSamples),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
