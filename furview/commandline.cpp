@@ -289,7 +289,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem && fpsOption->count() > 0) problem = applyFps(fps, options);
   if (!problem && turntableOption->count() > 0) problem = applyTurntable(turntable, options);
   if (!problem && frameDelayOption->count() > 0) problem = applyFrameDelay(frameDelay, options);
-  if (!problem) problem = checkNotEmpty("--animation", options.animation);
+  if (!problem && options.animation && options.animation->empty()) problem = "--animation: the clip name is empty";
   if (!problem && speedOption->count() > 0) problem = applySpeed(speed, options);
   if (!problem && startTimeOption->count() > 0) problem = applyStartTime(startTime, options);
   if (problem) {

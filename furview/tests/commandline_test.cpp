@@ -96,6 +96,10 @@ const BadCommandLine kBadCommandLines[] = {
     {"TurntableWithoutRecord", {"a.obj", "--turntable", "30"}, "--turntable requires --record"},
     {"MovesWithoutRecord", {"a.obj", "--moves", "m.txt"}, "--moves requires --record"},
     {"EmptyMoves", {"a.obj", "--record", "o.mp4", "--moves", ""}, "--moves: the file name is empty"},
+    {"EmptyAnimation", {"a.glb", "--animation", ""}, "--animation: the clip name is empty"},
+    {"SpeedTooFast", {"a.glb", "--speed", "11"}, "--speed: \"11\" is not a number from -10 to 10"},
+    {"SpeedNotANumber", {"a.glb", "--speed", "slow"}, "--speed: \"slow\" is not a number from -10 to 10"},
+    {"NegativeTime", {"a.glb", "--time", "-1"}, "--time: \"-1\" is not a number of seconds from 0 to 86400"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewCommandLine, ::testing::ValuesIn(kBadCommandLines),
@@ -119,6 +123,14 @@ TEST_P(GoodFurviewCommandLine, FillsTheOptions) {
 FurviewOptions modelOnly(const char* model) {
   FurviewOptions o;
   o.modelPath = model;
+  return o;
+}
+
+FurviewOptions animated(const char* model, std::optional<std::string> clip, double speed, double seconds) {
+  FurviewOptions o = modelOnly(model);
+  o.animation = std::move(clip);
+  o.animationSpeed = speed;
+  o.animationSeconds = seconds;
   return o;
 }
 
@@ -199,6 +211,10 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"FrameDelay", {"dog.obj", "--frame-delay", "500"}, withFrameDelay(500)},
     {"FrameDelayZero", {"dog.obj", "--frame-delay=0"}, withFrameDelay(0)},
     {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
+    {"AnimationByName", {"fox.glb", "--animation", "Run", "--speed", "-0.5", "--time=1.25"},
+     animated("fox.glb", "Run", -0.5, 1.25)},
+    {"AnimationByNumber", {"fox.glb", "--animation=2"}, animated("fox.glb", "2", 1.0, 0.0)},
+    {"SpeedAlone", {"fox.glb", "--speed", "0"}, animated("fox.glb", std::nullopt, 0.0, 0.0)},
 };
 
 TEST(FurviewRecordFrames, AreSecondsTimesFpsRoundedAndOneAtLeast) {
