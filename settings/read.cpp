@@ -4,6 +4,7 @@
 // earliest line is reported, so the message does not depend on the parser's
 // key order; nothing is returned unless the whole file is good.
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -187,6 +188,47 @@ void readMaterials(const toml::node& node, int64_t sectionLine, std::vector<Line
   }
 }
 
+constexpr std::string_view kAnimationSection = "animation";
+
+// The [animation] table: the clip's name and its speed.
+template <typename Refuse>
+void readAnimation(const toml::node& node, int64_t sectionLine, AnimationSetting& animation, Refuse& refuse) {
+  const toml::table* table = node.as_table();
+  if (table == nullptr) {
+    refuse(sectionLine, std::string(kAnimationSection), std::string("must be a table, not ") + typeName(node.type()));
+    return;
+  }
+  for (const auto& [key, value] : *table) {
+    const int64_t line = lineOf(key, value);
+    const std::string fullKey = std::string(kAnimationSection) + "." + std::string(key.str());
+    if (key.str() == "clip") {
+      const auto* clip = value.as_string();
+      if (clip == nullptr) {
+        refuse(line, fullKey, std::string("must be a string, not ") + typeName(value.type()));
+      } else if (clip->get().empty()) {
+        refuse(line, fullKey, "must not be empty");
+      } else {
+        animation.clip = clip->get();
+      }
+    } else if (key.str() == "speed") {
+      if (!value.is_number()) {
+        refuse(line, fullKey, std::string("must be a number, not ") + typeName(value.type()));
+        continue;
+      }
+      const double speed = value.template value<double>().value_or(0.0);
+      if (!std::isfinite(speed) || std::fabs(speed) > kMaxClipSpeed) {
+        std::ostringstream text;
+        text << speed << " is outside -" << kMaxClipSpeed << " to " << kMaxClipSpeed;
+        refuse(line, fullKey, text.str());
+      } else {
+        animation.speed = speed;
+      }
+    } else {
+      refuse(line, fullKey, "unknown key");
+    }
+  }
+}
+
 SettingsReadResult readDocument(const toml::table& document, const std::string& name) {
   std::vector<Problem> problems;
   auto refuse = [&](int64_t line, std::string key, std::string text) {
@@ -210,6 +252,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
   }
 
   std::vector<LinedMaterial> materials;
+  std::optional<AnimationSetting> animation;
   std::map<std::string, int64_t> keyLines;
   std::map<std::string, int64_t> sectionLines;
   for (const auto& [sectionKey, sectionNode] : document) {
@@ -218,6 +261,11 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
     const int64_t sectionLine = lineOf(sectionKey, sectionNode);
     if (section == kMaterialsSection) {
       readMaterials(sectionNode, sectionLine, materials, refuse);
+      continue;
+    }
+    if (section == kAnimationSection) {
+      animation.emplace();
+      readAnimation(sectionNode, sectionLine, *animation, refuse);
       continue;
     }
     if (!isSettingsSection(section)) {
@@ -278,6 +326,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
   std::stable_sort(materials.begin(), materials.end(),
                    [](const LinedMaterial& a, const LinedMaterial& b) { return a.line < b.line; });
   for (LinedMaterial& material : materials) result.materialFur.push_back(std::move(material.material));
+  result.animation = std::move(animation);
   return result;
 }
 

@@ -48,6 +48,10 @@
 //   hair_directions = false
 //   wireframe = false
 //
+//   [animation]                  # optional: the clip an animated model plays
+//   clip = "Walk"                # its name; not empty
+//   speed = 1.0                  # clip seconds per second, -10 to 10
+//
 //   [materials]                  # optional: the model's fur switches by material name
 //   "Body" = true
 //   "Eyes" = false
@@ -100,9 +104,18 @@ struct MaterialFur {
   bool operator==(const MaterialFur&) const = default;
 };
 
+// The clip an animated model plays and how fast, as a file keeps it.
+inline constexpr double kMaxClipSpeed = 10.0;
+struct AnimationSetting {
+  std::optional<std::string> clip;  // empty: the model's first
+  double speed = 1.0;
+  bool operator==(const AnimationSetting&) const = default;
+};
+
 struct SettingsReadResult {
   std::optional<FurPreset> settings;     // complete and valid
   std::vector<MaterialFur> materialFur;  // the [materials] table, in file order
+  std::optional<AnimationSetting> animation;  // the [animation] table, when the file has one
   std::optional<Failure> failure;        // set when settings is not: one line on stderr, exit status 2
 };
 
@@ -115,10 +128,13 @@ SettingsReadResult parseSettingsText(std::string_view text, const std::string& n
 
 // Every value with its named key, in the format above, without a base preset,
 // and the materials' fur switches when there are any (a name given twice is
-// written once, with its first switch). parseSettingsText of the text gives
-// back exactly the same settings and switches.
-std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {});
+// written once, with its first switch), and the clip when there is one.
+// parseSettingsText of the text gives back exactly the same settings,
+// switches and clip.
+std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {},
+                           const std::optional<AnimationSetting>& animation = std::nullopt);
 
 // Writes formatSettings to path; the failure names the file.
 std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
-                                         std::span<const MaterialFur> materials = {});
+                                         std::span<const MaterialFur> materials = {},
+                                         const std::optional<AnimationSetting>& animation = std::nullopt);

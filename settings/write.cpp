@@ -72,9 +72,22 @@ std::string materialsText(std::span<const MaterialFur> materials) {
   return out;
 }
 
+std::string animationText(const std::optional<AnimationSetting>& animation) {
+  if (!animation) return "";
+  std::string out = "\n[animation]                      # the clip an animated model plays\n";
+  if (animation->clip) out += "clip = " + tomlString(*animation->clip) + "\n";
+  char speed[40];
+  std::snprintf(speed, sizeof speed, "%.17g", animation->speed);
+  // A whole number keeps a decimal point, as the other decimals do.
+  std::string text = speed;
+  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+  return out + "speed = " + text + "\n";
+}
+
 }  // namespace
 
-std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials) {
+std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials,
+                           const std::optional<AnimationSetting>& animation) {
   std::string out = "# Fur settings: every value of the panel. A file may instead name a base\n"
                     "# preset (preset = \"furdog\") and give only the keys it changes.\n";
   const char* section = "";
@@ -87,14 +100,15 @@ std::string formatSettings(const FurPreset& settings, std::span<const MaterialFu
     if (line.size() < 32) line.resize(32, ' ');
     out += line + " # " + field.comment + "\n";
   }
-  return out + materialsText(materials);
+  return out + animationText(animation) + materialsText(materials);
 }
 
 std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
-                                         std::span<const MaterialFur> materials) {
+                                         std::span<const MaterialFur> materials,
+                                         const std::optional<AnimationSetting>& animation) {
   // Written beside the target and renamed over it, so that a failed save
   // never leaves a half-written file in its place.
-  const std::string text = formatSettings(settings, materials);
+  const std::string text = formatSettings(settings, materials, animation);
   const std::string partial = path + ".partial";
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
