@@ -2,6 +2,7 @@
 // the clip's clock, the drag's turns, and the pose written into the mesh.
 #include "furview/animationplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,32 @@ std::vector<std::string> clipLabels(const AnimatedRig& rig) {
 double playbackClipTime(const AnimationPlayback& playback) {
   if (playback.clip >= playback.rig->clips.size()) return 0.0;
   return clipTime(playback.rig->clips[playback.clip], playback.playSeconds, playback.loop);
+}
+
+AnimationControls playbackControls(const AnimationPlayback& playback) {
+  AnimationControls controls;
+  controls.clip = playback.clip;
+  controls.playing = playback.playing;
+  controls.loop = playback.loop;
+  controls.speed = static_cast<float>(playback.speed);
+  controls.clipSeconds = static_cast<float>(playbackClipTime(playback));
+  return controls;
+}
+
+void applyPlaybackControls(AnimationPlayback& playback, const AnimationControls& controls) {
+  const double clipNow = playbackClipTime(playback);
+  playback.playing = controls.playing;
+  playback.loop = controls.loop;
+  playback.speed = std::clamp(static_cast<double>(controls.speed), -kMaxClipSpeed, kMaxClipSpeed);
+  if (controls.clip != playback.clip && controls.clip < playback.rig->clips.size()) {
+    playback.clip = controls.clip;
+    playback.playSeconds = 0.0;
+  } else if (controls.seeked) {
+    playback.playSeconds = controls.clipSeconds;
+  } else {
+    // Looping switched: play on from where the clip stands.
+    playback.playSeconds = clipNow;
+  }
 }
 
 void advancePlayback(AnimationPlayback& playback, double frameSeconds) {

@@ -14,6 +14,7 @@
 
 #include "animation/animation.h"
 #include "common/meshbuild.h"
+#include "furview/settingspanel.h"
 #include "model/objmodel.h"
 
 struct FurMesh;
@@ -63,6 +64,11 @@ std::vector<std::string> clipLabels(const AnimatedRig& rig);
 
 // The clip's own time now.
 double playbackClipTime(const AnimationPlayback& playback);
+
+// The panel's view of the playback, and its edits taken back: another clip
+// starts at its beginning, a dragged time is played from.
+AnimationControls playbackControls(const AnimationPlayback& playback);
+void applyPlaybackControls(AnimationPlayback& playback, const AnimationControls& controls);
 
 // One frame: the clip advances by frameSeconds (or the fixed step) times
 // the speed while it plays.

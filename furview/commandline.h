@@ -39,7 +39,7 @@ struct FurviewOptions {
   double turntableDegreesPerSecond = 0.0;        // --turntable DEG (only with --record): the model turns
   std::optional<std::string> movesPath;          // --moves FILE (only with --record): scripted drags and keys
   std::optional<std::string> animation;          // --animation NAME|N: the clip an animated model plays
-  double animationSpeed = 1.0;                   // --speed X
+  std::optional<double> animationSpeed;          // --speed X (empty: the settings file's, else 1)
   double animationSeconds = 0.0;                 // --time S: where the clip starts
   bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least

@@ -69,9 +69,16 @@ int main(int argc, char** argv) {
 
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
-  // A clip the model does not have is named before the window opens.
-  if (options.animation) {
-    const PlaybackStart check = startPlayback(*read.model, MeshBuild::sharedVertices, options.animation);
+  // The clip and speed the command line names, else the settings file's. A
+  // clip the model does not have is named before the window opens.
+  std::optional<std::string> clip = options.animation;
+  double speed = options.animationSpeed.value_or(1.0);
+  if (started.animation) {
+    if (!clip) clip = started.animation->clip;
+    if (!options.animationSpeed) speed = started.animation->speed;
+  }
+  if (clip) {
+    const PlaybackStart check = startPlayback(*read.model, MeshBuild::sharedVertices, clip);
     if (!check.problem.empty()) {
       std::fprintf(stderr, "furview: %s\n", check.problem.c_str());
       return kUsageExitStatus;
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
   std::optional<double> fixedStep;
   if (options.recordPath) fixedStep = 1.0 / options.recordFps;
   if (options.screenshotPath) fixedStep = kFixedAnimationStep;
-  startSessionAnimation(session, options.animation, options.animationSpeed, options.animationSeconds, fixedStep);
+  startSessionAnimation(session, clip, speed, options.animationSeconds, fixedStep);
   session.logRest = options.logRest;
   if (options.screenshotPath) {
     session.screenshot.emplace();

@@ -233,6 +233,35 @@ void advanceSessionAnimation(FurviewSession& session, double frameSeconds) {
   advancePlayback(*session.playback, frameSeconds);
 }
 
+std::optional<AnimationSetting> sessionAnimationSetting(const FurviewSession& session) {
+  if (!session.playback) return std::nullopt;
+  const AnimationPlayback& playback = *session.playback;
+  AnimationSetting setting;
+  if (playback.clip < playback.rig->clips.size()) setting.clip = playback.rig->clips[playback.clip].name;
+  setting.speed = playback.speed;
+  return setting;
+}
+
+namespace {
+
+// The file's clip and speed on the playing model; the clip's name when the
+// model has none of that name, else "".
+std::string applyAnimationSetting(FurviewSession& session, const std::optional<AnimationSetting>& setting) {
+  if (!setting || !session.playback) return "";
+  AnimationPlayback& playback = *session.playback;
+  playback.speed = setting->speed;
+  if (!setting->clip) return "";
+  const std::optional<size_t> clip = findClip(*playback.rig, *setting->clip);
+  if (!clip) return *setting->clip;
+  if (*clip != playback.clip) {
+    playback.clip = *clip;
+    playback.playSeconds = 0.0;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string loadSessionSettings(FurviewSession& session, const std::string& path) {
   SettingsReadResult read = readSettingsFile(path);
   if (read.failure) return messageText(*read.failure);
@@ -246,8 +275,11 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
   wanted.dynamics.hairDriver = session.applied.dynamics.hairDriver;
   if (session.applied == wanted) {
     const std::vector<std::string> unknown = applyMaterialSwitches(session, read.materialFur);
-    if (unknown.empty()) return "Loaded " + path;
-    return "Loaded " + path + " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
+    const std::string missingClip = applyAnimationSetting(session, read.animation);
+    std::string loaded = "Loaded " + path;
+    if (!unknown.empty()) loaded += " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
+    if (!missingClip.empty()) loaded += " (this model has no clip named \"" + missingClip + "\")";
+    return loaded;
   }
   std::string why = session.skinMessage != skinBefore ? session.skinMessage : session.shaderMessage;
   if (session.skinMessage == skinBefore && session.shaderMessage == shaderBefore && !session.skinMessage.empty()) {

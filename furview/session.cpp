@@ -38,7 +38,8 @@ std::string failureText(const Failure& failure) {
 void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   const std::string& path = session.panel.settingsPath;
   if (result.saveRequested) {
-    if (auto failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session))) {
+    if (auto failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session),
+                                          sessionAnimationSetting(session))) {
       session.fileMessage = failureText(*failure);
     } else {
       session.fileMessage = "Saved to " + path;
@@ -95,7 +96,17 @@ PanelOutcome buildPanel(FurviewSession& session) {
     context.skinMessage = session.skinMessage;
     context.shaderMessage = session.shaderMessage;
     context.fileMessage = session.fileMessage;
+    std::vector<std::string> clipLabelList;
+    AnimationPanelView animation;
+    if (session.playback) {
+      clipLabelList = clipLabels(*session.playback->rig);
+      animation.clipLabels = clipLabelList;
+      animation.controls = playbackControls(*session.playback);
+      animation.durationSeconds = static_cast<float>(session.playback->rig->clips[session.playback->clip].durationSeconds);
+      context.animation = &animation;
+    }
     const PanelResult result = drawSettingsPanel(session.panel, session.edited, context);
+    if (result.animation && session.playback) applyPlaybackControls(*session.playback, *result.animation);
     if (result.change.any()) applySettings(session, session.edited);
     for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
     saveOrLoad(session, result);
@@ -103,7 +114,7 @@ PanelOutcome buildPanel(FurviewSession& session) {
     if (result.frameRequested) frameModel(session);
     if (result.recordToggled) togglePanelRecording(session);
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
-                      result.frameRequested;
+                      result.frameRequested || result.animation.has_value();
   }
   ImGui::Render();
   if (!(session.panelPlacement == placedBefore)) outcome.changed = true;

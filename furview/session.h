@@ -164,7 +164,8 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer);
 void applySettings(FurviewSession& session, const FurPreset& next);
 
 // The panel's Load: the settings file read and brought in through
-// applySettings, then its materials' fur switches. Returns the line the
+// applySettings, then its materials' fur switches and its clip and speed
+// (a clip the model lacks is named in the line). Returns the line the
 // panel shows: "Loaded PATH" (with the material names the model lacks), the
 // reader's message (nothing of a bad file is taken), or "Not loaded: PATH:
 // why" when applySettings refuses it (a skin that cannot be read, shaders
@@ -191,6 +192,9 @@ void updateShellDetail(FurviewSession& session, double radiusPixels);
 // step per frame for reproducible pictures.
 void startSessionAnimation(FurviewSession& session, const std::optional<std::string>& clip, double speed,
                            double startSeconds, std::optional<double> fixedStep);
+
+// The clip and speed as Save writes them; empty for a still model.
+std::optional<AnimationSetting> sessionAnimationSetting(const FurviewSession& session);
 
 // The frame's part of the clip: advanced by the frame's time, the drag's
 // pending turns taken into its placement. Before runFrame.

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "furview/imguitext.h"
@@ -93,6 +94,36 @@ void drawRecord(PanelState& state, const PanelContext& context, PanelResult& res
   }
 }
 
+// The clip of an animated model: which, whether it plays, how fast, where.
+void drawAnimation(const PanelContext& context, PanelResult& result) {
+  if (context.animation == nullptr) return;
+  if (!ImGui::CollapsingHeader("Animation", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  const AnimationPanelView& view = *context.animation;
+  AnimationControls controls = view.controls;
+  const std::string empty;
+  const std::string& shown = controls.clip < view.clipLabels.size() ? view.clipLabels[controls.clip] : empty;
+  if (ImGui::BeginCombo("Clip###animation.clip", shown.c_str())) {
+    for (size_t i = 0; i < view.clipLabels.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable(view.clipLabels[i].c_str(), i == controls.clip)) controls.clip = i;
+      ImGui::PopID();
+    }
+    ImGui::EndCombo();
+  }
+  if (ImGui::Button(controls.playing ? "Pause###animation.play" : "Play###animation.play")) {
+    controls.playing = !controls.playing;
+  }
+  ImGui::SameLine();
+  ImGui::Checkbox("Loop###animation.loop", &controls.loop);
+  ImGui::SliderFloat("Speed###animation.speed", &controls.speed, -static_cast<float>(kMaxClipSpeed),
+                     static_cast<float>(kMaxClipSpeed), "%.2f");
+  if (ImGui::SliderFloat("Time (s)###animation.time", &controls.clipSeconds, 0.0f,
+                         std::max(view.durationSeconds, 0.0f), "%.2f")) {
+    controls.seeked = true;
+  }
+  if (!(controls == view.controls)) result.animation = controls;
+}
+
 // Takes candidate into edited when it is valid, and says what that asks for.
 void takeEdit(PanelState& state, FurPreset& edited, FurPreset candidate, PanelResult& result) {
   if (candidate == edited) return;
@@ -128,6 +159,7 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
     // stay at the top, in sight.
     drawRecord(state, context, result);
     drawFile(state, context, result);
+    drawAnimation(context, result);
     FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);
     takeEdit(state, edited, std::move(candidate), result);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,26 @@ struct MaterialRow {
   bool furred = false;
 };
 
+// An animated model's clip as the panel shows and edits it: the clip
+// chooser ("###animation.clip"), Play/Pause ("###animation.play"), the speed
+// ("###animation.speed"), the time in the clip ("###animation.time") and
+// looping ("###animation.loop").
+struct AnimationControls {
+  size_t clip = 0;
+  bool playing = true;
+  bool loop = true;
+  float speed = 1.0f;
+  float clipSeconds = 0.0f;     // where the clip stands
+  bool seeked = false;          // the time was dragged this frame: play from clipSeconds
+  bool operator==(const AnimationControls&) const = default;
+};
+
+struct AnimationPanelView {
+  std::span<const std::string> clipLabels;
+  float durationSeconds = 0.0f;  // of the clip shown
+  AnimationControls controls;
+};
+
 // What the caller knows and the panel shows.
 struct PanelContext {
   std::span<const MaterialRow> materials;
@@ -48,6 +69,7 @@ struct PanelContext {
   double recordedSeconds = 0.0;
   int64_t recordedFrames = 0;
   std::string_view recordMessage;  // the outcome of the last recording; empty for none
+  const AnimationPanelView* animation = nullptr;  // null: the model does not move
 };
 
 // What the panel keeps between frames.
@@ -72,6 +94,7 @@ struct PanelResult {
   bool loadRequested = false;  // load them from state.settingsPath
   bool frameRequested = false;  // "Frame model": fit the model into the free part again
   bool recordToggled = false;   // Record (start one to state.recordPath) or Stop pressed
+  std::optional<AnimationControls> animation;  // the clip's controls, when one was changed
   // Where the panel's window stood this frame (shown, collapsed or not): the
   // scene is framed in the part it leaves free.
   PanelPlacement placement;

@@ -13,6 +13,7 @@ StartSettings startSettings(const FurviewOptions& options) {
     }
     start.settings = std::move(read.settings);
     start.materialFur = std::move(read.materialFur);
+    start.animation = std::move(read.animation);
   } else {
     // The command line has checked the name already.
     start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));

@@ -17,6 +17,7 @@ inline constexpr const char* kDefaultPresetName = "furdog";
 struct StartSettings {
   std::optional<FurPreset> settings;
   std::vector<MaterialFur> materialFur;  // the settings file's switches by material name
+  std::optional<AnimationSetting> animation;  // the settings file's clip and speed
   std::optional<Failure> failure;  // the settings reader's, status 2
 };
 

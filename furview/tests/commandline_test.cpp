@@ -126,7 +126,8 @@ FurviewOptions modelOnly(const char* model) {
   return o;
 }
 
-FurviewOptions animated(const char* model, std::optional<std::string> clip, double speed, double seconds) {
+FurviewOptions animated(const char* model, std::optional<std::string> clip, std::optional<double> speed,
+                        double seconds) {
   FurviewOptions o = modelOnly(model);
   o.animation = std::move(clip);
   o.animationSpeed = speed;
@@ -213,7 +214,7 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
     {"AnimationByName", {"fox.glb", "--animation", "Run", "--speed", "-0.5", "--time=1.25"},
      animated("fox.glb", "Run", -0.5, 1.25)},
-    {"AnimationByNumber", {"fox.glb", "--animation=2"}, animated("fox.glb", "2", 1.0, 0.0)},
+    {"AnimationByNumber", {"fox.glb", "--animation=2"}, animated("fox.glb", "2", std::nullopt, 0.0)},
     {"SpeedAlone", {"fox.glb", "--speed", "0"}, animated("fox.glb", std::nullopt, 0.0, 0.0)},
 };
 
