@@ -64,7 +64,7 @@ FurGeometry makeResidentGeometry(const Viewer& viewer) {
 }
 
 void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock,
-                   const std::function<void(Viewer&)>& stepHair) {
+                   const FrontEndSteps& steps) {
   PhaseMarks marks;
   if (clock != nullptr) {
     glFinish();
@@ -77,7 +77,8 @@ void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseC
   FurObject& first = *viewer.scene.object;
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   FramePath path = framePathOf(kind);
-  if (stepHair) path.stepHair = stepHair;
+  if (steps.stepHair) path.stepHair = steps.stepHair;
+  if (steps.moveSurface) path.moveSurface = steps.moveSurface;
   runFrame(viewer, path, marks);
   if (kind == FrameKind::floor) std::swap(first.geometry, resident);
   glFinish();

@@ -35,10 +35,17 @@ struct PhaseClock {
 // buffer; the floor draws from them.
 FurGeometry makeResidentGeometry(const Viewer& viewer);
 
-// One frame of the kind; stepHair, when set, is the front end's hair step
-// (furview's spring solver or hair step) in place of the viewer's own.
+// What a front end adds to the frame: its hair step (furview's spring
+// solver or hair step) in place of the viewer's own, and its move of the
+// surface (an animated model's pose), each when set.
+struct FrontEndSteps {
+  std::function<void(Viewer&)> stepHair;
+  std::function<void(Viewer&)> moveSurface;
+};
+
+// One frame of the kind, with the front end's steps.
 void runBenchFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, PhaseClock* clock,
-                   const std::function<void(Viewer&)>& stepHair = nullptr);
+                   const FrontEndSteps& steps = {});
 
 // How the kind runs the viewer's frame.
 FramePath framePathOf(FrameKind kind);

@@ -1,8 +1,8 @@
 // furbench: frame benchmark of the fur viewer. Without a case it runs the
 // four deliverables and the fur-ball scale case, each in a process of its own.
 //
-//   furbench [--preset NAME | --scale | --model PATH.obj [--settings FILE.toml]]
-//            [--rounds N] [--slices N --stacks N] [--runtime DIR]
+//   furbench [--preset NAME | --scale | --model PATH [--settings FILE.toml] [--animation CLIP]
+//             | --tube VERTICES] [--rounds N] [--slices N --stacks N] [--runtime DIR]
 //
 // Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
 #include <getopt.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/skinnedtube.h"
 #include "common/report.h"
 #include "furview/startsettings.h"
 #include "presets/presets.h"
@@ -30,14 +31,17 @@ namespace {
 void usage() {
   const std::string names = deliverableNames();
   std::printf(
-      "usage: furbench [--preset NAME | --scale | --model PATH.obj [--settings FILE.toml]]\n"
-      "                [--rounds N] [--slices N] [--stacks N] [--runtime DIR]\n"
+      "usage: furbench [--preset NAME | --scale | --model PATH [--settings FILE.toml] [--animation CLIP]\n"
+      "                 | --tube VERTICES] [--rounds N] [--slices N] [--stacks N] [--runtime DIR]\n"
       "  no case: %s and --scale, one process each\n"
       "  --preset NAME   one deliverable (%s)\n"
-      "  --model PATH    any OBJ model, set up as furview sets it up: the %s preset\n"
+      "  --model PATH    any model furview reads, set up as furview sets it up: the %s preset\n"
       "                  (or --preset's) with furview's defaults (automatic shell detail)\n"
       "  --settings FILE with --model: furview's settings file; the scene is set up\n"
       "                  and the hair driven (hair step or spring solver) as furview does\n"
+      "  --animation CLIP with --model: the model plays the clip (name or number); the\n"
+      "                  posing time per frame is reported beside the frame time\n"
+      "  --tube N        a generated skinned glTF tube of about N vertices, bending\n"
       "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
       "  --rounds N      interleaved rounds per case (default 3)\n"
       "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
@@ -80,11 +84,14 @@ int main(int argc, char** argv) {
   const double mainStart = nowMs();
 
   std::string preset, model, settingsPath, runtime;
+  std::optional<std::string> animation;
+  long tubeVertices = 0;
   bool scale = false;
   int rounds = 3, slices = 320, stacks = 160;
   static const option longOptions[] = {
       {"preset", required_argument, nullptr, 'p'}, {"model", required_argument, nullptr, 'm'},
       {"settings", required_argument, nullptr, 'o'},
+      {"animation", required_argument, nullptr, 'a'}, {"tube", required_argument, nullptr, 't'},
       {"scale", no_argument, nullptr, 's'},        {"rounds", required_argument, nullptr, 'r'},
       {"slices", required_argument, nullptr, 'x'}, {"stacks", required_argument, nullptr, 'y'},
       {"runtime", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
@@ -96,6 +103,8 @@ int main(int argc, char** argv) {
       case 'p': preset = optarg; break;
       case 'm': model = absolute(optarg); break;
       case 'o': settingsPath = optarg; break;
+      case 'a': animation = optarg; break;
+      case 't': tubeVertices = std::max(12L, std::atol(optarg)); break;
       case 's': scale = true; break;
       case 'r': rounds = std::max(1, std::atoi(optarg)); break;
       case 'x': slices = std::max(3, std::atoi(optarg)); break;
@@ -104,6 +113,33 @@ int main(int argc, char** argv) {
       case 'h': usage(); return 0;
       default: usage(); return 2;
     }
+  }
+  // The tube is written before anything else: it is then a model like any.
+  std::string scratch;  // a generated model's folder, removed after the run
+  std::string tubeLabel;
+  if (tubeVertices > 0) {
+    char directory[] = "/tmp/furbench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+      std::fprintf(stderr, "furbench: cannot make a temporary folder\n");
+      return 2;
+    }
+    scratch = directory;
+    SkinnedTubeShape shape;
+    shape.segments = 200;
+    shape.rings = static_cast<uint32_t>(std::max(2L, tubeVertices / shape.segments));
+    model = scratch + "/tube.gltf";
+    std::FILE* file = std::fopen(model.c_str(), "wb");
+    const std::string text = skinnedTubeGltf(shape);
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0) {
+      std::fprintf(stderr, "furbench: cannot write %s\n", model.c_str());
+      return 2;
+    }
+    if (!animation) animation = "0";
+    tubeLabel = "tube" + std::to_string(size_t{shape.rings} * shape.segments);
+  }
+  if (animation && model.empty()) {
+    std::fprintf(stderr, "furbench: --animation needs --model\n");
+    return 2;
   }
   // furview's settings are read as furview reads them, from where furbench
   // was started; a bad file ends the run with the reader's message.
@@ -158,7 +194,6 @@ int main(int argc, char** argv) {
   }
   std::string label = base->name;
   std::string modelPath;
-  std::string scratch;  // the fur ball's folder, removed after the run
   if (scale) {
     char directory[] = "/tmp/furbench-XXXXXX";
     if (mkdtemp(directory) == nullptr) {
@@ -174,7 +209,7 @@ int main(int argc, char** argv) {
     label = std::filesystem::path(settingsPath).stem().string() + "+" + model.substr(model.find_last_of('/') + 1);
   } else if (!model.empty()) {
     modelPath = model;
-    label = std::string(base->name) + "+" + model.substr(model.find_last_of('/') + 1);
+    label = std::string(base->name) + "+" + (tubeLabel.empty() ? model.substr(model.find_last_of('/') + 1) : tubeLabel);
   }
   CaseOptions options;
   options.deliverable = base;
@@ -182,6 +217,7 @@ int main(int argc, char** argv) {
   options.settings = std::move(settings);
   options.materialFur = std::move(materialFur);
   options.label = label;
+  options.animation = animation;
   options.rounds = rounds;
   options.mainStartMs = mainStart;
   int glutArgc = 1 + (argc - optind);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,28 @@ struct FirstFrame {
   double displayMs = 0;  // from the viewer to the first frame finished
 };
 
+// The animated model's posing, summed over every frame that posed it.
+struct PosingClock {
+  double totalMs = 0.0;
+  int64_t frames = 0;
+};
+
+// The posing's share of the own frame, beside the model's size.
+void reportPosing(const FurviewSession& session, const PosingClock& posing, double ownMedianMs) {
+  const AnimatedRig& rig = *session.playback->rig;
+  const ObjModel& model = *session.viewer->scene.model;
+  const double perFrame = posing.frames > 0 ? posing.totalMs / static_cast<double>(posing.frames) : 0.0;
+  std::printf("animation \"%s\": %u vertices, %u triangles, %zu bones, %zu fur vertices\n",
+              rig.clips[session.playback->clip].name.c_str(), model.vertexCount, model.triangleCount, rig.bones.size(),
+              session.viewer->scene.object->furMesh->vertices.size());
+  std::printf("posing %.3f ms per frame (mean of %lld frames), own frame %.2f ms (median): %.1f %% of the frame\n",
+              perFrame, static_cast<long long>(posing.frames), ownMedianMs,
+              ownMedianMs > 0.0 ? 100.0 * perFrame / ownMedianMs : 0.0);
+  std::printf("RESULT animation vertices=%u bones=%zu pose_ms=%.4f own_median_ms=%.3f pose_share=%.4f\n",
+              model.vertexCount, rig.bones.size(), perFrame, ownMedianMs, ownMedianMs > 0.0 ? perFrame / ownMedianMs : 0.0);
+  std::fflush(stdout);
+}
+
 // The time of the first frame, finished.
 void recordFirstFrame(FirstFrame& firstFrame) {
   glFinish();
@@ -61,8 +84,8 @@ AllocCounts minus(const AllocCounts& a, const AllocCounts& b) {
   return AllocCounts{a.mainThread - b.mainThread, a.otherThreads - b.otherThreads, a.newCalls - b.newCalls};
 }
 
-// The front end's hair step for the frame, or empty for the viewer's own.
-using HairStepper = std::function<void(Viewer&)>;
+// The front end's steps for the frame, or empty for the viewer's own.
+using HairStepper = FrontEndSteps;
 
 void measureFrame(Viewer& viewer, FrameKind kind, FurGeometry& resident, const HairStepper& stepHair,
                   CaseResult& result) {
@@ -246,6 +269,14 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
   SessionStart start =
       startFurviewSession(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
+  if (options.animation) {
+    // The clip steps by the script's frame, whatever the machine takes.
+    startSessionAnimation(*start.session, options.animation, 1.0, 0.0, kFixedAnimationStep);
+    if (!start.session->playback) {
+      std::fprintf(stderr, "furbench: %s has no animation\n", options.modelPath.c_str());
+      std::exit(2);
+    }
+  }
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
   // The shell detail for the benchmark's window and the programs' eye.
@@ -276,10 +307,21 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   std::unique_ptr<Viewer> programViewer;
   std::unique_ptr<FurviewSession> session;  // a settings case: furview's scene and hair driver
   HairStepper stepHair;
+  PosingClock posing;
   std::string driver;  // the driver in effect in a settings case
   if (options.settings) {
     session = startSettingsCase(*options.settings, options);
-    stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
+    stepHair.stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
+    if (session->playback) {
+      // The clip steps by the programs' frame time every frame, posed
+      // where furview poses it; its time is kept apart from the frame's.
+      stepHair.moveSurface = [&session, &posing](Viewer& v) {
+        advanceSessionAnimation(*session, 0.0);
+        poseFurMesh(*session->playback, *v.scene.object->furMesh);
+        posing.totalMs += session->playback->lastPoseMilliseconds;
+        posing.frames += 1;
+      };
+    }
     driver = session->solver != nullptr ? "spring_solver" : "hair_step";
     if (options.settings->dynamics.hairDriver == HairDriver::springSolver && session->solver == nullptr) {
       std::printf("furbench: the spring solver cannot drive this mesh (%s); the hair step drives\n",
@@ -337,5 +379,6 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   const PictureChecks pictures = checkPictures(viewer, resident);
   for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, stepHair, results[c]);
   report(viewer, session.get(), firstFrame, options, driver, results, pictures);
+  if (session && session->playback) reportPosing(*session, posing, summarize(results[kOwn].frameMs).median);
   return 0;
 }

@@ -18,6 +18,7 @@ struct CaseOptions {
   std::optional<FurPreset> settings;
   std::vector<MaterialFur> materialFur;  // the settings file's fur switches by material name
   std::string label;       // preset name, or a name for a model run
+  std::optional<std::string> animation;  // the clip a settings case's model plays (name or number)
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
 };
