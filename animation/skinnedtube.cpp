@@ -94,6 +94,14 @@ std::string skinnedTubeGltf(const SkinnedTubeShape& shape) {
     low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
     high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
+  std::vector<float> uvs;
+  for (uint32_t i = 0; i < shape.rings; ++i) {
+    for (uint32_t j = 0; j < shape.segments; ++j) {
+      // glTF's v runs down the picture.
+      uvs.insert(uvs.end(), {static_cast<float>(j) / static_cast<float>(shape.segments),
+                             1.0f - static_cast<float>(i) / static_cast<float>(shape.rings - 1)});
+    }
+  }
   std::vector<float> flat;
   flat.reserve(count * 3);
   for (const Vec3& p : positions) flat.insert(flat.end(), {p.x, p.y, p.z});
@@ -114,6 +122,8 @@ std::string skinnedTubeGltf(const SkinnedTubeShape& shape) {
   const size_t bindsAt = append(buffer, inverseBinds);
   const size_t timesAt = append(buffer, times);
   const size_t rotationsAt = append(buffer, rotations);
+  const size_t uvsAt = append(buffer, uvs);
+  const bool textured = !shape.textureUri.empty();
 
   auto view = [](size_t offset, size_t length) {
     return "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" + std::to_string(length) + "}";
@@ -129,9 +139,13 @@ std::string skinnedTubeGltf(const SkinnedTubeShape& shape) {
   text += "\"skins\":[{\"joints\":[1,2],\"inverseBindMatrices\":4}],\n";
   text += "\"materials\":[{\"name\":\"coat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" + number(shape.colour[0]) +
           "," + number(shape.colour[1]) + "," + number(shape.colour[2]) + "," + number(shape.colour[3]) +
-          "],\"metallicFactor\":0}}],\n";
-  text += "\"meshes\":[{\"name\":\"tube\",\"primitives\":[{\"attributes\":{\"POSITION\":0,\"JOINTS_0\":2,"
-          "\"WEIGHTS_0\":3},\"indices\":1,\"material\":0}]}],\n";
+          "]" + (textured ? ",\"baseColorTexture\":{\"index\":0}" : "") + ",\"metallicFactor\":0}}],\n";
+  if (textured) {
+    text += "\"textures\":[{\"source\":0}],\"images\":[{\"uri\":\"" + shape.textureUri + "\"}],\n";
+  }
+  text += std::string("\"meshes\":[{\"name\":\"tube\",\"primitives\":[{\"attributes\":{\"POSITION\":0,\"JOINTS_0\":2,"
+          "\"WEIGHTS_0\":3") + (textured ? ",\"TEXCOORD_0\":7" : "") +
+          "},\"indices\":1,\"material\":0}]}],\n";
   text += "\"animations\":[{\"name\":\"" + shape.clipName +
           "\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":\"rotation\"}}],"
           "\"samplers\":[{\"input\":5,\"output\":6,\"interpolation\":\"LINEAR\"}]}],\n";
@@ -142,11 +156,12 @@ std::string skinnedTubeGltf(const SkinnedTubeShape& shape) {
   text += accessor(3, 5126, count, "VEC4") + "},";
   text += accessor(4, 5126, 2, "MAT4") + "},";
   text += accessor(5, 5126, 2, "SCALAR") + ",\"min\":[0],\"max\":[" + number(shape.clipSeconds) + "]},";
-  text += accessor(6, 5126, 2, "VEC4") + "}],\n";
+  text += accessor(6, 5126, 2, "VEC4") + "},";
+  text += accessor(7, 5126, count, "VEC2") + "}],\n";
   text += "\"bufferViews\":[" + view(positionsAt, flat.size() * 4) + "," + view(indicesAt, indices.size() * 4) + "," +
           view(jointsAt, joints.size() * 2) + "," + view(weightsAt, weights.size() * 4) + "," +
           view(bindsAt, inverseBinds.size() * 4) + "," + view(timesAt, times.size() * 4) + "," +
-          view(rotationsAt, rotations.size() * 4) + "],\n";
+          view(rotationsAt, rotations.size() * 4) + "," + view(uvsAt, uvs.size() * 4) + "],\n";
   text += "\"buffers\":[{\"byteLength\":" + std::to_string(buffer.size()) +
           ",\"uri\":\"data:application/octet-stream;base64," + base64(buffer) + "\"}]}\n";
   return text;

@@ -19,6 +19,10 @@ struct SkinnedTubeShape {
   float clipSeconds = 1.0f;      // the clip turns it from 0 to bendRadians over this long
   std::string clipName = "bend";
   float colour[4] = {0.7f, 0.45f, 0.25f, 1.0f};
+  // The base-colour picture's file (beside the .gltf), or "" for none. The
+  // texture coordinates run u = 0..1 around the tube from +x towards +z,
+  // v = 0..1 from foot to top.
+  std::string textureUri;
 };
 
 // The tube's positions (rings of segments, foot first) and triangles

@@ -101,6 +101,8 @@ void buildSharedVertices(FurMesh& mesh, const ObjModel& model) {
         setColour(face, kDefaultColour);
         face.furred = true;
       }
+      // A textured model's own colour at this triangle, where it has one.
+      if (triangleIndex < model.triangleColours.size()) setColour(face, model.triangleColours[triangleIndex].data());
       face.groupIndex = groupIndex;
       face.facetNormal = facetNormalOf(model, triangle);
       mesh.faces.push_back(face);
@@ -130,7 +132,7 @@ void buildVerticesPerTriangle(FurMesh& mesh, const ObjModel& model) {
       vertex.onBoundary = false;
       face.corners[k] = &vertex;
     }
-    setColour(face, kDefaultColour);
+    setColour(face, t < model.triangleColours.size() ? model.triangleColours[t].data() : kDefaultColour);
     face.furred = true;
     face.groupIndex = -1;
     // Not needed by this build, but the normals overlay draws it.

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "animation/animation.h"
+#include "image/imagefile.h"
 
 namespace {
 
@@ -272,6 +273,94 @@ void placeAtRest(Flattening& f) {
 
 // The file's own positions, then where the nodes put them (a transform
 // that is not finite spoils finite positions).
+// A material's base-colour picture: embedded in the file ("*N" or by its
+// name) or a file beside the model. Nothing, with a warning, when it
+// cannot be read: the material's colour stands alone then.
+std::optional<TgaImage> readMaterialTexture(const aiScene& scene, const std::string& modelPath,
+                                            const std::string& texture, std::vector<Message>& notes) {
+  const auto warn = [&](const std::string& why) {
+    notes.push_back(Message{Stream::err, "warning: " + modelPath + ": texture " + texture + ": " + why + "\n"});
+  };
+  if (const aiTexture* embedded = scene.GetEmbeddedTexture(texture.c_str())) {
+    if (embedded->mHeight == 0) {
+      // Compressed: mWidth bytes of a PNG or JPEG file.
+      TgaReadResult read = decodeStbImage(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth,
+                                          modelPath + ": " + texture);
+      if (read.image) return read.image;
+      warn("cannot be decoded");
+      return std::nullopt;
+    }
+    TgaImage image;
+    image.bytesPerPixel = 4;
+    image.width = static_cast<int32_t>(embedded->mWidth);
+    image.height = static_cast<int32_t>(embedded->mHeight);
+    const size_t count = size_t{embedded->mWidth} * embedded->mHeight;
+    image.pixels.resize(count * 4);
+    // Texels come top row first; the decoded kinds bottom row first.
+    for (size_t y = 0; y < embedded->mHeight; ++y) {
+      for (size_t x = 0; x < embedded->mWidth; ++x) {
+        const aiTexel& t = embedded->pcData[y * embedded->mWidth + x];
+        uint8_t* p = &image.pixels[((embedded->mHeight - 1 - y) * embedded->mWidth + x) * 4];
+        p[0] = t.r, p[1] = t.g, p[2] = t.b, p[3] = t.a;
+      }
+    }
+    return image;
+  }
+  const size_t slash = modelPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : modelPath.substr(0, slash + 1);
+  const std::string path = !texture.empty() && texture[0] == '/' ? texture : folder + texture;
+  TgaReadResult read = readImageFile(path);
+  if (read.image) return read.image;
+  warn("cannot be read");
+  return std::nullopt;
+}
+
+// The picture's colour (0..1) at (u, v), v up, repeating outside 0..1.
+std::array<float, 4> sampleTexture(const TgaImage& image, float u, float v) {
+  if (image.width <= 0 || image.height <= 0 || !std::isfinite(u) || !std::isfinite(v)) return {1, 1, 1, 1};
+  const float fu = u - std::floor(u), fv = v - std::floor(v);
+  const int32_t x = std::min(image.width - 1, static_cast<int32_t>(fu * static_cast<float>(image.width)));
+  const int32_t y = std::min(image.height - 1, static_cast<int32_t>(fv * static_cast<float>(image.height)));
+  const size_t at = (static_cast<size_t>(y) * image.width + x) * image.bytesPerPixel;
+  if (at + image.bytesPerPixel > image.pixels.size()) return {1, 1, 1, 1};
+  const uint8_t* p = &image.pixels[at];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, image.bytesPerPixel == 4 ? p[3] / 255.0f : 1.0f};
+}
+
+// Each triangle of a textured material takes its texture's colour at the
+// middle of its texture coordinates, times the material's colour.
+void colourFromTextures(const aiScene& scene, ObjModel& model, std::vector<Message>& notes) {
+  std::vector<std::optional<TgaImage>> pictures(model.materials.size());
+  bool any = false;
+  for (size_t m = 0; m < model.materials.size(); ++m) {
+    if (model.materials[m].texture.empty()) continue;
+    pictures[m] = readMaterialTexture(scene, model.path, model.materials[m].texture, notes);
+    any = any || pictures[m].has_value();
+  }
+  if (!any) return;
+  model.triangleColours.resize(model.triangles.size());
+  for (const ObjGroup& group : model.groups) {
+    const ObjMaterial* material = group.material < model.materials.size() ? &model.materials[group.material] : nullptr;
+    const TgaImage* picture =
+        group.material < pictures.size() && pictures[group.material] ? &*pictures[group.material] : nullptr;
+    for (uint32_t t : group.triangleIndices) {
+      std::array<float, 4> colour = {1, 1, 1, 1};
+      if (material != nullptr) std::copy(material->diffuse, material->diffuse + 4, colour.begin());
+      const ObjTriangle& triangle = model.triangles[t];
+      if (picture != nullptr && triangle.texCoordIndices[0] != 0) {
+        float u = 0.0f, v = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+          u += model.texCoords[triangle.texCoordIndices[k]][0] / 3.0f;
+          v += model.texCoords[triangle.texCoordIndices[k]][1] / 3.0f;
+        }
+        const std::array<float, 4> texel = sampleTexture(*picture, u, v);
+        for (int c = 0; c < 4; ++c) colour[c] *= texel[c];
+      }
+      model.triangleColours[t] = colour;
+    }
+  }
+}
+
 std::optional<Failure> checkFinite(const ObjModel& model, const AnimatedRig& rig) {
   for (size_t i = 0; i < rig.localPositions.size(); ++i) {
     const Vec3 p = rig.localPositions[i];
@@ -330,6 +419,7 @@ ObjReadResult readAssimpModel(const std::string& path) {
     result.failure = std::move(failure);
     return result;
   }
+  colourFromTextures(*scene, *model, result.notes);
   if (rigMoves(*rig)) model->animation = std::move(rig);
   result.model = std::move(model);
   return result;

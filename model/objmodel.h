@@ -70,6 +70,10 @@ struct ObjModel {
   // morph targets; vertices numbered as here, less one); empty for a still
   // model.
   std::shared_ptr<const AnimatedRig> animation;
+  // Each triangle's colour (0-based, RGBA): its material's base colour
+  // times its texture at the triangle's middle, for models whose materials
+  // have a texture; empty: the materials' colours stand.
+  std::vector<std::array<float, 4>> triangleColours;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the

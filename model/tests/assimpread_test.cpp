@@ -10,6 +10,7 @@
 
 #include "animation/animation.h"
 #include "animation/skinnedtube.h"
+#include "image/pngfile.h"
 #include "model/assimpread.h"
 #include "model/usermodel.h"
 #include "testsupport/temp_folder.h"
@@ -130,6 +131,47 @@ TEST(AssimpRead, TubeKeepsItsBaseColourBonesAndClip) {
   // The top's centre moves to x = -sin(bend) * length / 2; every top vertex
   // lies at least that far minus the radius.
   EXPECT_GT(lowestTopX, std::sin(tube.bendRadians) * tube.length / 2 - tube.radius - 1e-3f);
+}
+
+// A picture red below and blue above on a white tube: each triangle takes
+// the colour of its half; a picture that is not there leaves the
+// material's colour and a warning naming it.
+TEST(AssimpRead, TrianglesTakeTheirTexturesColour) {
+  SkinnedTubeShape tube;
+  tube.rings = 5;
+  tube.segments = 6;
+  std::fill(tube.colour, tube.colour + 4, 1.0f);
+  tube.textureUri = "halves.png";
+  TempFolder folder("assimp");
+  RgbaPicture halves;
+  halves.width = 1;
+  halves.height = 2;
+  halves.pixels = {0, 0, 255, 255, 255, 0, 0, 255};  // top row blue, bottom row red
+  ASSERT_TRUE(writePng((folder.path / "halves.png").string(), halves));
+  const ObjReadResult read = readAssimpModel(folder.write("tube.gltf", skinnedTubeGltf(tube)));
+  ASSERT_FALSE(read.failure) << failureText(read);
+  const ObjModel& model = *read.model;
+  ASSERT_EQ(model.triangleColours.size(), model.triangles.size());
+  int red = 0, blue = 0;
+  for (size_t t = 0; t < model.triangles.size(); ++t) {
+    float y = 0.0f;
+    for (int k = 0; k < 3; ++k) y += model.vertices[model.triangles[t].vertexIndices[k]].y / 3.0f;
+    const std::array<float, 4>& colour = model.triangleColours[t];
+    const bool lower = y < tube.length / 2;
+    EXPECT_EQ(colour[0], lower ? 1.0f : 0.0f) << "triangle " << t << " at height " << y;
+    EXPECT_EQ(colour[2], lower ? 0.0f : 1.0f) << "triangle " << t << " at height " << y;
+    (lower ? red : blue) += 1;
+  }
+  EXPECT_EQ(red, 24);
+  EXPECT_EQ(blue, 24);
+
+  std::filesystem::remove(folder.path / "halves.png");
+  const ObjReadResult missing = readAssimpModel(folder.path.string() + "/tube.gltf");
+  ASSERT_TRUE(missing.model);
+  EXPECT_TRUE(missing.model->triangleColours.empty());
+  ASSERT_EQ(missing.notes.size(), 1u);
+  EXPECT_EQ(missing.notes[0].text,
+            "warning: " + folder.path.string() + "/tube.gltf: texture halves.png: cannot be read\n");
 }
 
 struct BadCase {
