@@ -119,7 +119,11 @@ int main(int argc, char** argv) {
   std::optional<double> fixedStep;
   if (options.recordPath) fixedStep = 1.0 / options.recordFps;
   if (options.screenshotPath) fixedStep = kFixedAnimationStep;
+  const bool solverBefore = session.solver != nullptr;
   startSessionAnimation(session, clip, speed, options.animationSeconds, fixedStep);
+  if (solverBefore && session.solver == nullptr) {
+    std::fputs(solverFallbackWarning(session.solverUnavailable).c_str(), stderr);
+  }
   session.logRest = options.logRest;
   if (options.screenshotPath) {
     session.screenshot.emplace();
