@@ -23,7 +23,6 @@ struct FurMesh;
 // on every run (--screenshot); a recording steps by its own frame time.
 inline constexpr double kFixedAnimationStep = 1.0 / 30.0;
 
-
 struct AnimationPlayback {
   std::shared_ptr<const AnimatedRig> rig;
   size_t clip = 0;

@@ -174,6 +174,30 @@ TEST(AssimpRead, TrianglesTakeTheirTexturesColour) {
             "warning: " + folder.path.string() + "/tube.gltf: texture halves.png: cannot be read\n");
 }
 
+// The sample glTF whose clip only moves morph weights: its targets and
+// keys are read, and the pose changes the surface over the clip.
+TEST(AssimpRead, MorphTargetsOfTheSampleCubeMoveItsSurface) {
+  const std::string path =
+      "/usr/share/assimp/models/glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed (scripts/install-deps.sh)";
+  const ObjReadResult read = readAssimpModel(path);
+  ASSERT_FALSE(read.failure) << failureText(read);
+  ASSERT_NE(read.model->animation, nullptr);
+  const AnimatedRig& rig = *read.model->animation;
+  ASSERT_EQ(rig.clips.size(), 1u);
+  ASSERT_FALSE(rig.clips[0].morphs.empty());
+  size_t targets = 0;
+  for (const RigPart& part : rig.parts) targets += part.morphTargets.size();
+  EXPECT_EQ(targets, 2u);
+  PoseScratch scratch;
+  std::vector<Vec3> start, middle;
+  poseVertices(rig, &rig.clips[0], 0.0, scratch, start);
+  poseVertices(rig, &rig.clips[0], rig.clips[0].durationSeconds * 0.5, scratch, middle);
+  float moved = 0.0f;
+  for (size_t i = 0; i < start.size(); ++i) moved = std::max(moved, length(middle[i] - start[i]));
+  EXPECT_GT(moved, 1e-3f) << "the morph weights do not move the surface";
+}
+
 struct BadCase {
   const char* name;
   const char* file;
