@@ -100,6 +100,10 @@ void rebuildDriver(FurviewSession& session) {
     session.solverUnavailable = "The spring solver is for still models; this one is animated.";
   }
   if (session.applied.dynamics.hairDriver != HairDriver::springSolver) return;
+  if (session.playback) {
+    session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
+    return;
+  }
   // The tips rest along the normals the frame pulls them to (each face's,
   // as the frame sets them), not the model's smoothed ones: springs built
   // along other directions would fight that pull for ever.

@@ -161,6 +161,22 @@ TEST_F(AnimatedFur, HairTrailsTheBendThenSettlesAlongTheNormals) {
   EXPECT_LT(settled, 0.5f);
 }
 
+// The solver's springs would hold the tips to the surface it was built on:
+// on an animated model the choice is refused with the reason the panel shows.
+TEST_F(AnimatedFur, SpringSolverIsRefusedWithItsReason) {
+  start(folder.write("tube.gltf", skinnedTubeGltf(bendingTube())), true);
+  ASSERT_TRUE(session->playback.has_value());
+  EXPECT_EQ(session->solverUnavailable, "The spring solver is for still models; this one is animated.");
+  FurPreset next = session->applied;
+  next.dynamics.hairDriver = HairDriver::springSolver;
+  session->edited = next;
+  applySettings(*session, next);
+  EXPECT_EQ(session->solver, nullptr);
+  EXPECT_EQ(session->applied.dynamics.hairDriver, HairDriver::hairStep);
+  drawFrame();  // and the hair step still drives the moving tube
+  EXPECT_GT(meanLagDegrees(*session), 0.0f);
+}
+
 TEST_F(AnimatedFur, FirstPoseDrawsAsTheSameTubeReadAsObj) {
   const SkinnedTubeShape shape = bendingTube();
   const std::string gltf = folder.write("tube.gltf", skinnedTubeGltf(shape));
