@@ -20,6 +20,7 @@ struct CaseOptions {
   std::string label;       // preset name, or a name for a model run
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
+  bool firstFrameOnly = false;  // stop after the start-up report
 };
 
 // Runs the deliverable (or its preset, or the settings, on modelPath);
