@@ -4,14 +4,15 @@
 // radius in pixels at the window's size and the eye's distance), its front
 // and back halves each about that much, so the whole surface spreads over
 // 2 pi r^2 pixels, and the target is that over kPixelsPerShellTriangle
-// (measured: the shells cost about their triangles on llvmpipe). No
+// (the shells cost about their triangles on llvmpipe; at 40 the look check
+// of furbench --compare-preset still finds the same area and colour). No
 // GL here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr double kPixelsPerShellTriangle = 20.0;
+inline constexpr double kPixelsPerShellTriangle = 40.0;
 // Below this automatic does not go: models of fewer than twice as many
 // faces (the programs' among them) always keep every face.
 inline constexpr size_t kMinAutomaticShellTriangles = 5000;

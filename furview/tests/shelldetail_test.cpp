@@ -26,13 +26,13 @@ TEST_P(ShellTarget, FollowsTheSetting) {
   EXPECT_EQ(shellTriangleTarget(c.detail, c.radiusPixels, c.faces), c.target);
 }
 
-// 200 px: 2 pi 200^2 / 20 = 12567 (rounded up).
+// 200 px: 2 pi 200^2 / 40 = 6284 (rounded up).
 INSTANTIATE_TEST_SUITE_P(
     Settings, ShellTarget,
     ::testing::Values(TargetCase{"FullDrawsEveryFace", kShellDetailFull, 200.0, 200000, 0},
-                      TargetCase{"AutomaticOnABigModel", kShellDetailAutomatic, 200.0, 200000, 12567},
+                      TargetCase{"AutomaticOnABigModel", kShellDetailAutomatic, 200.0, 200000, 6284},
                       TargetCase{"AutomaticKeepsASmallModel", kShellDetailAutomatic, 200.0, 4332, 0},
-                      TargetCase{"AutomaticNotHalvingKeepsEveryFace", kShellDetailAutomatic, 200.0, 20000, 0},
+                      TargetCase{"AutomaticNotHalvingKeepsEveryFace", kShellDetailAutomatic, 200.0, 12000, 0},
                       TargetCase{"AutomaticNeverBelowItsFloor", kShellDetailAutomatic, 1.0, 200000,
                                  kMinAutomaticShellTriangles},
                       TargetCase{"BudgetAsGiven", 40000, 200.0, 200000, 40000},
