@@ -4,9 +4,8 @@
 // texel's read region), plus the cases that matter by hand.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <vector>
