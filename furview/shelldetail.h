@@ -33,6 +33,18 @@ size_t automaticShellTriangles(double radiusPixels);
 // not halve them).
 size_t shellTriangleTarget(int32_t detail, double radiusPixels, size_t faces);
 
+// Shells by screen size: the shells stand spacing apart, so the fur's
+// length on the window is furPixels and shells closer than a pixel there
+// draw the same strand twice. Every stride-th shell is drawn, down from the
+// outermost (the fur keeps its length), so that neighbours stay at most a
+// pixel apart: the strands stay continuous. Never fewer than
+// kMinShellsOnScreen, which keeps the shading's steps from the root to the tip.
+inline constexpr int kMinShellsOnScreen = 4;
+
+// The stride for shellCount shells (the innermost, the skin's, not drawn)
+// over furPixels of fur; 1 draws every shell.
+int shellStrideForScreen(int shellCount, double furPixels);
+
 // Whether the surface made for current (0: every face) should be made again
 // for wanted: always between every face and a target, between two targets
 // only beyond kShellDetailStep.

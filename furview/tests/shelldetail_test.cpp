@@ -2,6 +2,7 @@
 // against the model's size on the window, and when a surface is made again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,41 @@ TEST(ShellTarget, AutomaticGrowsWithTheWindow) {
   EXPECT_GT(radiusInPixels(1.0, 2.0, 500.0), radiusInPixels(1.0, 3.0, 500.0));
   EXPECT_EQ(radiusInPixels(1.0, 0.0, 500.0), 0.0);
 }
+
+struct StrideCase {
+  std::string name;
+  int shellCount;
+  double furPixels;
+  int stride;
+};
+
+class ShellStride : public ::testing::TestWithParam<StrideCase> {};
+
+TEST_P(ShellStride, KeepsNeighboursAPixelApart) {
+  const StrideCase& c = GetParam();
+  const int stride = shellStrideForScreen(c.shellCount, c.furPixels);
+  EXPECT_EQ(stride, c.stride);
+  // The shells drawn are never fewer than the floor (or every shell there
+  // is), and thinned ones leave no gap over a pixel.
+  const int drawn = (c.shellCount - 2) / stride + 1;
+  EXPECT_GE(drawn, std::min(c.shellCount - 1, kMinShellsOnScreen));
+  if (stride > 1) {
+    EXPECT_LE(c.furPixels / drawn, 1.0 + 1e-9) << drawn << " shells drawn";
+  }
+}
+
+// 30 shells: 29 drawn over the fur's length.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ShellStride,
+    ::testing::Values(StrideCase{"LongFurDrawsEveryShell", 30, 100.0, 1},
+                      StrideCase{"FurAsLongAsTheShellsDrawsEvery", 30, 29.0, 1},
+                      StrideCase{"HalfAsLongEverySecond", 30, 14.0, 2},
+                      StrideCase{"FivePixelsEveryFifth", 30, 5.0, 5},
+                      StrideCase{"AFractionOfAPixelKeepsTheFloor", 30, 0.3, 7},
+                      StrideCase{"NoFurKeepsTheFloor", 30, 0.0, 7},
+                      StrideCase{"FewShellsDrawEvery", 4, 0.5, 1},
+                      StrideCase{"NotANumberDrawsEvery", 30, std::nan(""), 1}),
+    [](const auto& info) { return info.param.name; });
 
 struct OutdatedCase {
   std::string name;
