@@ -1,6 +1,7 @@
 // The shell detail on a real scene: automatic follows the window's size (a
-// resize makes the surface again for the new target, and back), and a model
-// whose surface cannot be simplified keeps every face with a warning.
+// resize makes the surface again for the new target, and back), shells by
+// screen size thin the shells on a small window, and a model whose surface
+// cannot be simplified keeps every face with a warning.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -131,6 +132,28 @@ TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
   EXPECT_EQ(session->shellTarget, smallTarget);
   EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(smallFaces), 0.05 * smallFaces);
   EXPECT_TRUE(session->shellDetailWarning.empty());
+}
+
+TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
+  session = startBall(folder, 48, 32, false);
+  ASSERT_NE(session, nullptr);
+  FurObject& object = *session->viewer->scene.object;
+  ASSERT_TRUE(resizeWindow(256, 256));
+  placeSessionView(*session);
+  EXPECT_EQ(object.shellStride, 1);  // off by default
+  session->applied.surface.shellsByScreenSize = true;
+  placeSessionView(*session);
+  const int smallStride = object.shellStride;
+  EXPECT_GT(smallStride, 1);
+  // A frame draws with the stride (the outermost shell among them).
+  FramePath path;
+  runFrame(*session->viewer, path);
+  ASSERT_TRUE(resizeWindow(720, 720));
+  placeSessionView(*session);
+  EXPECT_LT(object.shellStride, smallStride);
+  session->applied.surface.shellsByScreenSize = false;
+  placeSessionView(*session);
+  EXPECT_EQ(object.shellStride, 1);
 }
 
 struct FallbackCase {
