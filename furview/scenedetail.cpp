@@ -1,5 +1,6 @@
 // The shells' coarser surface made for the detail setting: simplified over
 // the welded positions, laid out, and the shell face lists started again.
+#include <algorithm>
 #include <cstdio>
 
 #include "common/random.h"
@@ -22,6 +23,19 @@ std::string setShellDetail(FurObject& object, size_t target) {
   }
   buildShellCulling(object);
   return warning;
+}
+
+void updateShellStride(FurviewSession& session, double radiusPixels) {
+  FurObject& object = *session.viewer->scene.object;
+  const ShellSet* shells = object.shellSet.get();
+  if (!session.applied.surface.shellsByScreenSize || shells == nullptr) {
+    object.shellStride = 1;
+    return;
+  }
+  const double radius = modelRadius(session);
+  const double furLength = static_cast<double>(std::max(shells->shellCount - 1, 0)) * shells->shellSpacing;
+  const double furPixels = radius > 0.0 ? furLength * radiusPixels / radius : 0.0;
+  object.shellStride = shellStrideForScreen(shells->shellCount, furPixels);
 }
 
 void updateShellDetail(FurviewSession& session, double radiusPixels) {

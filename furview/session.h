@@ -200,6 +200,10 @@ std::optional<AnimationSetting> sessionAnimationSetting(const FurviewSession& se
 // pending turns taken into its placement. Before runFrame.
 void advanceSessionAnimation(FurviewSession& session, double frameSeconds);
 
+// The frame's part of shells by screen size: the stride of the shells drawn
+// for the fur's length in pixels (every shell when the setting is off).
+void updateShellStride(FurviewSession& session, double radiusPixels);
+
 // The model framed again ('f', "Frame model"): the drag's turns and moves
 // undone (the model back where the programs put it, its hair at rest), the
 // zoom back to 1 and the eye fitted to the part of the window the panel

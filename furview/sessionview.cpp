@@ -17,7 +17,9 @@ void placeSessionView(FurviewSession& session) {
   const double radius = modelRadius(session);
   const ViewSetup setup = viewSetup(session.view, radius, width, height, area);
   // The shells' detail follows the model's size on the window.
-  updateShellDetail(session, radiusInPixels(radius, setup.distance, focalPixels(height)));
+  const double radiusPixels = radiusInPixels(radius, setup.distance, focalPixels(height));
+  updateShellDetail(session, radiusPixels);
+  updateShellStride(session, radiusPixels);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (setup.programsView) {

@@ -29,8 +29,11 @@ SettingsChange classifySettingsChange(const FurPreset& before, const FurPreset& 
   SettingsChange c;
   FurDynamics motionBefore = before.dynamics;
   motionBefore.hairDriver = after.dynamics.hairDriver;  // a driver switch is work of its own
-  // The shell detail is followed by every frame (it also follows the window).
-  c.immediate = was.shellSpacing != is.shellSpacing || was.shellDetail != is.shellDetail || motionBefore != after.dynamics || before.display != after.display;
+  // The shell detail and the shells by screen size are followed by every
+  // frame (they also follow the window).
+  c.immediate = was.shellSpacing != is.shellSpacing || was.shellDetail != is.shellDetail ||
+                was.shellsByScreenSize != is.shellsByScreenSize || motionBefore != after.dynamics ||
+                before.display != after.display;
   c.rebuildMesh = was.meshBuild != is.meshBuild;
   c.regrowShells = c.rebuildMesh || !growsTheSameStrands(before.growth, after.growth);
   c.rebuildHeights = before.growth.shellCount != after.growth.shellCount ||

@@ -152,6 +152,7 @@ void drawSurface(FurPreset& s, const PanelContext& context) {
   choiceButton("Three per triangle", "surface", "mesh", "separate", s);
   booleanBox("Fins", "surface", "fins", s);
   shellDetailChoice(s);
+  booleanBox("Shells by screen size", "surface", "shells_by_screen_size", s);
   ImGui::TextUnformatted("Shading");
   choiceButton("Fur", "surface", "shaders", "fur", s);
   ImGui::SameLine();

@@ -32,6 +32,15 @@ size_t shellTriangleTarget(int32_t detail, double radiusPixels, size_t faces) {
   return target < faces ? target : 0;
 }
 
+int shellStrideForScreen(int shellCount, double furPixels) {
+  const int drawn = shellCount - 1;  // shells 1 .. shellCount - 1
+  if (drawn <= kMinShellsOnScreen || !(furPixels >= 0.0)) return 1;
+  // Gaps of at most a pixel over the fur's length.
+  const double needed = std::max(static_cast<double>(kMinShellsOnScreen), std::ceil(furPixels));
+  if (needed >= drawn) return 1;
+  return std::max(1, static_cast<int>(std::floor(drawn / needed)));
+}
+
 bool shellDetailOutdated(size_t current, size_t wanted) {
   if (current == wanted) return false;
   if (current == 0 || wanted == 0) return true;

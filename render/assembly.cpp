@@ -27,7 +27,7 @@ void releaseFurParts(FurObject& o) {
   o.programs = FurPrograms{};
   o.programsFailure.reset();
   o.hairDynamics.reset();
-  o.shellIndex = ShellFaceIndex{};
+  dropShellFaceIndex(o.shellIndex);
   o.shellSet.reset();
   o.shellHeights.clear();
   if (o.furMesh != nullptr) o.furMesh->finEdges.clear();

@@ -5,9 +5,11 @@
 // from frame to frame, so a steady frame allocates nothing.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "render/glname.h"
@@ -54,6 +56,7 @@ struct ShellFaceIndexData {
 struct ShellFaceIndex {
   ShellFaceIndexData data;
   std::future<ShellFaceIndexData> pending;  // the build under way; waited for when the index goes
+  std::shared_ptr<std::atomic<bool>> stop;  // raised when a new index replaces this one
   GlBuffer elements;                        // data.elements on the GL side
   bool uploaded = false;
   double uploadSeconds = 0.0;
@@ -75,10 +78,13 @@ void uploadFurGeometry(FurGeometry& geometry);
 ShellFaceIndexData buildShellFaceIndexData(const FurMesh& mesh, const ShellSet& set);
 
 // Starts building the index on a thread of its own (anything before is
-// dropped, after waiting for its build). The set must stay unchanged and
+// dropped: its build is told to stop and waited for). The set must stay unchanged and
 // alive while the build runs: it is waited for when the index is replaced
 // or destroyed.
 void startShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set);
+
+// Drops the index: a build under way is told to stop and waited for.
+void dropShellFaceIndex(ShellFaceIndex& index);
 
 // Uploads the built lists into the element buffer once they are there (GL);
 // with wait, waits for the build first. True when the index is uploaded.

@@ -30,12 +30,12 @@ void clusterMarks(ShellFaceIndexData& data, const ShellFaceLists& lists) {
 }
 
 ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const std::vector<FaceTexCoords>& texCoords,
-                                      const ShellSet& set) {
+                                      const ShellSet& set, const std::atomic<bool>* stop = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   ShellFaceIndexData data;
   data.furredFaces = std::move(furredFaces);
   const ShellFaceLists lists =
-      buildShellFaceLists(set, texCoords, shellSampling(set.growth.withUndercoat));
+      buildShellFaceLists(set, texCoords, shellSampling(set.growth.withUndercoat), true, stop);
   data.faces.reserve(lists.keptPairs);
   for (const std::vector<uint32_t>& kept : lists.shells) {
     data.first.push_back(static_cast<uint32_t>(data.faces.size()));
@@ -79,13 +79,22 @@ ShellFaceIndexData buildShellFaceIndexData(const FurMesh& mesh, const ShellSet& 
   return buildFromTexCoords(std::move(furredFaces), texCoords, set);
 }
 
-void startShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set) {
+void dropShellFaceIndex(ShellFaceIndex& index) {
+  if (index.stop) index.stop->store(true, std::memory_order_relaxed);
   index = ShellFaceIndex{};
+}
+
+void startShellFaceIndex(ShellFaceIndex& index, const FurMesh& mesh, const ShellSet& set) {
+  // A big mesh's first lists are often replaced before they are done (the
+  // shells' surface chosen for the window): no need to finish them.
+  dropShellFaceIndex(index);
   std::vector<uint32_t> furredFaces;
   std::vector<FaceTexCoords> texCoords;
   furredTexCoords(mesh, furredFaces, texCoords);
-  index.pending = std::async(std::launch::async, [furred = std::move(furredFaces), st = std::move(texCoords), &set]() mutable {
-    return buildFromTexCoords(std::move(furred), st, set);
+  index.stop = std::make_shared<std::atomic<bool>>(false);
+  index.pending = std::async(std::launch::async, [furred = std::move(furredFaces), st = std::move(texCoords), &set,
+                                                  stop = index.stop]() mutable {
+    return buildFromTexCoords(std::move(furred), st, set, stop.get());
   });
 }
 

@@ -31,6 +31,9 @@ struct FurObject {
   FurPrograms programs;
   std::optional<Failure> programsFailure;
   bool dynamic = true;
+  // Every stride-th shell is drawn, down from the outermost (furview's
+  // shells by screen size); the programs draw every one.
+  int shellStride = 1;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
   ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
   ShellVisibility visibility;  // this frame's clusters the skin leaves visible

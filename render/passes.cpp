@@ -6,6 +6,8 @@
 // others would be discarded fragment by fragment and leave no trace.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "render/furobject.h"
 
 uint32_t skinTextureName(const ShellSet& shells) {
@@ -74,7 +76,10 @@ void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry
   bindShadeProgram(programs.vertexProgram);
   enableShadeProfile(programs.context.get(), programs.fragmentProfile);
   bindShadeProgram(programs.fragmentProgram);
-  for (int i = first; i < end; ++i) {
+  // With a stride the outermost shell stays: the fur keeps its length.
+  const int stride = std::max(1, object.shellStride);
+  const int start = end - 1 - (end - 1 - first) / stride * stride;
+  for (int i = start; i < end; i += stride) {
     glBindTexture(GL_TEXTURE_2D, shells.shellTextures[i].get());
     setShadeParamTexture(programs.shellTextureParam, shells.shellTextures[i].get());
     enableShadeParamTexture(programs.shellTextureParam);

@@ -98,6 +98,8 @@ const std::array kFields = {
     choiceField<FurSurface, &FurPreset::surface, ShaderPair, &FurSurface::shaders>("surface", "shaders", kShaderPairs, "fur or grass"),
     namedIntegerField("surface", "detail", FUR_PLACE(surface, shellDetail), kShellDetails, kMinShellTriangles,
                       kMaxShellTriangles, "shell triangles: \"full\", \"automatic\" or a budget"),
+    booleanField("surface", "shells_by_screen_size", FUR_PLACE(surface, shellsByScreenSize),
+                 "fewer shells while the fur spans few pixels"),
     choiceField<FurDynamics, &FurPreset::dynamics, HairDriver, &FurDynamics::hairDriver>("dynamics", "driver", kHairDrivers,
                                                       "hair_step or spring_solver"),
     booleanField("dynamics", "gravity", FUR_PLACE(dynamics, gravityOn), "gravity bends the hair"),

@@ -60,6 +60,8 @@ struct FurSurface {
   // a count that follows the window and the model's size on it, or a fixed
   // triangle budget.
   int32_t shellDetail = kShellDetailFull;
+  // Fewer shells drawn while the fur spans few pixels on the window.
+  bool shellsByScreenSize = false;
 
   bool operator==(const FurSurface&) const = default;
 };

@@ -231,7 +231,7 @@ bool footprintShows(const FaceFootprint& footprint, const FootprintQueries& quer
 }
 
 ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexCoords> faces,
-                                   const ShellSampling& sampling, bool tight) {
+                                   const ShellSampling& sampling, bool tight, const std::atomic<bool>* stop) {
   const auto start = std::chrono::steady_clock::now();
   ShellFaceLists lists;
   const int shellCount = std::clamp(set.shellCount, 0, kMaxShells);
@@ -242,16 +242,23 @@ ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexC
   std::vector<FaceFootprint> footprints;
   FootprintQueries queries;
   footprints.reserve(faces.size());
-  for (const FaceTexCoords& face : faces) footprints.push_back(faceFootprint(face, size, sampling, tight, queries));
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+  for (const FaceTexCoords& face : faces) {
+    // Looked at now and then: a big mesh's footprints take a while.
+    if ((footprints.size() & 4095) == 0 && stopped()) return lists;
+    footprints.push_back(faceFootprint(face, size, sampling, tight, queries));
+  }
 
   std::vector<uint8_t> rgba;
   LayerCoverage coverage;
   for (int shell = 1; shell < shellCount; ++shell) {
+    if (stopped()) return lists;
     fillLayerImage(set, shell, rgba);
     buildLayerCoverage(coverage, rgba, size);
     std::vector<uint32_t>& kept = lists.shells[shell];
     if (coverage.total == 0) continue;
     for (size_t f = 0; f < footprints.size(); ++f) {
+      if ((f & 4095) == 4095 && stopped()) return lists;
       if (footprintShows(footprints[f], queries, coverage)) kept.push_back(static_cast<uint32_t>(f));
     }
     lists.keptPairs += kept.size();

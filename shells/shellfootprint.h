@@ -6,6 +6,7 @@
 // come from the strand volume and the faces' texture coordinates alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -96,6 +97,8 @@ struct ShellFaceLists {
 
 // Builds the lists from the set's volume (each layer cut by fillLayerImage,
 // exactly as uploaded) and the faces the shell pass draws, in their drawing
-// order. tight = false uses the bounding rectangle only.
+// order. tight = false uses the bounding rectangle only. A raised stop
+// ends the build early with what it has (a build nobody will use).
 ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexCoords> faces,
-                                   const ShellSampling& sampling, bool tight = true);
+                                   const ShellSampling& sampling, bool tight = true,
+                                   const std::atomic<bool>* stop = nullptr);

@@ -61,6 +61,8 @@ const std::map<std::string, std::function<std::string(const FurPreset&)>> kLines
        return std::string(d == kShellDetailFull ? "(x)" : "( )") + " Full " +
               (d == kShellDetailAutomatic ? "(x)" : "( )") + " Automatic " + (d > 0 ? "(x)" : "( )") + " Budget";
      }},
+    {"surface.shells_by_screen_size",
+     [](const FurPreset& s) { return box(s.surface.shellsByScreenSize, "Shells by screen size"); }},
     {"surface.shaders",
      [](const FurPreset& s) {
        const bool fur = s.surface.shaders == ShaderPair::fur;

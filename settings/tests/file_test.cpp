@@ -37,6 +37,7 @@ FurPreset everyFieldChanged() {
   s.surface.useFins = true;
   s.surface.shaders = ShaderPair::grass;
   s.surface.shellDetail = 12345;
+  s.surface.shellsByScreenSize = true;
   s.dynamics.hairDriver = HairDriver::springSolver;
   s.dynamics.gravityOn = true;
   s.dynamics.gravityStrength = 9.5f;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -437,6 +438,22 @@ TEST(ShellFaceLists, GrownVolumeListsEqualTheFootprintTestPerLayer) {
   EXPECT_EQ(lists.totalPairs, faces.size() * (preset.growth.shellCount - 1));
   EXPECT_GT(kept, 0u);
   EXPECT_LT(kept, lists.totalPairs);
+}
+
+TEST(ShellFaceLists, ARaisedStopEndsTheBuildWithNothingKept) {
+  FurPreset preset = smallPreset();
+  TestShellSet set(preset);
+  RandomSource random;
+  ASSERT_FALSE(growShellVolume(*set, random, true).has_value());
+  std::mt19937 rng(5);
+  std::vector<FaceTexCoords> faces;
+  for (int k = 0; k < 200; ++k) faces.push_back(randomTriangle(rng));
+  const std::atomic<bool> lowered{false}, raised{true};
+  const ShellFaceLists whole = buildShellFaceLists(*set, faces, shellSampling(true), true, &lowered);
+  const ShellFaceLists stopped = buildShellFaceLists(*set, faces, shellSampling(true), true, &raised);
+  EXPECT_GT(whole.keptPairs, 0u);
+  EXPECT_EQ(stopped.keptPairs, 0u);
+  for (const std::vector<uint32_t>& kept : stopped.shells) EXPECT_TRUE(kept.empty());
 }
 
 TEST(ShellFaceLists, OneShellOrNoFacesGiveNoPairs) {

@@ -3,6 +3,7 @@
 //
 //   furbench [--preset NAME | --scale | --model PATH [--settings FILE.toml] [--animation CLIP]
 //             | --tube VERTICES] [--rounds N] [--slices N --stacks N] [--runtime DIR]
+//   furbench --compare-preset NAME [--model PATH.obj] [--look-model PATH.obj]...
 //
 // Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
 #include <getopt.h>
@@ -22,7 +23,9 @@
 #include "common/report.h"
 #include "furview/startsettings.h"
 #include "presets/presets.h"
+#include "app/application.h"
 #include "tools/furbench/ball_model.h"
+#include "tools/furbench/compare_case.h"
 #include "tools/furbench/run_case.h"
 #include "tools/furbench/timing.h"
 
@@ -45,6 +48,13 @@ void usage() {
       "  --scale         a generated fur ball (default 320 x 160: 101,760 triangles)\n"
       "  --rounds N      interleaved rounds per case (default 3)\n"
       "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
+      "  --compare-preset NAME  the model (default: a generated 202,240-triangle ball) with\n"
+      "                  furview's defaults against the program NAME: first frames (a process\n"
+      "                  each), frames interleaved in one process, and the look check of the\n"
+      "                  automatic detail against every face on the model, a generated\n"
+      "                  70,144-triangle ball, the program's model and each --look-model;\n"
+      "                  the pictures (full | automatic) go to the folder furbench started in\n"
+      "  --first-frame-only  stop after the start-up report\n"
       "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n",
       names.c_str(), names.c_str(), furdogDeliverable.name);
 }
@@ -78,15 +88,83 @@ int runChild(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// Runs furbench again with the arguments, its standard output echoed and
+// kept; empty when it failed.
+std::string runChildOutput(const std::vector<std::string>& args) {
+  const std::string self = selfPath();
+  std::fflush(stdout);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(self.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(self.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[4096];
+  ssize_t n;
+  while (pid > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+    output.append(buffer, static_cast<size_t>(n));
+    std::fwrite(buffer, 1, static_cast<size_t>(n), stdout);
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return output;
+}
+
+// The first frame's time a child reported, or a negative number.
+double reportedFirstFrame(const std::string& output) {
+  const size_t at = output.find("FIRST_FRAME ms=");
+  return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + 15);
+}
+
+// A generated ball as an OBJ of its own name in the folder.
+std::string writeBallModel(const std::string& folder, int slices, int stacks) {
+  const std::string directory = folder + "/" + std::to_string(slices) + "x" + std::to_string(stacks);
+  std::filesystem::create_directories(directory);
+  const BallModel ball = writeFurBall(directory, slices, stacks);
+  const std::string named = directory + "/ball" + std::to_string(ball.triangles) + ".obj";
+  std::filesystem::rename(ball.objPath, named);
+  return named;
+}
+
+// The comparison: the two first frames in processes of their own, then the
+// frames and the look checks here.
+int compare(int argc, char** argv, CompareOptions options, const std::string& scratch) {
+  if (options.modelPath.empty()) options.modelPath = writeBallModel(scratch, 640, 159);
+  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138),
+                                 absolute(viewerConfig(*options.program).modelPath)};
+  looks.insert(looks.end(), options.lookModels.begin(), options.lookModels.end());
+  options.lookModels = looks;
+  const double programFirst =
+      reportedFirstFrame(runChildOutput({"--preset", options.program->name, "--first-frame-only"}));
+  const double modelFirst = reportedFirstFrame(runChildOutput({"--model", options.modelPath, "--first-frame-only"}));
+  std::printf("first frame: %s %.0f ms, model %.0f ms: %.2f x\n", options.program->name, programFirst, modelFirst,
+              programFirst > 0 ? modelFirst / programFirst : 0.0);
+  std::printf("RESULT first_frame program_ms=%.1f model_ms=%.1f ratio=%.3f\n", programFirst, modelFirst,
+              programFirst > 0 ? modelFirst / programFirst : 0.0);
+  return runComparison(argc, argv, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const double mainStart = nowMs();
 
-  std::string preset, model, settingsPath, runtime;
+  std::string preset, model, settingsPath, runtime, comparePreset;
+  std::vector<std::string> lookModels;
   std::optional<std::string> animation;
   long tubeVertices = 0;
-  bool scale = false;
+  bool scale = false, firstFrameOnly = false;
   int rounds = 3, slices = 320, stacks = 160;
   static const option longOptions[] = {
       {"preset", required_argument, nullptr, 'p'}, {"model", required_argument, nullptr, 'm'},
@@ -95,6 +173,8 @@ int main(int argc, char** argv) {
       {"scale", no_argument, nullptr, 's'},        {"rounds", required_argument, nullptr, 'r'},
       {"slices", required_argument, nullptr, 'x'}, {"stacks", required_argument, nullptr, 'y'},
       {"runtime", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
+      {"compare-preset", required_argument, nullptr, 'c'}, {"look-model", required_argument, nullptr, 'l'},
+      {"first-frame-only", no_argument, nullptr, 'f'},
       {nullptr, 0, nullptr, 0}};
   // GLUT gets the arguments after ours (none by default).
   int c;
@@ -110,6 +190,9 @@ int main(int argc, char** argv) {
       case 'x': slices = std::max(3, std::atoi(optarg)); break;
       case 'y': stacks = std::max(2, std::atoi(optarg)); break;
       case 'd': runtime = optarg; break;
+      case 'c': comparePreset = optarg; break;
+      case 'l': lookModels.push_back(absolute(optarg)); break;
+      case 'f': firstFrameOnly = true; break;
       case 'h': usage(); return 0;
       default: usage(); return 2;
     }
@@ -141,6 +224,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "furbench: --animation needs --model\n");
     return 2;
   }
+  const std::string startFolder = std::filesystem::current_path().string();
   // furview's settings are read as furview reads them, from where furbench
   // was started; a bad file ends the run with the reader's message.
   std::optional<FurPreset> settings;
@@ -177,6 +261,32 @@ int main(int argc, char** argv) {
   }
 
   const std::string roundsArg = std::to_string(rounds);
+  if (!comparePreset.empty()) {
+    CompareOptions compareOptions;
+    compareOptions.program = findDeliverable(comparePreset);
+    if (compareOptions.program == nullptr || !preset.empty() || scale || !settingsPath.empty()) {
+      std::fprintf(stderr, "furbench: --compare-preset needs a program's name and goes without --preset, "
+                           "--scale and --settings\n");
+      return 2;
+    }
+    compareOptions.modelPath = model;
+    compareOptions.lookModels = lookModels;
+    compareOptions.pictureFolder = startFolder;
+    compareOptions.rounds = rounds;
+    char directory[] = "/tmp/furbench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+      std::fprintf(stderr, "furbench: cannot make a temporary folder\n");
+      return 2;
+    }
+    int glutArgc = 1 + (argc - optind);
+    std::vector<char*> glutArgv{argv[0]};
+    for (int i = optind; i < argc; ++i) glutArgv.push_back(argv[i]);
+    glutArgv.push_back(nullptr);
+    const int status = compare(glutArgc, glutArgv.data(), compareOptions, directory);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return status;
+  }
   if (preset.empty() && model.empty() && !scale) {
     int failures = 0;
     for (int i = 0; i < kDeliverableCount; ++i) {
@@ -220,6 +330,7 @@ int main(int argc, char** argv) {
   options.animation = animation;
   options.rounds = rounds;
   options.mainStartMs = mainStart;
+  options.firstFrameOnly = firstFrameOnly;
   int glutArgc = 1 + (argc - optind);
   std::vector<char*> glutArgv{argv[0]};
   for (int i = optind; i < argc; ++i) glutArgv.push_back(argv[i]);

@@ -28,6 +28,8 @@ void captureMark(void* context, FramePhase phase) {
   glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, capture->rgba.data());
 }
 
+}  // namespace
+
 std::vector<uint8_t> drawAndRead(Viewer& viewer, FrameKind kind, FurGeometry& resident) {
   Capture capture;
   FramePath path = framePathOf(kind);
@@ -39,8 +41,6 @@ std::vector<uint8_t> drawAndRead(Viewer& viewer, FrameKind kind, FurGeometry& re
   glFinish();
   return std::move(capture.rgba);
 }
-
-}  // namespace
 
 PictureDiff comparePictures(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   PictureDiff diff;

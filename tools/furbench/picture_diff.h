@@ -14,6 +14,10 @@ struct PictureDiff {
   uint64_t pixels = 0;
 };
 
+// The current state drawn as kind without the update step, read back (RGBA,
+// bottom row first) before the swap.
+std::vector<uint8_t> drawAndRead(Viewer& viewer, FrameKind kind, FurGeometry& resident);
+
 // Compares two RGBA pictures of the same size (pure; alpha is ignored).
 PictureDiff comparePictures(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 

@@ -41,6 +41,9 @@ struct FirstFrame {
   double windowMs = 0;   // GLUT set-up and the window
   double viewerMs = 0;   // createViewer: model, fur mesh, shell set, programs, dynamics
   double displayMs = 0;  // from the viewer to the first frame finished
+  // A settings case's viewer time in parts: the model read, furview's
+  // start-up (mesh, weld, shell set and growth, programs), the shell detail.
+  double readMs = 0, sessionMs = 0, detailMs = 0;
 };
 
 // The animated model's posing, summed over every frame that posed it.
@@ -263,9 +266,13 @@ constexpr int kBenchWindowHeight = 500;
 
 // furview's own start-up on the settings and the model read as furview
 // reads it, with the runtime folder (the current one) as root.
-std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, const CaseOptions& options) {
+std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, const CaseOptions& options,
+                                                  FirstFrame& firstFrame) {
+  const double readStart = nowMs();
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
+  const double sessionStart = nowMs();
+  firstFrame.readMs = sessionStart - readStart;
   SessionStart start =
       startFurviewSession(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
@@ -277,11 +284,14 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
       std::exit(2);
     }
   }
+  const double detailStart = nowMs();
+  firstFrame.sessionMs = detailStart - sessionStart;
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
   // The shell detail for the benchmark's window and the programs' eye.
   FurviewSession& session = *start.session;
   updateShellDetail(session, radiusInPixels(modelRadius(session), kHomeDistance, focalPixels(kBenchWindowHeight)));
+  firstFrame.detailMs = nowMs() - detailStart;
   return std::move(start.session);
 }
 
@@ -310,7 +320,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   PosingClock posing;
   std::string driver;  // the driver in effect in a settings case
   if (options.settings) {
-    session = startSettingsCase(*options.settings, options);
+    session = startSettingsCase(*options.settings, options, firstFrame);
     stepHair.stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
     if (session->playback) {
       // The clip steps by the programs' frame time every frame, posed
@@ -350,7 +360,13 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
               "(window %.0f, viewer %.0f, first display %.0f)\n",
               firstFrame.sinceProcessStart, firstFrame.sinceMain, firstFrame.windowMs, firstFrame.viewerMs,
               firstFrame.displayMs);
+  if (session) {
+    std::printf("viewer in parts: model read %.0f, mesh + weld + growth + programs %.0f, shell detail %.0f\n",
+                firstFrame.readMs, firstFrame.sessionMs, firstFrame.detailMs);
+  }
+  std::printf("FIRST_FRAME ms=%.1f\n", firstFrame.sinceProcessStart);
   std::fflush(stdout);
+  if (options.firstFrameOnly) return 0;
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;

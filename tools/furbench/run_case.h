@@ -21,6 +21,7 @@ struct CaseOptions {
   std::optional<std::string> animation;  // the clip a settings case's model plays (name or number)
   int rounds = 3;          // interleaved rounds, one script period per case each
   double mainStartMs = 0;  // nowMs() when main began
+  bool firstFrameOnly = false;  // stop after the start-up report
 };
 
 // Runs the deliverable (or its preset, or the settings, on modelPath);

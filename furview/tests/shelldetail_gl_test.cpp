@@ -1,0 +1,199 @@
+// The shell detail on a real scene: automatic follows the window's size (a
+// resize makes the surface again for the new target, and back), shells by
+// screen size thin the shells on a small window, and a model whose surface
+// cannot be simplified keeps every face with a warning.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "furview/modelload.h"
+#include "furview/session.h"
+#include "furview/shelldetail.h"
+#include "settings/settings.h"
+#include "testsupport/gl_context.h"
+#include "testsupport/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A latitude-longitude ball of 2 x slices x (stacks - 1) triangles, one
+// furred material; when collapsedRun, a second material follows whose
+// triangles each have their three corners at one point (nothing to keep).
+std::string ballObj(int slices, int stacks, bool collapsedRun) {
+  std::ostringstream obj;
+  obj << "mtllib ball.mtl\ng ball\nusemtl fur\nv 0 1 0\n";
+  for (int ring = 1; ring < stacks; ++ring) {
+    const double theta = M_PI * ring / stacks;
+    for (int s = 0; s < slices; ++s) {
+      const double phi = 2 * M_PI * s / slices;
+      obj << "v " << std::sin(theta) * std::cos(phi) << ' ' << std::cos(theta) << ' '
+          << -std::sin(theta) * std::sin(phi) << '\n';
+    }
+  }
+  obj << "v 0 -1 0\n";
+  const int south = 2 + (stacks - 1) * slices;
+  const auto at = [&](int ring, int s) { return 2 + (ring - 1) * slices + (s % slices); };
+  for (int s = 0; s < slices; ++s) obj << "f 1 " << at(1, s) << ' ' << at(1, s + 1) << '\n';
+  for (int ring = 1; ring + 1 < stacks; ++ring) {
+    for (int s = 0; s < slices; ++s) {
+      obj << "f " << at(ring, s) << ' ' << at(ring + 1, s) << ' ' << at(ring + 1, s + 1) << '\n';
+      obj << "f " << at(ring, s) << ' ' << at(ring + 1, s + 1) << ' ' << at(ring, s + 1) << '\n';
+    }
+  }
+  for (int s = 0; s < slices; ++s) obj << "f " << south << ' ' << at(stacks - 1, s + 1) << ' ' << at(stacks - 1, s) << '\n';
+  if (collapsedRun) {
+    obj << "g speck\nusemtl speck\n";
+    const int first = south + 1;
+    for (int k = 0; k < 12; ++k) obj << "v 0.2 0.3 1.0\n";
+    for (int k = 0; k < 4; ++k) obj << "f " << first + 3 * k << ' ' << first + 3 * k + 1 << ' ' << first + 3 * k + 2 << '\n';
+  }
+  return obj.str();
+}
+
+constexpr const char* kBallMaterials = "newmtl fur\nKd 0.55 0.4 0.25\nF\nnewmtl speck\nKd 0.2 0.2 0.2\nF\n";
+
+// furview's scene on the model with its defaults (automatic detail).
+std::unique_ptr<FurviewSession> startBall(const TempFolder& folder, int slices, int stacks, bool collapsedRun) {
+  folder.write("ball.mtl", std::string(kBallMaterials));
+  const std::string path = folder.write("ball.obj", ballObj(slices, stacks, collapsedRun));
+  ObjReadResult read = readUserModel(path);
+  if (read.failure) return nullptr;
+  SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  if (start.failure) return nullptr;
+  start.session->applied.surface.shellDetail = kShellDetailAutomatic;
+  return std::move(start.session);
+}
+
+// Resizes the test window and waits until GLUT reports the new size.
+bool resizeWindow(int width, int height) {
+  glutReshapeWindow(width, height);
+  const auto start = std::chrono::steady_clock::now();
+  while (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+    glutMainLoopEvent();
+  }
+  return true;
+}
+
+class ShellDetailScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FUR_REQUIRE_GL();
+    previous = fs::current_path();
+    fs::current_path(FUR_RUNTIME_DIR);
+  }
+  void TearDown() override {
+    session.reset();
+    if (!previous.empty()) fs::current_path(previous);
+  }
+  size_t shellFaces() const { return shellSurfaceFaces(*session->viewer->scene.object->furMesh).size(); }
+  size_t faces() const { return session->viewer->scene.object->furMesh->faces.size(); }
+
+  fs::path previous;
+  TempFolder folder{"shelldetail"};
+  std::unique_ptr<FurviewSession> session;
+};
+
+TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
+  // 52,320 triangles: a 720-pixel window asks for about 20,000 (less than
+  // half), a 256-pixel one for the floor of 5000.
+  session = startBall(folder, 240, 110, false);
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(resizeWindow(256, 256));
+  placeSessionView(*session);
+  const size_t smallTarget = session->shellTarget;
+  const size_t smallFaces = shellFaces();
+  EXPECT_EQ(smallTarget, kMinAutomaticShellTriangles);
+  EXPECT_NEAR(static_cast<double>(smallFaces), static_cast<double>(smallTarget), 0.2 * smallTarget);
+
+  ASSERT_TRUE(resizeWindow(720, 720));
+  placeSessionView(*session);
+  const size_t largeTarget = session->shellTarget;
+  EXPECT_GT(largeTarget, 3 * smallTarget);
+  EXPECT_LT(largeTarget * 2, faces());
+  EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(largeTarget), 0.2 * largeTarget);
+  // The frame draws the new surface's shell records.
+  FramePath path;
+  runFrame(*session->viewer, path);
+  EXPECT_EQ(session->viewer->scene.object->geometry.shell.size(), shellFaces() * 3);
+
+  ASSERT_TRUE(resizeWindow(256, 256));
+  placeSessionView(*session);
+  EXPECT_EQ(session->shellTarget, smallTarget);
+  EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(smallFaces), 0.05 * smallFaces);
+  EXPECT_TRUE(session->shellDetailWarning.empty());
+}
+
+TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
+  session = startBall(folder, 48, 32, false);
+  ASSERT_NE(session, nullptr);
+  FurObject& object = *session->viewer->scene.object;
+  ASSERT_TRUE(resizeWindow(256, 256));
+  placeSessionView(*session);
+  EXPECT_EQ(object.shellStride, 1);  // off by default
+  session->applied.surface.shellsByScreenSize = true;
+  placeSessionView(*session);
+  const int smallStride = object.shellStride;
+  EXPECT_GT(smallStride, 1);
+  // A frame draws with the stride (the outermost shell among them).
+  FramePath path;
+  runFrame(*session->viewer, path);
+  ASSERT_TRUE(resizeWindow(720, 720));
+  placeSessionView(*session);
+  EXPECT_LT(object.shellStride, smallStride);
+  session->applied.surface.shellsByScreenSize = false;
+  placeSessionView(*session);
+  EXPECT_EQ(object.shellStride, 1);
+}
+
+struct FallbackCase {
+  std::string name;
+  bool collapsedRun;
+  int32_t detail;  // a budget or automatic
+  bool keepsEveryFace;
+};
+
+class ShellDetailFallback : public ShellDetailScene, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(ShellDetailFallback, KeepsEveryFaceWithAWarningWhenTheSurfaceCannotBeMade) {
+  const FallbackCase& c = GetParam();
+  session = startBall(folder, 96, 64, c.collapsedRun);
+  ASSERT_NE(session, nullptr);
+  session->applied.surface.shellDetail = c.detail;
+  // 12,096 triangles 150 pixels in radius: automatic asks for its floor of
+  // 5000.
+  updateShellDetail(*session, 150.0);
+  ASSERT_NE(session->shellTarget, 0u);
+  if (c.keepsEveryFace) {
+    EXPECT_NE(session->shellDetailWarning.find("left no faces"), std::string::npos) << session->shellDetailWarning;
+    EXPECT_EQ(shellFaces(), faces());
+  } else {
+    EXPECT_EQ(session->shellDetailWarning, "");
+    EXPECT_LT(shellFaces(), faces() / 2);
+  }
+  // The shell face lists follow the surface the shells are drawn over.
+  ShellFaceIndex& index = session->viewer->scene.object->shellIndex;
+  ASSERT_TRUE(finishShellFaceIndex(index, true));
+  EXPECT_LE(index.data.furredFaces.size(), shellFaces());
+  EXPECT_GT(index.data.furredFaces.size(), shellFaces() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ShellDetailFallback,
+    ::testing::Values(FallbackCase{"BallIsSimplified", false, kShellDetailAutomatic, false},
+                      FallbackCase{"BudgetOnABall", false, 3000, false},
+                      FallbackCase{"ARunThatCollapsesKeepsEveryFace", true, kShellDetailAutomatic, true},
+                      FallbackCase{"ABudgetThatCollapsesARunKeepsEveryFace", true, 3000, true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,22 @@
+// A big model against a program, side by side in one process: the model set
+// up as furview sets it up (automatic shell detail) and the program's own
+// scene, their frames interleaved; then the look check of the automatic
+// detail against every face on a few models, with pictures of each pair.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Deliverable;
+
+struct CompareOptions {
+  std::string modelPath;                // the big model (absolute)
+  const Deliverable* program = nullptr; // what it is measured against
+  std::vector<std::string> lookModels;  // models for the look check (absolute)
+  std::string pictureFolder;            // where the side-by-side pictures go
+  int rounds = 3;
+};
+
+// Runs the comparison in this process; returns the exit status (1 when a
+// look check is beyond its limits).
+int runComparison(int argc, char** argv, const CompareOptions& options);
