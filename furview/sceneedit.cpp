@@ -8,6 +8,7 @@
 #include "furmesh/furmesh.h"
 #include "furmesh/simplify.h"
 #include "furview/furrefit.h"
+#include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
 #include "image/imagefile.h"
@@ -81,6 +82,8 @@ void rebuildMesh(FurviewSession& session) {
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
+  // The other build numbers its vertices apart: the groom starts plain.
+  resetSessionGroom(session);
   // The new mesh has no shell surface yet: the next frame makes one.
   session.shellTarget = 0;
   session.shellDetailWarning.clear();
@@ -144,6 +147,7 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
   applyImmediate(session);
   rebuildWeld(session);
+  resetSessionGroom(session);
   rebuildDriver(session);
   session.lastFrameStart = std::chrono::steady_clock::now();
 }

@@ -113,7 +113,20 @@ bool collectParams(ShadeProgram* program) {
   return true;
 }
 
+// The source with the preamble after its first line (the #version line,
+// which must come first), and a #line that gives the rest its own numbers.
+std::string withPreamble(const std::string& source, const std::string& preamble) {
+  if (preamble.empty() || source.rfind("#version", 0) != 0) return source;
+  const size_t lineEnd = source.find('\n');
+  if (lineEnd == std::string::npos) return source;
+  return source.substr(0, lineEnd + 1) + preamble + "#line 2\n" + source.substr(lineEnd + 1);
+}
+
 }  // namespace
+
+void setShadeSourcePreamble(ShadeContext* context, std::string preamble) {
+  if (context != nullptr) context->sourcePreamble = std::move(preamble);
+}
 
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path) {
   const std::string file = path != nullptr ? path : "(null)";
@@ -127,6 +140,8 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
     setShadeError(context, ShadeError::cannotOpenFile, "cannot open shader file \"" + file + "\"");
     return nullptr;
   }
+
+  source = withPreamble(source, context->sourcePreamble);
 
   const GLenum stage = profile == ShadeProfile::glslVertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
   const GLuint shader = glCreateShader(stage);

@@ -160,6 +160,7 @@ std::optional<std::string> applyValue(const SettingsField& field, const toml::no
 }
 
 constexpr std::string_view kMaterialsSection = "materials";
+constexpr std::string_view kGroomKey = "groom";
 
 struct LinedMaterial {
   int64_t line = 1;
@@ -210,6 +211,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
   }
 
   std::vector<LinedMaterial> materials;
+  std::string groomFile;
   std::map<std::string, int64_t> keyLines;
   std::map<std::string, int64_t> sectionLines;
   for (const auto& [sectionKey, sectionNode] : document) {
@@ -218,6 +220,15 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
     const int64_t sectionLine = lineOf(sectionKey, sectionNode);
     if (section == kMaterialsSection) {
       readMaterials(sectionNode, sectionLine, materials, refuse);
+      continue;
+    }
+    if (section == kGroomKey) {
+      if (const auto* file = sectionNode.as_string()) {
+        if (file->get().empty()) refuse(sectionLine, section, "must not be empty");
+        groomFile = file->get();
+      } else {
+        refuse(sectionLine, section, std::string("must be a string, not ") + typeName(sectionNode.type()));
+      }
       continue;
     }
     if (!isSettingsSection(section)) {
@@ -278,6 +289,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
   std::stable_sort(materials.begin(), materials.end(),
                    [](const LinedMaterial& a, const LinedMaterial& b) { return a.line < b.line; });
   for (LinedMaterial& material : materials) result.materialFur.push_back(std::move(material.material));
+  result.groomFile = std::move(groomFile);
   return result;
 }
 

@@ -48,6 +48,9 @@
 //   hair_directions = false
 //   wireframe = false
 //
+//   groom = "dog.groom"          # optional, before the sections: the groom file
+//                                # painted on the model, from this file's folder
+//
 //   [materials]                  # optional: the model's fur switches by material name
 //   "Body" = true
 //   "Eyes" = false
@@ -103,6 +106,7 @@ struct MaterialFur {
 struct SettingsReadResult {
   std::optional<FurPreset> settings;     // complete and valid
   std::vector<MaterialFur> materialFur;  // the [materials] table, in file order
+  std::string groomFile;                 // the groom key as written, or ""
   std::optional<Failure> failure;        // set when settings is not: one line on stderr, exit status 2
 };
 
@@ -115,10 +119,13 @@ SettingsReadResult parseSettingsText(std::string_view text, const std::string& n
 
 // Every value with its named key, in the format above, without a base preset,
 // and the materials' fur switches when there are any (a name given twice is
-// written once, with its first switch). parseSettingsText of the text gives
-// back exactly the same settings and switches.
-std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {});
+// written once, with its first switch), and the groom file when one is
+// named. parseSettingsText of the text gives back exactly the same
+// settings, switches and groom file.
+std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {},
+                           std::string_view groomFile = {});
 
 // Writes formatSettings to path; the failure names the file.
 std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
-                                         std::span<const MaterialFur> materials = {});
+                                         std::span<const MaterialFur> materials = {},
+                                         std::string_view groomFile = {});

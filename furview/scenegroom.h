@@ -1,0 +1,33 @@
+// The groom on furview's model: the session's groom put on the mesh (shell
+// lengths, strand density, rest directions), kept in step with the model's
+// turns, and read from and saved to its file. A groom file made for
+// another model, or a damaged one, is refused whole.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/report.h"
+#include "groom/groom.h"
+
+struct FurviewSession;
+
+// A plain groom for the session's current mesh, with its surface frames and
+// fingerprint (start-up, and whenever the mesh is built again).
+void resetSessionGroom(FurviewSession& session);
+
+// Takes the groom (one value per vertex) and puts it on the mesh; the
+// shading programs are made again for a groom the first time one thins
+// strands or changes lengths.
+void setSessionGroom(FurviewSession& session, Groom groom);
+
+// The rest directions turned with the model (the frame, before the hair step).
+void followSessionGroom(FurviewSession& session);
+
+// Reads a groom file for the session's model; on success it is the
+// session's groom and its file. The failure names the file; nothing of it
+// is taken then.
+std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::string& path);
+
+// Writes the session's groom; on success the path becomes its file.
+std::optional<Failure> saveSessionGroom(FurviewSession& session, const std::string& path);
