@@ -73,6 +73,11 @@ void setCombToward(GroomVertex& vertex, Vec3 normal, Vec3 tangent, Vec3 along, f
 // vertex count empties them, and the mesh is drawn as without a groom.
 void applyGroomToMesh(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours);
 
+// The channels of the given vertices brought up to date (after a brush dab
+// or an undo); the whole groom put on when the mesh has no channels yet.
+void applyGroomVertices(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours,
+                        std::span<const uint32_t> vertices);
+
 // The rest directions again from the mesh's current normals and positions
 // (every frame: they turn with the model). Does nothing without channels.
 void updateGroomRest(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours);

@@ -88,6 +88,19 @@ void applyGroomToMesh(FurMesh& mesh, const Groom& groom, const std::vector<uint3
   updateGroomRest(mesh, groom, neighbours);
 }
 
+void applyGroomVertices(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours,
+                        std::span<const uint32_t> vertices) {
+  if (!meshIsGroomed(mesh) || mesh.hairRest.size() != mesh.vertices.size()) {
+    applyGroomToMesh(mesh, groom, neighbours);
+    return;
+  }
+  if (groom.vertices.size() != mesh.vertices.size()) return;
+  for (uint32_t i : vertices) {
+    mesh.hairLength[i] = groom.vertices[i].length;
+    mesh.hairDensity[i] = groom.vertices[i].density;
+  }
+}
+
 void updateGroomRest(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours) {
   const size_t count = mesh.vertices.size();
   if (mesh.hairRest.size() != count || groom.vertices.size() != count || neighbours.size() != count) return;
