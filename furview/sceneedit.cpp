@@ -212,8 +212,16 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
   wanted.dynamics.hairDriver = session.applied.dynamics.hairDriver;
   if (session.applied == wanted) {
     const std::vector<std::string> unknown = applyMaterialSwitches(session, read.materialFur);
-    if (unknown.empty()) return "Loaded " + path;
-    return "Loaded " + path + " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
+    std::string loaded = "Loaded " + path;
+    if (!unknown.empty()) loaded += " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
+    // The groom it names, beside it; one that does not fit is said, the
+    // settings stand.
+    if (!read.groomFile.empty()) {
+      if (auto failure = loadSessionGroom(session, groomPathBeside(path, read.groomFile))) {
+        loaded += "; groom not loaded: " + messageText(*failure);
+      }
+    }
+    return loaded;
   }
   std::string why = session.skinMessage != skinBefore ? session.skinMessage : session.shaderMessage;
   if (session.skinMessage == skinBefore && session.shaderMessage == shaderBefore && !session.skinMessage.empty()) {

@@ -8,26 +8,36 @@ namespace {
 
 FurMesh& sessionMesh(FurviewSession& session) { return *session.viewer->scene.object->furMesh; }
 
-}  // namespace
-
-void resetSessionGroom(FurviewSession& session) {
-  FurMesh& mesh = sessionMesh(session);
-  session.groomNeighbours = groomFrameNeighbours(mesh);
-  session.groomPrint = groomFingerprint(session.unturnedOffsets, mesh);
-  setSessionGroom(session, plainGroom(mesh.vertices.size()));
-}
-
-void setSessionGroom(FurviewSession& session, Groom groom) {
-  session.groom = std::move(groom);
-  FurMesh& mesh = sessionMesh(session);
-  applyGroomToMesh(mesh, session.groom, session.groomNeighbours);
+// The plain programs stay until a groom needs the groomed ones; from then
+// on they stay (a plain groom draws the same with either).
+void useGroomShading(FurviewSession& session) {
+  const FurMesh& mesh = sessionMesh(session);
   FurObject& object = *session.viewer->scene.object;
-  // The plain programs stay until a groom needs the groomed ones; from then
-  // on they stay (a plain groom draws the same with either).
   if (meshIsGroomed(mesh) && !object.groomShading) {
     object.groomShading = true;
     if (object.shellSet) initCgPrograms(object);
   }
+}
+
+}  // namespace
+
+void setSessionGroom(FurviewSession& session, Groom groom) {
+  session.groom = std::move(groom);
+  applyGroomToMesh(sessionMesh(session), session.groom, session.groomNeighbours);
+  useGroomShading(session);
+}
+
+void takeGroomVertices(FurviewSession& session, std::span<const uint32_t> vertices) {
+  applyGroomVertices(sessionMesh(session), session.groom, session.groomNeighbours, vertices);
+  useGroomShading(session);
+}
+
+void resetSessionGroom(FurviewSession& session) {
+  FurMesh& mesh = sessionMesh(session);
+  session.painting = GroomPainting{};
+  session.groomNeighbours = groomFrameNeighbours(mesh);
+  session.groomPrint = groomFingerprint(session.unturnedOffsets, mesh);
+  setSessionGroom(session, plainGroom(mesh.vertices.size()));
 }
 
 void followSessionGroom(FurviewSession& session) {
@@ -37,6 +47,7 @@ void followSessionGroom(FurviewSession& session) {
 std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::string& path) {
   GroomReadResult read = readGroomFile(path, sessionMesh(session).vertices.size(), session.groomPrint);
   if (read.failure) return read.failure;
+  recordWholeChange(session.painting.history, session.groom, *read.groom);
   setSessionGroom(session, std::move(*read.groom));
   session.groomFile = path;
   return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/report.h"
@@ -21,11 +22,15 @@ void resetSessionGroom(FurviewSession& session);
 // strands or changes lengths.
 void setSessionGroom(FurviewSession& session, Groom groom);
 
+// The given vertices' groom put on the mesh (after a dab or an undo), with
+// the groomed programs made the first time they are needed.
+void takeGroomVertices(FurviewSession& session, std::span<const uint32_t> vertices);
+
 // The rest directions turned with the model (the frame, before the hair step).
 void followSessionGroom(FurviewSession& session);
 
 // Reads a groom file for the session's model; on success it is the
-// session's groom and its file. The failure names the file; nothing of it
+// session's groom and its file (one undo step). The failure names the file; nothing of it
 // is taken then.
 std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::string& path);
 

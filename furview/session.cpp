@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
 #include "furview/commandline.h"
+#include "furview/scenegroom.h"
 #include "furview/windowinput.h"
 #include "furview/windowwait.h"
 #include "image/pngfile.h"
@@ -35,16 +37,42 @@ std::string failureText(const Failure& failure) {
   return text;
 }
 
+// The groom file beside a settings file: its name with .groom.
+std::string groomBesideSettings(const std::string& settingsPath) {
+  return std::filesystem::path(settingsPath).replace_extension(".groom").string();
+}
+
 void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   const std::string& path = session.panel.settingsPath;
   if (result.saveRequested) {
-    if (auto failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session))) {
-      session.fileMessage = failureText(*failure);
-    } else {
-      session.fileMessage = "Saved to " + path;
+    // A groom goes into its own file beside the settings, which names it.
+    std::string groomName;
+    std::optional<Failure> failure;
+    if (!groomIsPlain(session.groom)) {
+      const std::string groomPath = groomBesideSettings(path);
+      failure = saveSessionGroom(session, groomPath);
+      groomName = std::filesystem::path(groomPath).filename().string();
     }
+    if (!failure) failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session), groomName);
+    session.fileMessage = failure ? failureText(*failure) : "Saved to " + path;
   }
   if (result.loadRequested) session.fileMessage = loadSessionSettings(session, path);
+}
+
+// The Groom section's buttons.
+void applyGroomButtons(FurviewSession& session, const GroomPanelResult& result) {
+  if (result.undo) undoSessionGroom(session);
+  if (result.redo) redoSessionGroom(session);
+  if (result.clear) clearSessionGroom(session);
+  const std::string& path = session.panel.groom.path;
+  if (result.save) {
+    const std::optional<Failure> failure = saveSessionGroom(session, path);
+    session.painting.message = failure ? failureText(*failure) : "Saved groom to " + path;
+  }
+  if (result.load) {
+    const std::optional<Failure> failure = loadSessionGroom(session, path);
+    session.painting.message = failure ? "Not loaded: " + failureText(*failure) : "Loaded groom " + path;
+  }
 }
 
 // What the frame's input and panel did to the scene.
@@ -95,15 +123,21 @@ PanelOutcome buildPanel(FurviewSession& session) {
     context.skinMessage = session.skinMessage;
     context.shaderMessage = session.shaderMessage;
     context.fileMessage = session.fileMessage;
+    context.groom.canUndo = !session.painting.history.undo.empty();
+    context.groom.canRedo = !session.painting.history.redo.empty();
+    context.groom.message = session.painting.message;
     const PanelResult result = drawSettingsPanel(session.panel, session.edited, context);
     if (result.change.any()) applySettings(session, session.edited);
     for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
     saveOrLoad(session, result);
+    applyGroomButtons(session, result.groom);
     session.panelPlacement = result.placement;
     if (result.frameRequested) frameModel(session);
     if (result.recordToggled) togglePanelRecording(session);
+    const GroomPanelResult& groom = result.groom;
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
-                      result.frameRequested;
+                      result.frameRequested || groom.modeChanged || groom.undo || groom.redo || groom.clear ||
+                      groom.load;
   }
   ImGui::Render();
   if (!(session.panelPlacement == placedBefore)) outcome.changed = true;
@@ -189,6 +223,7 @@ void drawOnTop(FurviewSession& session) {
   if (!screenshotPending(session) && capturingPlan(session) == nullptr) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
+  drawBrushCircle(session);
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (RecordPlan* plan = capturingPlan(session)) {
     recordFrame(session, *plan);
@@ -318,6 +353,7 @@ void runSessionFrame(FurviewSession& session) {
     drawRestingFrame(session);
   } else {
     placeSessionView(session);
+    paintGroom(session);
     if (recordingPending(session) && session.moves) playMoves(session);
     if (recordingPending(session) && !session.viewer->quitRequested) {
       // The turntable turns the model as a steady drag would.

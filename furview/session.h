@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "furview/framing.h"
+#include "furview/groommode.h"
 #include "furview/inputqueue.h"
 #include "furview/moves.h"
 #include "furview/recordplan.h"
@@ -85,6 +86,7 @@ struct FurviewSession {
   std::vector<uint32_t> groomNeighbours;
   uint64_t groomPrint = 0;
   std::string groomFile;
+  GroomPainting painting;  // groom mode's strokes, undo steps and brush
   // The shells' surface: the triangle target it was made for (0: every
   // face) and why the last one fell back to every face, or "".
   size_t shellTarget = 0;

@@ -128,6 +128,7 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
     // stay at the top, in sight.
     drawRecord(state, context, result);
     drawFile(state, context, result);
+    result.groom = drawGroomSection(state.groom, context.groom);
     FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);
     takeEdit(state, edited, std::move(candidate), result);

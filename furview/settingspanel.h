@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "furview/framing.h"
+#include "furview/groompanel.h"
 #include "furview/settingschange.h"
 #include "settings/settings.h"
 
@@ -48,6 +49,7 @@ struct PanelContext {
   double recordedSeconds = 0.0;
   int64_t recordedFrames = 0;
   std::string_view recordMessage;  // the outcome of the last recording; empty for none
+  GroomPanelContext groom;
 };
 
 // What the panel keeps between frames.
@@ -57,6 +59,7 @@ struct PanelState {
   std::string skinPathDraft;                  // the skin file being typed, applied when the field is left
   bool skinPathTyping = false;                // the skin file field was active at the end of the last frame
   std::string refused;                        // why the last edit was not taken ("key: problem"), or empty
+  GroomPanelState groom;                      // the Groom section's brush and file
 };
 
 struct MaterialToggle {
@@ -72,6 +75,7 @@ struct PanelResult {
   bool loadRequested = false;  // load them from state.settingsPath
   bool frameRequested = false;  // "Frame model": fit the model into the free part again
   bool recordToggled = false;   // Record (start one to state.recordPath) or Stop pressed
+  GroomPanelResult groom;       // the Groom section's buttons
   // Where the panel's window stood this frame (shown, collapsed or not): the
   // scene is framed in the part it leaves free.
   PanelPlacement placement;

@@ -1,5 +1,6 @@
 // Compiling a GLSL source file into a one-stage separable program, loading
 // it, and listing its uniforms as the program's parameters.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -113,13 +114,17 @@ bool collectParams(ShadeProgram* program) {
   return true;
 }
 
-// The source with the preamble after its first line (the #version line,
-// which must come first), and a #line that gives the rest its own numbers.
+// The source with the preamble after its #version line (which must come
+// before anything else but comments), and a #line that gives the rest its
+// own numbers.
 std::string withPreamble(const std::string& source, const std::string& preamble) {
-  if (preamble.empty() || source.rfind("#version", 0) != 0) return source;
-  const size_t lineEnd = source.find('\n');
+  if (preamble.empty()) return source;
+  const size_t version = source.rfind("#version", 0) == 0 ? 0 : source.find("\n#version");
+  if (version == std::string::npos) return source;
+  const size_t lineEnd = source.find('\n', version + 1);
   if (lineEnd == std::string::npos) return source;
-  return source.substr(0, lineEnd + 1) + preamble + "#line 2\n" + source.substr(lineEnd + 1);
+  const auto line = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(lineEnd), '\n') + 2;
+  return source.substr(0, lineEnd + 1) + preamble + "#line " + std::to_string(line) + "\n" + source.substr(lineEnd + 1);
 }
 
 }  // namespace
