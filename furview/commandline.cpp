@@ -39,7 +39,8 @@ const char* const kHelpBody =
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
-    "                         (its last picture shown again) and when it is drawn live again\n"
+    "                         (its last picture shown again) and when it is drawn live again,\n"
+    "                         and then how the combed hairs lie\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {

@@ -315,6 +315,11 @@ bool writeWindowPicture(const std::string& path) {
 void logRestChange(FurviewSession& session, bool resting) {
   if (resting) {
     std::fputs("furview: the scene rests\n", stdout);
+    const CombReport comb = combReport(*session.viewer->scene.object->furMesh, session.groom, session.groomNeighbours);
+    if (comb.combed > 0) {
+      std::printf("furview: combed %zu hairs: %.1f degrees off the normal (comb %.1f), leaning %.1f degrees from the comb\n",
+                  comb.combed, comb.hairFromNormal, comb.restFromNormal, comb.leanFromComb);
+    }
   } else {
     const int32_t n = session.restFrames;
     std::printf("furview: the scene is drawn live after %d frames at rest, %.1f ms each on average, %.1f ms at most\n", n,

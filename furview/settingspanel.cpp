@@ -128,7 +128,6 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
     // stay at the top, in sight.
     drawRecord(state, context, result);
     drawFile(state, context, result);
-    result.groom = drawGroomSection(state.groom, context.groom);
     FurPreset candidate = edited;
     drawSettingsWidgets(state, candidate, context);
     takeEdit(state, edited, std::move(candidate), result);
@@ -138,6 +137,8 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
       ImGui::PopTextWrapPos();
     }
     drawMaterials(context, result);
+    // Last: its own Save and Load stay below the settings file's.
+    result.groom = drawGroomSection(state.groom, context.groom);
     ImGui::PopItemWidth();
   }
   ImGui::End();

@@ -82,6 +82,18 @@ void applyGroomVertices(FurMesh& mesh, const Groom& groom, const std::vector<uin
 // (every frame: they turn with the model). Does nothing without channels.
 void updateGroomRest(FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours);
 
+// How the combed hairs lie (for testing): over the vertices combed at
+// strength 0.5 or more, the mean angle of the hair from the normal, of the
+// comb's rest direction from the normal, and of the hair's lean (its part
+// along the surface) from the comb's direction, in degrees.
+struct CombReport {
+  size_t combed = 0;
+  double hairFromNormal = 0.0;
+  double restFromNormal = 0.0;
+  double leanFromComb = 0.0;
+};
+CombReport combReport(const FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours);
+
 // The model's fingerprint a groom file keeps: a hash of each vertex's
 // offset from the centre as read (before any turn) and of the faces'
 // corner indices.

@@ -116,6 +116,36 @@ void updateGroomRest(FurMesh& mesh, const Groom& groom, const std::vector<uint32
   }
 }
 
+CombReport combReport(const FurMesh& mesh, const Groom& groom, const std::vector<uint32_t>& neighbours) {
+  CombReport report;
+  const size_t count = mesh.vertices.size();
+  if (groom.vertices.size() != count || neighbours.size() != count) return report;
+  const auto degrees = [](Vec3 a, Vec3 b) {
+    const float c = dot(unit(a), unit(b));
+    return static_cast<double>(std::acos(std::fmax(-1.0f, std::fmin(1.0f, c)))) * 180.0 / 3.14159265358979;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const GroomVertex& g = groom.vertices[i];
+    if (std::hypot(g.combU, g.combV) < 0.5f) continue;
+    const FurVertex& v = mesh.vertices[i];
+    const Vec3 n = unit(v.normal);
+    const Vec3 tangent = groomTangent(n, mesh.vertices[neighbours[i]].position - v.position);
+    const Vec3 comb = tangent * g.combU + cross(n, tangent) * g.combV;
+    const Vec3 lean = v.hairDir - n * dot(v.hairDir, n);
+    report.combed += 1;
+    report.hairFromNormal += degrees(v.hairDir, n);
+    report.restFromNormal += degrees(combRestDirection(n, tangent, g), n);
+    report.leanFromComb += degrees(lean, comb);
+  }
+  if (report.combed > 0) {
+    const auto n = static_cast<double>(report.combed);
+    report.hairFromNormal /= n;
+    report.restFromNormal /= n;
+    report.leanFromComb /= n;
+  }
+  return report;
+}
+
 uint64_t groomFingerprint(std::span<const Vec3> unturnedOffsets, const FurMesh& mesh) {
   uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
   const uint64_t count = unturnedOffsets.size();
