@@ -55,6 +55,12 @@ GroomPanelResult drawGroomSection(GroomPanelState& state, const GroomPanelContex
   ImGui::SameLine();
   if (ImGui::Button("Load###groom.load")) result.load = true;
   ImGui::EndDisabled();
+  inputString("Mask image###groom.mask", state.maskPath);
+  ImGui::BeginDisabled(state.maskPath.empty());
+  if (ImGui::Button("As lengths###groom.mask.length")) result.lengthMask = true;
+  ImGui::SameLine();
+  if (ImGui::Button("As densities###groom.mask.density")) result.densityMask = true;
+  ImGui::EndDisabled();
   if (!context.message.empty()) {
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(context.message.data(), context.message.data() + context.message.size());

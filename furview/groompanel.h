@@ -4,7 +4,8 @@
 // draws and reports, as the rest of the panel. Widget IDs: "###groom.mode",
 // "###groom.tool." + the tool's name in lower case, "###groom.radius",
 // "###groom.strength", "###groom.mirror", "###groom.undo", "###groom.redo",
-// "###groom.clear", "###groom.path", "###groom.save", "###groom.load".
+// "###groom.clear", "###groom.path", "###groom.save", "###groom.load",
+// "###groom.mask", "###groom.mask.length", "###groom.mask.density".
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct GroomPanelState {
   float strength = 0.5f;
   MirrorAxis mirror = MirrorAxis::off;
   std::string path = "furview.groom";  // the file field of the groom's Save and Load
+  std::string maskPath = "mask.png";   // the mask image field
 };
 
 struct GroomPanelContext {
@@ -34,6 +36,8 @@ struct GroomPanelResult {
   bool clear = false;  // every vertex back to plain (one undo step)
   bool save = false;
   bool load = false;
+  bool lengthMask = false;   // lay the mask image over the model as lengths
+  bool densityMask = false;  // or as densities
 };
 
 inline constexpr float kMinBrushShare = 0.01f;

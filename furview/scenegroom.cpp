@@ -2,6 +2,7 @@
 #include "furview/scenegroom.h"
 
 #include "furview/session.h"
+#include "image/imagefile.h"
 #include "render/furobject.h"
 
 namespace {
@@ -50,6 +51,20 @@ std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::stri
   recordWholeChange(session.painting.history, session.groom, *read.groom);
   setSessionGroom(session, std::move(*read.groom));
   session.groomFile = path;
+  return std::nullopt;
+}
+
+std::optional<Failure> loadSessionMask(FurviewSession& session, const std::string& path, MaskChannel channel) {
+  TgaReadResult read = readImageFile(path);
+  if (read.failure) return read.failure;
+  const FurMesh& mesh = sessionMesh(session);
+  const auto coords = vertexTexCoords(*session.viewer->scene.model, mesh, session.applied.surface.meshBuild);
+  Groom masked = session.groom;
+  if (applyGroomMask(masked, *read.image, coords, channel) == 0) {
+    return Failure{{Message{Stream::err, path + ": the model has no texture coordinates to lay it by\n"}}, 1};
+  }
+  recordWholeChange(session.painting.history, session.groom, masked);
+  setSessionGroom(session, std::move(masked));
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/report.h"
 #include "groom/groom.h"
+#include "groom/groommask.h"
 
 struct FurviewSession;
 
@@ -33,6 +34,12 @@ void followSessionGroom(FurviewSession& session);
 // session's groom and its file (one undo step). The failure names the file; nothing of it
 // is taken then.
 std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::string& path);
+
+// Reads a mask image (PNG, TGA or JPEG) and lays it over the model by its
+// texture coordinates as the length or density of every vertex it reaches
+// (one undo step). The failure names the file; a model without texture
+// coordinates is refused.
+std::optional<Failure> loadSessionMask(FurviewSession& session, const std::string& path, MaskChannel channel);
 
 // Writes the session's groom; on success the path becomes its file.
 std::optional<Failure> saveSessionGroom(FurviewSession& session, const std::string& path);

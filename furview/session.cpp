@@ -73,6 +73,12 @@ void applyGroomButtons(FurviewSession& session, const GroomPanelResult& result) 
     const std::optional<Failure> failure = loadSessionGroom(session, path);
     session.painting.message = failure ? "Not loaded: " + failureText(*failure) : "Loaded groom " + path;
   }
+  if (result.lengthMask || result.densityMask) {
+    const std::string& mask = session.panel.groom.maskPath;
+    const std::optional<Failure> failure =
+        loadSessionMask(session, mask, result.lengthMask ? MaskChannel::length : MaskChannel::density);
+    session.painting.message = failure ? "Mask not taken: " + failureText(*failure) : "Took the mask " + mask;
+  }
 }
 
 // What the frame's input and panel did to the scene.
@@ -137,7 +143,7 @@ PanelOutcome buildPanel(FurviewSession& session) {
     const GroomPanelResult& groom = result.groom;
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
                       result.frameRequested || groom.modeChanged || groom.undo || groom.redo || groom.clear ||
-                      groom.load;
+                      groom.load || groom.lengthMask || groom.densityMask;
   }
   ImGui::Render();
   if (!(session.panelPlacement == placedBefore)) outcome.changed = true;
