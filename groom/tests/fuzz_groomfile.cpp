@@ -1,9 +1,12 @@
 // Fuzz target: arbitrary bytes through the groom reader, for a three-vertex
 // model. It never crashes; whatever it accepts is in range and saves back to
 // the same bytes; whatever it refuses is one line with exit status 2.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "groom/groom.h"
 
