@@ -68,6 +68,13 @@ struct FurMesh {
   // the face of faces each was made from.
   std::vector<FurFace> shellFaces;
   std::vector<uint32_t> shellFaceSources;
+  // furview's groom as the shells and the hair step see it, per vertex;
+  // empty (the programs): every hair of length 1 at full density, resting
+  // along its normal. Length scales the shell spacing, density is the share
+  // of strands kept, the rest direction is what the spring pulls toward.
+  std::vector<float> hairLength;
+  std::vector<float> hairDensity;
+  std::vector<Vec3> hairRest;
 
   FurMesh() = default;
   FurMesh(const FurMesh&) = delete;
@@ -92,6 +99,12 @@ struct HairDynamics {
 // one, else every face.
 inline const std::vector<FurFace>& shellSurfaceFaces(const FurMesh& mesh) {
   return mesh.shellFaces.empty() ? mesh.faces : mesh.shellFaces;
+}
+
+// Whether the mesh carries a groom for every vertex (furview's).
+inline bool meshIsGroomed(const FurMesh& mesh) {
+  return !mesh.hairLength.empty() && mesh.hairLength.size() == mesh.vertices.size() &&
+         mesh.hairDensity.size() == mesh.vertices.size();
 }
 
 // ---- Build (build.cpp, texcoords.cpp) ----
@@ -127,11 +140,14 @@ void updateFaceNormal(FurFace& face);
 // Puts every hair of the mesh at rest along its vertex normal.
 void initHairState(HairDynamics& dynamics);
 // One step for every vertex: gravity (when on) is added to a vertex's force
-// just before that vertex is updated.
+// just before that vertex is updated. A mesh with rest directions (hairRest,
+// one per vertex) springs each hair toward its own instead of the normal.
 void stepHair(HairDynamics& dynamics);
 // One vertex: the hair keeps pointing at its old tip, the spring pulls it
 // to the normal, the force pushes it, and the force is used up.
 void updateHairVertex(FurVertex& vertex, float spring = kHairSpring);
+// The same with the spring pulling toward rest (a unit vector).
+void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring);
 
 // ---- Keyboard pushes (keypush.cpp) ----
 

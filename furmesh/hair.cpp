@@ -19,13 +19,24 @@ void initHairState(HairDynamics& dynamics) {
 void stepHair(HairDynamics& dynamics) {
   if (dynamics.mesh == nullptr) return;
   const Vec3 gravity = dynamics.gravityDir * dynamics.gravityStrength;
-  for (FurVertex& vertex : dynamics.mesh->vertices) {
+  std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
+  const std::vector<Vec3>& rest = dynamics.mesh->hairRest;
+  if (rest.size() == vertices.size()) {
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      if (dynamics.gravityOn) vertices[i].force += gravity;
+      updateHairVertexToward(vertices[i], rest[i], dynamics.spring);
+    }
+    return;
+  }
+  for (FurVertex& vertex : vertices) {
     if (dynamics.gravityOn) vertex.force += gravity;
     updateHairVertex(vertex, dynamics.spring);
   }
 }
 
-void updateHairVertex(FurVertex& vertex, float spring) {
+void updateHairVertex(FurVertex& vertex, float spring) { updateHairVertexToward(vertex, vertex.normal, spring); }
+
+void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring) {
   // The old tip seen from the moved root.
   const Vec3 e = vertex.prevPosition + vertex.hairDir - vertex.position;
   const float len = length(e);
@@ -39,7 +50,7 @@ void updateHairVertex(FurVertex& vertex, float spring) {
   vertex.hairDir = d;
 
   // Only the part of spring and force across the hair can turn it.
-  const Vec3 f = (vertex.normal - d) * spring + vertex.force;
+  const Vec3 f = (rest - d) * spring + vertex.force;
   const Vec3 ft = f - d * dot(f, d);
   vertex.tangentForce = ft;
   vertex.force = Vec3{};

@@ -49,10 +49,17 @@ void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vecto
   }
   normals.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) normals[i] = vertices[i].normal;
+  // A groomed mesh's group springs toward its mean rest direction instead;
+  // the leader's slot holds it for the step.
+  std::vector<Vec3>& rest = dynamics.mesh->hairRest;
+  const bool groomed = rest.size() == vertices.size();
+  std::vector<Vec3> ownRest;
+  if (groomed) ownRest = rest;
   // The group's sum of normals and of pushes gathers in its leader.
   for (uint32_t follower : weld.followers) {
     FurVertex& leader = vertices[weld.leader[follower]];
     leader.normal += normals[follower];
+    if (groomed) rest[weld.leader[follower]] += ownRest[follower];
     leader.force += vertices[follower].force;
     vertices[follower].force = Vec3{};
   }
@@ -62,8 +69,13 @@ void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vecto
     // Opposite normals (a sheet seen from both sides) cancel: the leader's
     // own stands then.
     leader.normal = len > 1e-6f ? leader.normal * (1.0f / len) : normals[index];
+    if (groomed) {
+      const float restLen = length(rest[index]);
+      rest[index] = restLen > 1e-6f ? rest[index] * (1.0f / restLen) : ownRest[index];
+    }
   }
   stepHair(dynamics);
+  if (groomed) rest.swap(ownRest);
   for (uint32_t follower : weld.followers) {
     const FurVertex& leader = vertices[weld.leader[follower]];
     FurVertex& vertex = vertices[follower];

@@ -28,6 +28,7 @@ const char* const kHelpBody =
     "                         (default furdog)\n"
     "  --settings FILE.toml   start from a saved settings file (not with --preset)\n"
     "  --skin FILE            skin texture (TGA, PNG or JPEG)\n"
+    "  --groom FILE           a groom saved for this model (overrides the settings file's)\n"
     "  --size WxH             window size in pixels (default 1000x500)\n"
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles)\n"
@@ -43,7 +44,8 @@ const char* const kHelpBody =
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
-    "                         (its last picture shown again) and when it is drawn live again\n"
+    "                         (its last picture shown again) and when it is drawn live again,\n"
+    "                         and then how the combed hairs lie\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -200,7 +202,7 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 
 const std::string& furviewUsageLine() {
   static const std::string line =
-      "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--size WxH] "
+      "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--groom FILE] [--size WxH] "
       "[--screenshot OUT.png [--frames N]] "
       "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] "
       "[--animation NAME|N] [--speed X] [--time S] [--no-panel] [--frame-delay MS] [--log-rest]\n";
@@ -220,6 +222,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* presetOption = app.add_option("--preset", preset);
   CLI::Option* settingsOption = app.add_option("--settings", settings);
   CLI::Option* skinOption = app.add_option("--skin", skin);
+  std::string groom;
+  CLI::Option* groomOption = app.add_option("--groom", groom);
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
@@ -266,6 +270,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (presetOption->count() > 0) options.presetName = preset;
   if (settingsOption->count() > 0) options.settingsPath = settings;
   if (skinOption->count() > 0) options.skinPath = skin;
+  if (groomOption->count() > 0) options.groomPath = groom;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   if (recordOption->count() > 0) options.recordPath = record;
   if (movesOption->count() > 0) options.movesPath = moves;
@@ -280,6 +285,7 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   }
   if (!problem) problem = checkNotEmpty("--settings", options.settingsPath);
   if (!problem) problem = checkNotEmpty("--skin", options.skinPath);
+  if (!problem) problem = checkNotEmpty("--groom", options.groomPath);
   if (!problem && sizeOption->count() > 0) problem = applySize(size, options);
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);

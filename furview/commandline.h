@@ -29,6 +29,7 @@ struct FurviewOptions {
   std::optional<std::string> presetName;     // --preset: furdog, furdog2, furgrass or fursp
   std::optional<std::string> settingsPath;   // --settings FILE.toml (not with --preset)
   std::optional<std::string> skinPath;       // --skin FILE
+  std::optional<std::string> groomPath;      // --groom FILE
   int32_t windowWidth = kDefaultWindowWidth;  // --size WxH
   int32_t windowHeight = kDefaultWindowHeight;
   std::optional<std::string> screenshotPath;  // --screenshot OUT.png

@@ -74,7 +74,8 @@ PreparedRefit prepareRefit(const FurObject& object, const FurPreset& preset, con
     parts.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
     parts.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
     const char* vertexPath = object.dynamic ? parts.vertexProgramPath.c_str() : "shader/furv.cg";
-    FurProgramsMade made = makeFurPrograms(vertexPath, parts.fragmentProgramPath.c_str(), surface.shellSpacing);
+    FurProgramsMade made =
+        makeFurPrograms(vertexPath, parts.fragmentProgramPath.c_str(), surface.shellSpacing, object.groomShading);
     if (made.failure) return refused(RefitPart::programs, std::move(*made.failure));
     parts.programs = std::move(made.programs);
   }

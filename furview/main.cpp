@@ -10,6 +10,7 @@
 #include "furview/commandline.h"
 #include "furview/modelload.h"
 #include "furview/runtime_root.h"
+#include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
 #include "furview/startskin.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
   if (!unknown.empty()) {
     std::fprintf(stderr, "furview: warning: %s: [materials] names %s, which %s does not have\n",
                  options.settingsPath->c_str(), unknownMaterialsText(unknown).c_str(), options.modelPath.c_str());
+  }
+  // A groom made for another model, or a damaged one, ends the run: the
+  // picture asked for would not be the groomed one.
+  if (!started.groomPath.empty()) {
+    if (auto failure = loadSessionGroom(session, started.groomPath)) exitWithFailure(*failure);
   }
   const FurObject& object = *session.viewer->scene.object;
   if (unattended && object.programsFailure) exitWithFailure(*object.programsFailure);

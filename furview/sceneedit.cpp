@@ -8,6 +8,7 @@
 #include "furmesh/furmesh.h"
 #include "furmesh/simplify.h"
 #include "furview/furrefit.h"
+#include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
 #include "image/imagefile.h"
@@ -85,6 +86,8 @@ void rebuildMesh(FurviewSession& session) {
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
+  // The other build numbers its vertices apart: the groom starts plain.
+  resetSessionGroom(session);
   // The new mesh has no shell surface yet: the next frame makes one.
   session.shellTarget = 0;
   session.shellDetailWarning.clear();
@@ -157,6 +160,7 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
   applyImmediate(session);
   rebuildWeld(session);
+  resetSessionGroom(session);
   rebuildDriver(session);
   session.lastFrameStart = std::chrono::steady_clock::now();
 }
@@ -283,6 +287,13 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
     std::string loaded = "Loaded " + path;
     if (!unknown.empty()) loaded += " (no material of this model is named " + unknownMaterialsText(unknown) + ")";
     if (!missingClip.empty()) loaded += " (this model has no clip named \"" + missingClip + "\")";
+    // The groom it names, beside it; one that does not fit is said, the
+    // settings stand.
+    if (!read.groomFile.empty()) {
+      if (auto failure = loadSessionGroom(session, groomPathBeside(path, read.groomFile))) {
+        loaded += "; groom not loaded: " + messageText(*failure);
+      }
+    }
     return loaded;
   }
   std::string why = session.skinMessage != skinBefore ? session.skinMessage : session.shaderMessage;

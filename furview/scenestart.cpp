@@ -4,6 +4,7 @@
 #include "furview/session.h"
 
 #include "furview/modelload.h"
+#include "furview/scenegroom.h"
 
 ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjModel> model,
                                  const std::filesystem::path& root, bool everyFace) {
@@ -45,6 +46,7 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
 
 void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   FurObject& object = *viewer.scene.object;
+  followSessionGroom(session);
   if (session.solver == nullptr) {
     // As frameUpdate, with the hair of each repeated position stepped once.
     if (session.weld.empty() || !viewer.scene.flags.renderFur) {

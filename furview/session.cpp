@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
 #include "furview/commandline.h"
+#include "furview/scenegroom.h"
 #include "furview/windowinput.h"
 #include "furview/windowwait.h"
 #include "image/pngfile.h"
@@ -35,17 +37,49 @@ std::string failureText(const Failure& failure) {
   return text;
 }
 
+// The groom file beside a settings file: its name with .groom.
+std::string groomBesideSettings(const std::string& settingsPath) {
+  return std::filesystem::path(settingsPath).replace_extension(".groom").string();
+}
+
 void saveOrLoad(FurviewSession& session, const PanelResult& result) {
   const std::string& path = session.panel.settingsPath;
   if (result.saveRequested) {
-    if (auto failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session),
-                                          sessionAnimationSetting(session))) {
-      session.fileMessage = failureText(*failure);
-    } else {
-      session.fileMessage = "Saved to " + path;
+    // A groom goes into its own file beside the settings, which names it.
+    std::string groomName;
+    std::optional<Failure> failure;
+    if (!groomIsPlain(session.groom)) {
+      const std::string groomPath = groomBesideSettings(path);
+      failure = saveSessionGroom(session, groomPath);
+      groomName = std::filesystem::path(groomPath).filename().string();
     }
+    if (!failure) failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session),
+                                              sessionAnimationSetting(session), groomName);
+    session.fileMessage = failure ? failureText(*failure) : "Saved to " + path;
   }
   if (result.loadRequested) session.fileMessage = loadSessionSettings(session, path);
+}
+
+// The Groom section's buttons.
+void applyGroomButtons(FurviewSession& session, const GroomPanelResult& result) {
+  if (result.undo) undoSessionGroom(session);
+  if (result.redo) redoSessionGroom(session);
+  if (result.clear) clearSessionGroom(session);
+  const std::string& path = session.panel.groom.path;
+  if (result.save) {
+    const std::optional<Failure> failure = saveSessionGroom(session, path);
+    session.painting.message = failure ? failureText(*failure) : "Saved groom to " + path;
+  }
+  if (result.load) {
+    const std::optional<Failure> failure = loadSessionGroom(session, path);
+    session.painting.message = failure ? "Not loaded: " + failureText(*failure) : "Loaded groom " + path;
+  }
+  if (result.lengthMask || result.densityMask) {
+    const std::string& mask = session.panel.groom.maskPath;
+    const std::optional<Failure> failure =
+        loadSessionMask(session, mask, result.lengthMask ? MaskChannel::length : MaskChannel::density);
+    session.painting.message = failure ? "Mask not taken: " + failureText(*failure) : "Took the mask " + mask;
+  }
 }
 
 // What the frame's input and panel did to the scene.
@@ -105,16 +139,22 @@ PanelOutcome buildPanel(FurviewSession& session) {
       animation.durationSeconds = static_cast<float>(session.playback->rig->clips[session.playback->clip].durationSeconds);
       context.animation = &animation;
     }
+    context.groom.canUndo = !session.painting.history.undo.empty();
+    context.groom.canRedo = !session.painting.history.redo.empty();
+    context.groom.message = session.painting.message;
     const PanelResult result = drawSettingsPanel(session.panel, session.edited, context);
     if (result.animation && session.playback) applyPlaybackControls(*session.playback, *result.animation);
     if (result.change.any()) applySettings(session, session.edited);
     for (const MaterialToggle& toggle : result.materialToggles) setMaterialFur(session, toggle.index, toggle.furred);
     saveOrLoad(session, result);
+    applyGroomButtons(session, result.groom);
     session.panelPlacement = result.placement;
     if (result.frameRequested) frameModel(session);
     if (result.recordToggled) togglePanelRecording(session);
+    const GroomPanelResult& groom = result.groom;
     outcome.changed = result.change.any() || !result.materialToggles.empty() || result.loadRequested ||
-                      result.frameRequested || result.animation.has_value();
+                      result.frameRequested || result.animation.has_value() || groom.modeChanged || groom.undo ||
+                      groom.redo || groom.clear || groom.load || groom.lengthMask || groom.densityMask;
   }
   ImGui::Render();
   if (!(session.panelPlacement == placedBefore)) outcome.changed = true;
@@ -200,6 +240,7 @@ void drawOnTop(FurviewSession& session) {
   if (!screenshotPending(session) && capturingPlan(session) == nullptr) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
+  drawBrushCircle(session);
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (RecordPlan* plan = capturingPlan(session)) {
     recordFrame(session, *plan);
@@ -291,6 +332,11 @@ bool writeWindowPicture(const std::string& path) {
 void logRestChange(FurviewSession& session, bool resting) {
   if (resting) {
     std::fputs("furview: the scene rests\n", stdout);
+    const CombReport comb = combReport(*session.viewer->scene.object->furMesh, session.groom, session.groomNeighbours);
+    if (comb.combed > 0) {
+      std::printf("furview: combed %zu hairs: %.1f degrees off the normal (comb %.1f), leaning %.1f degrees from the comb\n",
+                  comb.combed, comb.hairFromNormal, comb.restFromNormal, comb.leanFromComb);
+    }
   } else {
     const int32_t n = session.restFrames;
     std::printf("furview: the scene is drawn live after %d frames at rest, %.1f ms each on average, %.1f ms at most\n", n,
@@ -331,6 +377,7 @@ void runSessionFrame(FurviewSession& session) {
     drawRestingFrame(session);
   } else {
     placeSessionView(session);
+    paintGroom(session);
     if (recordingPending(session) && session.moves) playMoves(session);
     if (recordingPending(session) && !session.viewer->quitRequested) {
       // The turntable turns the model as a steady drag would.

@@ -17,6 +17,7 @@
 #include "app/application.h"
 #include "furview/animationplay.h"
 #include "furview/framing.h"
+#include "furview/groommode.h"
 #include "furview/inputqueue.h"
 #include "furview/moves.h"
 #include "furview/recordplan.h"
@@ -27,6 +28,7 @@
 #include "furview/shellgrowthjob.h"
 #include "furview/solverdrive.h"
 #include "furmesh/weld.h"
+#include "groom/groom.h"
 #include "settings/settings.h"
 
 // How long a regrowth runs before its progress bar shows.
@@ -80,6 +82,14 @@ struct FurviewSession {
   // only), and the welded step's scratch space.
   PositionWeld weld;
   std::vector<Vec3> weldNormals;
+  // The groom painted on the model (one value per vertex), each vertex's
+  // frame neighbour, the model's fingerprint its file keeps, and the file
+  // it was last loaded from or saved to ("": none).
+  Groom groom;
+  std::vector<uint32_t> groomNeighbours;
+  uint64_t groomPrint = 0;
+  std::string groomFile;
+  GroomPainting painting;  // groom mode's strokes, undo steps and brush
   // The shells' surface: the triangle target it was made for (0: every
   // face) and why the last one fell back to every face, or "".
   size_t shellTarget = 0;

@@ -169,6 +169,8 @@ PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelC
       ImGui::PopTextWrapPos();
     }
     drawMaterials(context, result);
+    // Last: its own Save and Load stay below the settings file's.
+    result.groom = drawGroomSection(state.groom, context.groom);
     ImGui::PopItemWidth();
   }
   ImGui::End();

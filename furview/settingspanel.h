@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "furview/framing.h"
+#include "furview/groompanel.h"
 #include "furview/settingschange.h"
 #include "settings/settings.h"
 
@@ -70,6 +71,7 @@ struct PanelContext {
   int64_t recordedFrames = 0;
   std::string_view recordMessage;  // the outcome of the last recording; empty for none
   const AnimationPanelView* animation = nullptr;  // null: the model does not move
+  GroomPanelContext groom;
 };
 
 // What the panel keeps between frames.
@@ -79,6 +81,7 @@ struct PanelState {
   std::string skinPathDraft;                  // the skin file being typed, applied when the field is left
   bool skinPathTyping = false;                // the skin file field was active at the end of the last frame
   std::string refused;                        // why the last edit was not taken ("key: problem"), or empty
+  GroomPanelState groom;                      // the Groom section's brush and file
 };
 
 struct MaterialToggle {
@@ -95,6 +98,7 @@ struct PanelResult {
   bool frameRequested = false;  // "Frame model": fit the model into the free part again
   bool recordToggled = false;   // Record (start one to state.recordPath) or Stop pressed
   std::optional<AnimationControls> animation;  // the clip's controls, when one was changed
+  GroomPanelResult groom;       // the Groom section's buttons
   // Where the panel's window stood this frame (shown, collapsed or not): the
   // scene is framed in the part it leaves free.
   PanelPlacement placement;

@@ -43,12 +43,14 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
   const double forceScale = drive.pull * length;
   const Vec3d gravity = dynamics.gravityOn ? toDouble(dynamics.gravityDir) * (dynamics.gravityStrength * forceScale)
                                            : Vec3d{};
+  // A groomed mesh's tips rest along its combed directions.
+  const bool combed = mesh.hairRest.size() == mesh.vertices.size();
   for (size_t i = 0; i < count; ++i) {
     FurVertex& vertex = mesh.vertices[i];
     SpringNode& root = *system.nodes[2 * i];
     SpringNode& tip = *system.nodes[2 * i + 1];
     root.position = toDouble(vertex.position);
-    const Vec3d rest = root.position + toDouble(vertex.normal) * length;
+    const Vec3d rest = root.position + toDouble(combed ? mesh.hairRest[i] : vertex.normal) * length;
     // A tip left far behind by a carried root trails at the largest lag the
     // solver stays stable with.
     const Vec3d lag = tip.position - rest;

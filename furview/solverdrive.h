@@ -45,7 +45,8 @@ std::string solverUnavailableReason(size_t vertexCount);
 
 // One frame: every root is put where its vertex is (a tip left further than
 // maxLagShare of the hair length from its rest trails at that distance),
-// each tip is pulled towards its rest, root + normal * hair length, with the
+// each tip is pulled towards its rest, root + normal * hair length (the
+// mesh's rest direction instead of the normal when it has them), with the
 // dynamics' spring constant, gravity (when on) and the vertex's pending
 // force (the key pushes, used up here) act on it as on a hair in the hair
 // step, the solver takes one step, and each vertex's hair direction becomes

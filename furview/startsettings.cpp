@@ -14,6 +14,7 @@ StartSettings startSettings(const FurviewOptions& options) {
     start.settings = std::move(read.settings);
     start.materialFur = std::move(read.materialFur);
     start.animation = std::move(read.animation);
+    if (!read.groomFile.empty()) start.groomPath = groomPathBeside(*options.settingsPath, read.groomFile);
   } else {
     // The command line has checked the name already.
     start.settings = settingsForPreset(options.presetName.value_or(kDefaultPresetName));
@@ -24,7 +25,14 @@ StartSettings startSettings(const FurviewOptions& options) {
     start.settings->surface.skinTexturePath = *options.skinPath;
     start.settings->surface.useSkinTexture = true;
   }
+  if (options.groomPath) start.groomPath = *options.groomPath;
   return start;
+}
+
+std::string groomPathBeside(const std::string& settingsPath, const std::string& groomFile) {
+  const std::filesystem::path groom(groomFile);
+  if (groom.is_absolute()) return groomFile;
+  return (std::filesystem::path(settingsPath).parent_path() / groom).string();
 }
 
 std::string resolveSkinPath(const std::string& path, const std::filesystem::path& runtimeRoot) {

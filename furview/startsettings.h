@@ -18,6 +18,7 @@ struct StartSettings {
   std::optional<FurPreset> settings;
   std::vector<MaterialFur> materialFur;  // the settings file's switches by material name
   std::optional<AnimationSetting> animation;  // the settings file's clip and speed
+  std::string groomPath;  // the groom to load: --groom, else the one the settings file names, or 
   std::optional<Failure> failure;  // the settings reader's, status 2
 };
 
@@ -25,6 +26,10 @@ struct StartSettings {
 // --preset NAME, else furdog's; --skin FILE sets the skin file and turns the
 // skin texture on.
 StartSettings startSettings(const FurviewOptions& options);
+
+// The file a settings file's groom key names: relative to the settings
+// file's folder.
+std::string groomPathBeside(const std::string& settingsPath, const std::string& groomFile);
 
 // The file a skin path names: an absolute path as it is; a relative one
 // from the working folder, unless no file is there but one is below the

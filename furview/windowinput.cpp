@@ -120,16 +120,33 @@ bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
   bool acted = false;  // a key or the wheel changed the scene
   for (const InputEvent& event : frame.events) {
     if (session.viewer == nullptr || session.viewer->quitRequested) break;
+    // The brush circle follows the pointer over the scene in groom mode.
+    if (event.kind == InputKind::passiveMotion && !io.WantCaptureMouse &&
+        takeGroomPointer(session, false, false, event.x, event.y)) {
+      acted = true;
+      continue;
+    }
     if (!reachesViewer(event, io.WantCaptureMouse, io.WantCaptureKeyboard)) continue;
     switch (event.kind) {
       case InputKind::mouseButton:
+        // In groom mode the left button paints instead of turning the model.
+        if (event.windowButton == GLUT_LEFT_BUTTON && takeGroomPointer(session, true, event.down, event.x, event.y)) {
+          acted = true;
+          break;
+        }
         mouse(event.windowButton, event.down ? GLUT_DOWN : GLUT_UP, event.x, event.y);
         break;
       case InputKind::motion:
+        if (session.painting.stroking && takeGroomPointer(session, false, true, event.x, event.y)) {
+          acted = true;
+          break;
+        }
         motion(event.x, event.y);
         break;
       case InputKind::key:
-        applySessionKey(session, static_cast<unsigned char>(event.code));
+        if (!takeGroomKey(session, static_cast<unsigned char>(event.code))) {
+          applySessionKey(session, static_cast<unsigned char>(event.code));
+        }
         acted = true;
         break;
       case InputKind::wheel:

@@ -46,7 +46,8 @@ std::string programsProblem(const FurObject& object) {
 bool initCgPrograms(FurObject& object, ErrorNotice notice) {
   const char* vertexPath = object.dynamic ? object.vertexProgramPath.c_str() : "shader/furv.cg";
   FurProgramsMade made =
-      makeFurPrograms(vertexPath, object.fragmentProgramPath.c_str(), object.shellSet->shellSpacing);
+      makeFurPrograms(vertexPath, object.fragmentProgramPath.c_str(), object.shellSet->shellSpacing,
+                      object.groomShading);
   if (made.failure) {
     object.programsFailure = std::move(made.failure);
     showNotice(notice, programsProblem(object).c_str());

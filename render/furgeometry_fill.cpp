@@ -28,6 +28,20 @@ FurVertexRecord shellRecord(const FurFace& face, int corner) {
   };
 }
 
+// A groomed shell corner: the hair direction scaled by the vertex's length
+// (the vertex program pushes shells out along it, so the spacing scales),
+// and the colour's alpha, free since faces are opaque, carrying its density.
+FurVertexRecord groomedShellRecord(const FurFace& face, int corner, const FurMesh& mesh) {
+  FurVertexRecord record = shellRecord(face, corner);
+  const auto index = static_cast<size_t>(face.corners[corner] - mesh.vertices.data());
+  const float scale = mesh.hairLength[index];
+  record.position[3] *= scale;
+  record.texCoord[2] *= scale;
+  record.texCoord[3] *= scale;
+  record.colour[3] = mesh.hairDensity[index];
+  return record;
+}
+
 }  // namespace
 
 void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
@@ -45,8 +59,13 @@ void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
   for (const FurFace& face : mesh.faces) {
     for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
   }
+  const bool groomed = meshIsGroomed(mesh);
   for (const FurFace& face : shellFaces) {
     if (!face.furred) continue;
+    if (groomed) {
+      for (int corner = 0; corner < 3; ++corner) geometry.shell.push_back(groomedShellRecord(face, corner, mesh));
+      continue;
+    }
     for (int corner = 0; corner < 3; ++corner) geometry.shell.push_back(shellRecord(face, corner));
   }
   geometry.uploaded = false;

@@ -34,6 +34,9 @@ struct FurObject {
   // Every stride-th shell is drawn, down from the outermost (furview's
   // shells by screen size); the programs draw every one.
   int shellStride = 1;
+  // The programs are (to be) made for a groomed mesh (furview): they thin
+  // the strands by the groom's density.
+  bool groomShading = false;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
   ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
   ShellVisibility visibility;  // this frame's clusters the skin leaves visible

@@ -30,13 +30,15 @@ void FurPrograms::swap(FurPrograms& other) noexcept {
   std::swap(offsetParam, other.offsetParam);
 }
 
-FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing) {
+FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing,
+                                bool groomed) {
   // Built in a record of its own: whatever fails, nothing outside it has
   // seen a handle of this context.
   FurPrograms p;
   p.context.reset(createShadeContext());
   if (p.context == nullptr) return failed("Failed To Create Cg Context");
   ShadeContext* context = p.context.get();
+  if (groomed) setShadeSourcePreamble(context, "#define FUR_GROOM 1\n");
   p.vertexProfile = latestShadeProfile(ShadeStage::vertex);
   if (p.vertexProfile == ShadeProfile::unknown) return failed("Invalid profile type");
   useOptimalShadeOptions(context, p.vertexProfile);

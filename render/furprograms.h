@@ -50,5 +50,8 @@ struct FurProgramsMade {
 
 // Compiles the two GLSL files in a context of their own, loads them, looks
 // up their parameters and sets the shells' offset to shellSpacing. Needs
-// the GL context current.
-FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing);
+// the GL context current. groomed compiles them with FUR_GROOM defined:
+// the programs then thin the strands by the density each shell corner
+// carries in its colour's alpha (furview's groom).
+FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing,
+                                bool groomed = false);

@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <string>
 
 struct ShadeContext;  // owns the programs compiled in it
 struct ShadeProgram;  // one stage, compiled from one source file
@@ -71,6 +72,10 @@ bool shadeOptionsOptimal(const ShadeContext* context, ShadeProfile profile);
 // carries the compiler's log, each line the compiler places starting with
 // "file:line: ".
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path);
+// Lines (e.g. "#define NAME 1\n") every later compile of the context puts
+// right after the source's #version line; messages keep the file's own
+// line numbers. Empty: the sources compile as they stand.
+void setShadeSourcePreamble(ShadeContext* context, std::string preamble);
 // Makes the program usable for drawing (a program must be loaded before it
 // is bound). False for a null program.
 bool loadShadeProgram(ShadeProgram* program);

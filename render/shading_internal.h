@@ -45,6 +45,7 @@ struct ShadeContext {
   ShadeError lastError = ShadeError::none;
   std::string lastErrorText;
   bool optimalOptions[3] = {false, false, false};  // by ShadeProfile
+  std::string sourcePreamble;  // lines put after each source's #version line
 };
 
 // Records a failure as the context's last error.

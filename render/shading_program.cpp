@@ -1,5 +1,6 @@
 // Compiling a GLSL source file into a one-stage separable program, loading
 // it, and listing its uniforms as the program's parameters.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -113,7 +114,24 @@ bool collectParams(ShadeProgram* program) {
   return true;
 }
 
+// The source with the preamble after its #version line (which must come
+// before anything else but comments), and a #line that gives the rest its
+// own numbers.
+std::string withPreamble(const std::string& source, const std::string& preamble) {
+  if (preamble.empty()) return source;
+  const size_t version = source.rfind("#version", 0) == 0 ? 0 : source.find("\n#version");
+  if (version == std::string::npos) return source;
+  const size_t lineEnd = source.find('\n', version + 1);
+  if (lineEnd == std::string::npos) return source;
+  const auto line = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(lineEnd), '\n') + 2;
+  return source.substr(0, lineEnd + 1) + preamble + "#line " + std::to_string(line) + "\n" + source.substr(lineEnd + 1);
+}
+
 }  // namespace
+
+void setShadeSourcePreamble(ShadeContext* context, std::string preamble) {
+  if (context != nullptr) context->sourcePreamble = std::move(preamble);
+}
 
 ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profile, const char* path) {
   const std::string file = path != nullptr ? path : "(null)";
@@ -127,6 +145,8 @@ ShadeProgram* compileShadeProgramFile(ShadeContext* context, ShadeProfile profil
     setShadeError(context, ShadeError::cannotOpenFile, "cannot open shader file \"" + file + "\"");
     return nullptr;
   }
+
+  source = withPreamble(source, context->sourcePreamble);
 
   const GLenum stage = profile == ShadeProfile::glslVertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
   const GLuint shader = glCreateShader(stage);

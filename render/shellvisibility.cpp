@@ -81,12 +81,14 @@ void shellClusterBoxes(std::span<const FurVertexRecord> shellRecords, uint32_t c
       const V3 dir{record.position[3], record.texCoord[2], record.texCoord[3]};
       const V3 dirUnit = unit(dir);
       const V3 normalUnit = unit(V3{record.normal[0], record.normal[1], record.normal[2]});
+      // A groomed hair longer than 1 carries a blade that far too.
+      const float reachHere = along * std::max(1.0f, length(dir));
       take(root);
       take(root + dir * along);
-      take(root + dirUnit * along);
-      take(root + normalUnit * along);
+      take(root + dirUnit * reachHere);
+      take(root + normalUnit * reachHere);
       const float cosine = std::clamp(dot(dirUnit, normalUnit), -1.0f, 1.0f);
-      bend = std::max(bend, along * (1.0f - std::sqrt((1.0f + cosine) * 0.5f)));
+      bend = std::max(bend, reachHere * (1.0f - std::sqrt((1.0f + cosine) * 0.5f)));
     }
     // The arc bulges out of the hull of its ends by at most bend; positions
     // a few ulps off the box must still fall inside it.

@@ -33,7 +33,8 @@ static_assert(sizeof(ClusterBox) == 24 * sizeof(float), "boxes are uploaded as t
 // The boxes of this frame's shell records (3 per furred face, in drawing
 // order), clusterFaces faces a box. reach is the highest shell number times
 // the shell spacing: the shell vertex programs move a corner at most reach
-// times its hair direction's length (at least 1) from its root. A small
+// times its hair direction's length (at least 1) from its root, along it
+// or along the normal (the bent blade of a groomed length). A small
 // margin covers the rounding of the transforms.
 void shellClusterBoxes(std::span<const FurVertexRecord> shellRecords, uint32_t clusterFaces, float reach,
                        std::vector<ClusterBox>& boxes);

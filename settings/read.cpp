@@ -161,6 +161,7 @@ std::optional<std::string> applyValue(const SettingsField& field, const toml::no
 }
 
 constexpr std::string_view kMaterialsSection = "materials";
+constexpr std::string_view kGroomKey = "groom";
 
 struct LinedMaterial {
   int64_t line = 1;
@@ -253,6 +254,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
 
   std::vector<LinedMaterial> materials;
   std::optional<AnimationSetting> animation;
+  std::string groomFile;
   std::map<std::string, int64_t> keyLines;
   std::map<std::string, int64_t> sectionLines;
   for (const auto& [sectionKey, sectionNode] : document) {
@@ -266,6 +268,15 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
     if (section == kAnimationSection) {
       animation.emplace();
       readAnimation(sectionNode, sectionLine, *animation, refuse);
+      continue;
+    }
+    if (section == kGroomKey) {
+      if (const auto* file = sectionNode.as_string()) {
+        if (file->get().empty()) refuse(sectionLine, section, "must not be empty");
+        groomFile = file->get();
+      } else {
+        refuse(sectionLine, section, std::string("must be a string, not ") + typeName(sectionNode.type()));
+      }
       continue;
     }
     if (!isSettingsSection(section)) {
@@ -327,6 +338,7 @@ SettingsReadResult readDocument(const toml::table& document, const std::string& 
                    [](const LinedMaterial& a, const LinedMaterial& b) { return a.line < b.line; });
   for (LinedMaterial& material : materials) result.materialFur.push_back(std::move(material.material));
   result.animation = std::move(animation);
+  result.groomFile = std::move(groomFile);
   return result;
 }
 

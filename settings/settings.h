@@ -48,6 +48,8 @@
 //   hair_directions = false
 //   wireframe = false
 //
+//   groom = "dog.groom"          # optional, before the sections: the groom file
+//                                # painted on the model, from this file's folder
 //   [animation]                  # optional: the clip an animated model plays
 //   clip = "Walk"                # its name; not empty
 //   speed = 1.0                  # clip seconds per second, -10 to 10
@@ -116,6 +118,7 @@ struct SettingsReadResult {
   std::optional<FurPreset> settings;     // complete and valid
   std::vector<MaterialFur> materialFur;  // the [materials] table, in file order
   std::optional<AnimationSetting> animation;  // the [animation] table, when the file has one
+  std::string groomFile;                 // the groom key as written, or ""
   std::optional<Failure> failure;        // set when settings is not: one line on stderr, exit status 2
 };
 
@@ -128,13 +131,15 @@ SettingsReadResult parseSettingsText(std::string_view text, const std::string& n
 
 // Every value with its named key, in the format above, without a base preset,
 // and the materials' fur switches when there are any (a name given twice is
-// written once, with its first switch), and the clip when there is one.
-// parseSettingsText of the text gives back exactly the same settings,
-// switches and clip.
+// written once, with its first switch), the clip when there is one, and
+// the groom file when one is named. parseSettingsText of the text gives
+// back exactly the same settings, switches, clip and groom file.
 std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials = {},
-                           const std::optional<AnimationSetting>& animation = std::nullopt);
+                           const std::optional<AnimationSetting>& animation = std::nullopt,
+                           std::string_view groomFile = {});
 
 // Writes formatSettings to path; the failure names the file.
 std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
                                          std::span<const MaterialFur> materials = {},
-                                         const std::optional<AnimationSetting>& animation = std::nullopt);
+                                         const std::optional<AnimationSetting>& animation = std::nullopt,
+                                         std::string_view groomFile = {});

@@ -87,9 +87,12 @@ std::string animationText(const std::optional<AnimationSetting>& animation) {
 }  // namespace
 
 std::string formatSettings(const FurPreset& settings, std::span<const MaterialFur> materials,
-                           const std::optional<AnimationSetting>& animation) {
+                           const std::optional<AnimationSetting>& animation, std::string_view groomFile) {
   std::string out = "# Fur settings: every value of the panel. A file may instead name a base\n"
                     "# preset (preset = \"furdog\") and give only the keys it changes.\n";
+  if (!groomFile.empty()) {
+    out += "\ngroom = " + tomlString(std::string(groomFile)) + "  # the groom painted on the model, beside this file\n";
+  }
   const char* section = "";
   for (const SettingsField& field : settingsFields()) {
     if (std::strcmp(section, field.section) != 0) {
@@ -105,10 +108,10 @@ std::string formatSettings(const FurPreset& settings, std::span<const MaterialFu
 
 std::optional<Failure> writeSettingsFile(const std::string& path, const FurPreset& settings,
                                          std::span<const MaterialFur> materials,
-                                         const std::optional<AnimationSetting>& animation) {
+                                         const std::optional<AnimationSetting>& animation, std::string_view groomFile) {
   // Written beside the target and renamed over it, so that a failed save
   // never leaves a half-written file in its place.
-  const std::string text = formatSettings(settings, materials, animation);
+  const std::string text = formatSettings(settings, materials, animation, groomFile);
   const std::string partial = path + ".partial";
   std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));

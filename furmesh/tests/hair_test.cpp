@@ -201,3 +201,34 @@ TEST(HairDynamics, RootMovedOntoItsOldTipKeepsItsDirection) {
 }
 
 }  // namespace
+
+// A mesh with rest directions: each hair settles on its own, and rest
+// directions equal to the normals give exactly the plain step.
+TEST_F(RestingHairs, HairSettlesOnItsRestDirection) {
+  restTriangle();
+  const Vec3 leaning{0.0f, std::sin(0.8f), std::cos(0.8f)};
+  mesh.hairRest = {leaning, mesh.vertices[1].normal, Vec3{-1.0f, 0.0f, 0.0f}};
+  for (int step = 0; step < 400; ++step) frame();
+  EXPECT_NEAR(angleBetween(mesh.vertices[0].hairDir, leaning), 0.0f, 1e-3f);
+  EXPECT_NEAR(angleBetween(mesh.vertices[1].hairDir, mesh.vertices[1].normal), 0.0f, 1e-3f);
+  EXPECT_NEAR(angleBetween(mesh.vertices[2].hairDir, Vec3{-1.0f, 0.0f, 0.0f}), 0.0f, 1e-3f);
+}
+
+TEST_F(RestingHairs, RestAlongTheNormalsIsThePlainStep) {
+  FurMesh plain;
+  makeMesh(plain, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}});
+  moveMesh(plain, 0, 0, 0, 0);
+  HairDynamics plainDynamics;
+  plainDynamics.mesh = &plain;
+  initHairState(plainDynamics);
+  restTriangle();
+  for (int step = 0; step < 30; ++step) {
+    moveMesh(plain, 0.02f, 0.01f, 0, 0);
+    stepHair(plainDynamics);
+    moveMesh(mesh, 0.02f, 0.01f, 0, 0);
+    mesh.hairRest.clear();
+    for (const FurVertex& v : mesh.vertices) mesh.hairRest.push_back(v.normal);
+    stepHair(dynamics);
+  }
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mesh.vertices[i].hairDir, plain.vertices[i].hairDir) << "vertex " << i;
+}

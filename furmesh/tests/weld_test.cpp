@@ -169,3 +169,25 @@ TEST(WeldedHair, WithoutRepeatsItIsTheHairStep) {
 }
 
 }  // namespace
+
+// A groomed cube: each corner's group springs toward the mean of its
+// vertices' rest directions, and the mesh keeps its own rest directions.
+TEST(WeldedHair, GroomedCornersRestAlongTheirMeanRestDirection) {
+  FurMesh mesh;
+  makeSeparateSidedCube(mesh);
+  const PositionWeld weld = weldPositions(mesh);
+  HairDynamics dynamics;
+  rest(mesh, dynamics);
+  // Every hair of the cube combed straight up.
+  mesh.hairRest.assign(mesh.vertices.size(), Vec3{0.0f, 1.0f, 0.0f});
+  const std::vector<Vec3> restBefore = mesh.hairRest;
+  std::vector<Vec3> scratch;
+  for (int step = 0; step < 300; ++step) {
+    moveMesh(mesh, 0, 0, 0, 0);
+    stepWeldedHair(dynamics, weld, scratch);
+  }
+  EXPECT_EQ(mesh.hairRest, restBefore);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    EXPECT_GT(mesh.vertices[i].hairDir.y, 0.9999f) << "vertex " << i;
+  }
+}

@@ -49,6 +49,8 @@ const BadCommandLine kBadCommandLines[] = {
      "--preset and --settings cannot be combined (a settings file names its own base preset)"},
     {"EmptySettings", {"a.obj", "--settings="}, "--settings needs a value"},
     {"EmptySkin", {"a.obj", "--skin", ""}, "--skin: the file name is empty"},
+    {"EmptyGroom", {"a.obj", "--groom", ""}, "--groom: the file name is empty"},
+    {"GroomTwice", {"a.obj", "--groom", "a.groom", "--groom", "b.groom"}, "--groom is given more than once"},
     {"SizeWithoutHeight", {"a.obj", "--size", "640x"}, "--size: \"640x\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"SizeWithStar", {"a.obj", "--size", "640*480"}, "--size: \"640*480\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"SizeWithSign", {"a.obj", "--size", "+640x480"}, "--size: \"+640x480\" is not WIDTHxHEIGHT (for example 1000x500)"},
@@ -177,6 +179,12 @@ FurviewOptions withRestLog() {
   return o;
 }
 
+FurviewOptions withGroom(const char* path) {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.groomPath = path;
+  return o;
+}
+
 FurviewOptions recording(const char* path, double seconds, int32_t fps, double turntable) {
   FurviewOptions o = modelOnly("dog.obj");
   o.recordPath = path;
@@ -216,6 +224,7 @@ const GoodCommandLine kGoodCommandLines[] = {
      animated("fox.glb", "Run", -0.5, 1.25)},
     {"AnimationByNumber", {"fox.glb", "--animation=2"}, animated("fox.glb", "2", std::nullopt, 0.0)},
     {"SpeedAlone", {"fox.glb", "--speed", "0"}, animated("fox.glb", std::nullopt, 0.0, 0.0)},
+    {"Groom", {"dog.obj", "--groom", "dog fur.groom"}, withGroom("dog fur.groom")},
 };
 
 TEST(FurviewRecordFrames, AreSecondsTimesFpsRoundedAndOneAtLeast) {
@@ -239,7 +248,7 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       EXPECT_EQ(result.exit->stream, Stream::out);
       const std::string& text = result.exit->text;
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
-      for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--size WxH",
+      for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--groom FILE", "--size WxH",
                                  "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "--log-rest", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }

@@ -83,6 +83,32 @@ TEST(SolverDrive, GravityBendsTheRestingFur) {
   EXPECT_LT(lean, 1.6) << "bent, not thrown about";
 }
 
+// A groomed mesh's tips rest along its rest directions: every hair of the
+// dog combed the same way settles near that way (the tip-to-tip springs
+// between neighbours of different normals hold some back).
+TEST(SolverDrive, CombedFurSettlesAlongItsRestDirections) {
+  DogMesh dog = dogMesh();
+  SolverDriveBuild made = buildSolverDrive(*dog.mesh);
+  ASSERT_TRUE(made.drive) << made.error;
+  dog.mesh->hairRest.clear();
+  for (const FurVertex& v : dog.mesh->vertices) {
+    const Vec3 leaned = v.normal + Vec3{0.5f, 0.0f, 0.0f};
+    dog.mesh->hairRest.push_back(leaned * (1.0f / length(leaned)));
+  }
+  for (int i = 0; i < 300; ++i) frame(*made.drive, dog);
+  double offRest = 0.0, offNormal = 0.0;
+  for (size_t i = 0; i < dog.mesh->vertices.size(); ++i) {
+    const FurVertex& v = dog.mesh->vertices[i];
+    offRest += std::acos(std::clamp(static_cast<double>(dot(v.hairDir, dog.mesh->hairRest[i])), -1.0, 1.0));
+    offNormal += std::acos(std::clamp(static_cast<double>(dot(v.hairDir, v.normal)), -1.0, 1.0));
+  }
+  const auto n = static_cast<double>(dog.mesh->vertices.size());
+  std::printf("combed: %.3f rad off the rest directions, %.3f off the normals on average\n", offRest / n,
+              offNormal / n);
+  EXPECT_LT(offRest / n, 0.1);
+  EXPECT_GT(offNormal / n, 0.2);
+}
+
 TEST(SolverDrive, AMeshAboveTheSolversSizeIsRefusedWithTheReason) {
   EXPECT_EQ(solverUnavailableReason(kMaxSpringVertices), "");
   EXPECT_EQ(solverUnavailableReason(kMaxSpringVertices + 1),

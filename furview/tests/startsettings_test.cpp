@@ -47,6 +47,48 @@ TEST(StartSettings, ASettingsFileWithTheSkinOnTop) {
   EXPECT_EQ(*start.settings, saved);
 }
 
+// The groom to load: the one the settings file names, found in its folder
+// (an absolute name as it is), or --groom's instead.
+struct GroomStartCase {
+  const char* name;
+  const char* groomKey;                 // "" : the settings name none
+  std::optional<std::string> groomOption;
+  const char* expected;                 // below the folder, or as it stands when absolute or empty
+};
+
+class StartGroom : public ::testing::TestWithParam<GroomStartCase> {};
+
+TEST_P(StartGroom, ComesFromTheOptionElseBesideTheSettings) {
+  TempFolder folder("start-groom");
+  FurviewOptions options;
+  options.settingsPath = folder.write("sub/s.toml", formatSettings(*settingsForPreset("furdog"), {}, std::nullopt, GetParam().groomKey));
+  options.groomPath = GetParam().groomOption;
+  const StartSettings start = startSettings(options);
+  ASSERT_TRUE(start.settings);
+  const std::string expected = GetParam().expected;
+  if (expected.empty() || expected[0] == '/') {
+    EXPECT_EQ(start.groomPath, expected);
+  } else {
+    EXPECT_EQ(fs::path(start.groomPath), folder.path / expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartGroom,
+    ::testing::Values(GroomStartCase{"None", "", std::nullopt, ""},
+                      GroomStartCase{"BesideTheSettings", "dog.groom", std::nullopt, "sub/dog.groom"},
+                      GroomStartCase{"InAFolderBesideThem", "g/dog.groom", std::nullopt, "sub/g/dog.groom"},
+                      GroomStartCase{"Absolute", "/x/dog.groom", std::nullopt, "/x/dog.groom"},
+                      GroomStartCase{"OptionWins", "dog.groom", std::string("/y/other.groom"), "/y/other.groom"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartGroom, TheOptionAloneWithAPreset) {
+  FurviewOptions options;
+  options.presetName = "furdog";
+  options.groomPath = "my.groom";
+  EXPECT_EQ(startSettings(options).groomPath, "my.groom");
+}
+
 TEST(StartSettings, ABadFileIsTheReadersFailureWithStatus2) {
   TempFolder folder("start");
   FurviewOptions options;

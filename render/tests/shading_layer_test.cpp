@@ -617,3 +617,40 @@ TEST_F(ShadingLayer, VertexStageAloneKeepsFixedFunctionFragments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The groom's define: every shipped program compiles with it, and a broken
+// source behind a comment header still names its own line.
+class ShadingGroomPreamble : public ShadingLayer, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ShadingGroomPreamble, ShippedProgramCompilesWithTheGroomDefine) {
+  const ProgramCase& c = GetParam();
+  setShadeSourcePreamble(context, "#define FUR_GROOM 1\n");
+  ShadeProgram* program = compileShadeProgramFile(context, latestShadeProfile(c.stage), shaderSource(c.file).c_str());
+  ASSERT_NE(program, nullptr) << lastShadeErrorText(context);
+  for (const auto& [name, kind] : c.params) EXPECT_NE(findShadeParam(program, name), nullptr) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShadingGroomPreamble,
+                         ::testing::Values(ProgramCase{"furVertex.cg", ShadeStage::vertex, kVertexParams},
+                                           ProgramCase{"notLinearVertex.cg", ShadeStage::vertex, kVertexParams},
+                                           ProgramCase{"furFragment.cg", ShadeStage::fragment, kFragmentParams},
+                                           ProgramCase{"grassFragment.cg", ShadeStage::fragment, kFragmentParams}),
+                         fileStem<ProgramCase>);
+
+TEST_F(ShadingLayer, PreambleKeepsTheFilesLineNumbers) {
+  const std::string path = writeTempShader(
+      "groomBroken.cg",
+      "// a header\n// of comments\n#version 410 compatibility\n#ifdef FUR_GROOM\nvoid main() { gl_FragColor = vec4(1.0) }\n"
+      "#else\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n");
+  const ShadeProfile profile = latestShadeProfile(ShadeStage::fragment);
+  // Without the define the broken line is left out.
+  EXPECT_NE(compileShadeProgramFile(context, profile, path.c_str()), nullptr) << lastShadeErrorText(context);
+  setShadeSourcePreamble(context, "#define FUR_GROOM 1\n");
+  EXPECT_EQ(compileShadeProgramFile(context, profile, path.c_str()), nullptr);
+  const std::string text = lastShadeErrorText(context);
+  EXPECT_NE(text.find(path + ":5: "), std::string::npos) << text;
+}
+
+}  // namespace

@@ -24,7 +24,8 @@ P3 unit3(P3 a) {
 }
 
 // How the three shell vertex programs place corner `record` on shell k.
-enum class Displacement { alongHairDirection, alongNormal, bendingBlade };
+// The groomed blade goes as far as its hair direction is long.
+enum class Displacement { alongHairDirection, alongNormal, bendingBlade, groomedBlade };
 
 P3 shellPosition(const FurVertexRecord& r, Displacement how, float shellNum, float offset) {
   const P3 root{r.position[0], r.position[1], r.position[2]};
@@ -39,6 +40,13 @@ P3 shellPosition(const FurVertexRecord& r, Displacement how, float shellNum, flo
       const P3 d = unit3(dir);
       const P3 blade = unit3(add(scale(normal, 1.0f - bend), scale(d, bend)));
       return add(root, scale(blade, shellNum * offset));
+    }
+    case Displacement::groomedBlade: {
+      float bend = shellNum / (shellNum + 24.0f);
+      bend *= bend;
+      const P3 d = unit3(dir);
+      const P3 blade = unit3(add(scale(normal, 1.0f - bend), scale(d, bend)));
+      return add(root, scale(blade, shellNum * offset * std::sqrt(dot3(dir, dir))));
     }
   }
   return root;
@@ -114,12 +122,13 @@ TEST_P(BoxHoldsShells, EveryShellPointOfEveryFaceLiesInItsClusterBox) {
 
 INSTANTIATE_TEST_SUITE_P(ShellPrograms, BoxHoldsShells,
                          ::testing::Values(Displacement::alongHairDirection, Displacement::alongNormal,
-                                           Displacement::bendingBlade),
+                                           Displacement::bendingBlade, Displacement::groomedBlade),
                          [](const auto& info) {
                            switch (info.param) {
                              case Displacement::alongHairDirection: return "AlongHairDirection";
                              case Displacement::alongNormal: return "AlongNormal";
                              case Displacement::bendingBlade: return "BendingBlade";
+                             case Displacement::groomedBlade: return "GroomedBlade";
                            }
                            return "Unknown";
                          });

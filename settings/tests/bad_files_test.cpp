@@ -130,6 +130,9 @@ const BadFile kBadFiles[] = {
      "bad.toml:4: materials.\"Left eye\": must be true or false, not a string"},
     {"MaterialNamedTwice", "preset = \"furdog\"\n[materials]\nBody = true\nBody = false\n",
      "bad.toml:4: syntax: cannot redefine existing boolean 'Body'"},
+    // The groom file's name.
+    {"GroomNotAString", "preset = \"furdog\"\ngroom = 3\n", "bad.toml:2: groom: must be a string, not an integer"},
+    {"GroomEmpty", "preset = \"furdog\"\ngroom = \"\"\n", "bad.toml:2: groom: must not be empty"},
     // Without a base preset every key is needed.
     {"EmptyFile", "", "bad.toml:1: shells.count: missing; without a base preset every key must be given"},
     {"PartialWithoutPreset", "# mine\n[shells]\ncount = 3\n",

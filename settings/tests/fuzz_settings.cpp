@@ -13,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.settings.has_value() == result.failure.has_value()) std::abort();
   if (result.settings) {
     if (validateSettings(*result.settings)) std::abort();
-    const SettingsReadResult again = parseSettingsText(formatSettings(*result.settings, result.materialFur), "saved.toml");
+    const std::string saved = formatSettings(*result.settings, result.materialFur, result.animation, result.groomFile);
+    const SettingsReadResult again = parseSettingsText(saved, "saved.toml");
     if (!again.settings || !(*again.settings == *result.settings)) std::abort();
     if (again.materialFur != result.materialFur) std::abort();
+    if (again.groomFile != result.groomFile) std::abort();
   } else {
     const Failure& failure = *result.failure;
     if (failure.exitStatus != 2 || failure.messages.size() != 1) std::abort();

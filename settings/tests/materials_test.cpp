@@ -56,4 +56,22 @@ TEST(MaterialSwitches, AFileWithoutThemReadsNone) {
   EXPECT_TRUE(result.materialFur.empty());
 }
 
+// The groom file a settings file names, kept as written next to the
+// switches; a file without one names none.
+class GroomFileRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GroomFileRoundTrip, LoadGivesBackTheNamedGroomFile) {
+  const FurPreset settings = *settingsForPreset("furdog");
+  const std::vector<MaterialFur> switches = {{"Body", false}};
+  const std::string text = formatSettings(settings, switches, std::nullopt, GetParam());
+  const SettingsReadResult result = parseSettingsText(text, "saved.toml");
+  ASSERT_FALSE(result.failure.has_value()) << result.failure->messages.front().text << text;
+  EXPECT_EQ(*result.settings, settings);
+  EXPECT_EQ(result.materialFur, switches);
+  EXPECT_EQ(result.groomFile, GetParam()) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GroomFileRoundTrip,
+                         ::testing::Values("", "dog.groom", "sub dir/\"odd\" name.groom", "f\xC3\xA4ll.groom"));
+
 }  // namespace

@@ -1,0 +1,215 @@
+// Grooming furview's dog end to end on a virtual display, with strokes
+// driven through XTest: a bald stroke leaves skin under it and the rest of
+// the picture as it was, undo and redo give back each picture exactly, a
+// longer stroke raises the fur's outline, a comb stroke lays the hairs over
+// and they stay so once settled, and the groom saved with the settings
+// comes back in a fresh window.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "furview/tests/furview_window_support.h"
+#include "testsupport/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kWindow{"--size", "1000x700", "--log-rest"};
+
+// Where the dog stands in that window beside the panel: its flank, the top
+// of its back, and a place in the sky (where the pointer draws no brush).
+constexpr int kFlankY = 345, kFlankX0 = 570, kFlankX1 = 700;
+constexpr int kBackY = 304, kBackX0 = 580, kBackX1 = 740;
+constexpr int kSkyX = 940, kSkyY = 140;
+
+// The key of keysym with Ctrl held.
+void tapCtrlKey(RunningFurview& viewer, unsigned long keysym) {
+  focusWindow(viewer.display, viewer.window);
+  const KeyCode ctrl = XKeysymToKeycode(viewer.display, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(viewer.display, keysym);
+  XTestFakeKeyEvent(viewer.display, ctrl, True, 0);
+  XTestFakeKeyEvent(viewer.display, code, True, 0);
+  XSync(viewer.display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  XTestFakeKeyEvent(viewer.display, code, False, 0);
+  XTestFakeKeyEvent(viewer.display, ctrl, False, 0);
+  XSync(viewer.display, False);
+}
+
+size_t restCount(const RunningFurview& viewer) {
+  size_t count = 0;
+  for (size_t at = viewer.run.out.find("the scene rests"); at != std::string::npos;
+       at = viewer.run.out.find("the scene rests", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The picture once the scene rests again (its hair settled) after an
+// action taken when it had rested `before` times.
+RgbaPicture restedPicture(RunningFurview& viewer, size_t before) {
+  for (int waited = 0; waited < 180000 && restCount(viewer) <= before; waited += 200) viewer.wait(200);
+  EXPECT_GT(restCount(viewer), before) << "the scene never rested again";
+  viewer.wait(300);
+  return viewer.capture();
+}
+
+// A stroke with the left button, then the pointer off the model and the
+// picture once the scene rests.
+RgbaPicture stroke(RunningFurview& viewer, int x0, int y0, int x1, int y1) {
+  const size_t before = restCount(viewer);
+  dragMouse(viewer.display, viewer.window, 1, x0, y0, x1, y1, 16, 120);
+  movePointer(viewer, kSkyX, kSkyY);
+  return restedPicture(viewer, before);
+}
+
+RgbaPicture ctrlKeyThenRest(RunningFurview& viewer, unsigned long keysym) {
+  const size_t before = restCount(viewer);
+  tapCtrlKey(viewer, keysym);
+  return restedPicture(viewer, before);
+}
+
+// Pictures the same but for the hair's last settling: how many pixels
+// differ at all, and by more than a trace.
+void expectSamePicture(const RgbaPicture& a, const RgbaPicture& b, const char* what) {
+  const PictureDifference exact = comparePictures(a, b, 0, {kLeftOfScene, kOverlayBesidePanel});
+  const PictureDifference near = comparePictures(a, b, 24, {kLeftOfScene, kOverlayBesidePanel});
+  std::printf("%s: %d pixels differ, %d by more than 24\n", what, exact.differing, near.differing);
+  EXPECT_LE(near.differing, 30) << what << ": largest " << near.largest;
+}
+
+bool isSky(const uint8_t* p) { return p[2] > 180 && p[2] > p[0] + 40 && p[1] > 120; }
+
+// Per column, the first row from the top that is not sky.
+int outlineTop(const RgbaPicture& picture, int x) {
+  for (int y = 150; y < picture.height; ++y) {
+    if (!isSky(picture.at(x, y))) return y;
+  }
+  return picture.height;
+}
+
+// The mean outline height over the columns [x0, x1).
+double meanOutlineTop(const RgbaPicture& picture, int x0, int x1) {
+  double sum = 0.0;
+  for (int x = x0; x < x1; ++x) sum += outlineTop(picture, x);
+  return sum / (x1 - x0);
+}
+
+// Waits for standard output to hold a line matching pattern after `from`.
+std::smatch waitForLine(RunningFurview& viewer, const std::regex& pattern, size_t from, int timeoutMs) {
+  std::smatch match;
+  for (int waited = 0; waited <= timeoutMs; waited += 200) {
+    static std::string text;
+    text = viewer.run.out.substr(std::min(from, viewer.run.out.size()));
+    if (std::regex_search(text, match, pattern)) return match;
+    viewer.wait(200);
+  }
+  return match;
+}
+
+TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
+  TempFolder folder("furview-groom");
+  std::vector<std::string> args{shippedDog()};
+  args.insert(args.end(), kWindow.begin(), kWindow.end());
+  RgbaPicture saved;
+  {
+    RunningFurview viewer(args, folder.path.string(), "furview - dog.obj");
+    ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+    ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+    movePointer(viewer, kSkyX, kSkyY);
+    const RgbaPicture plain = restedPicture(viewer, 0);
+    savePicture(plain, "furview-groom-plain");
+
+    // Groom mode, the Thinner tool: a bald stroke over the flank.
+    tapKey(viewer, XK_g, 60);
+    tapKey(viewer, XK_4, 60);
+    const RgbaPicture bald = stroke(viewer, kFlankX0, kFlankY, kFlankX1, kFlankY);
+    savePicture(bald, "furview-groom-bald");
+    savePicture(markDifferences(plain, bald, 0), "furview-groom-bald-changes");
+    // Away from the stroke (the brush's reach and the fur's around it)
+    // nothing changed.
+    const PictureRegion reach{kFlankX0 - 90, kFlankY - 90, kFlankX1 + 90, kFlankY + 90};
+    const PictureDifference outside = comparePictures(plain, bald, 24, {kLeftOfScene, kOverlayBesidePanel, reach});
+    EXPECT_LE(outside.differing, 30) << "largest " << outside.largest;
+    EXPECT_GT(comparePictures(plain, bald, 24, {kLeftOfScene, kOverlayBesidePanel}).differing, 500);
+    // Under the stroke's middle only bare skin shows: one flat colour (the
+    // skin is drawn unlit), where the fur's strands were many.
+    const uint8_t* skin = bald.at((kFlankX0 + kFlankX1) / 2, kFlankY);
+    int furPixels = 0, plainFurPixels = 0;
+    for (int y = kFlankY - 4; y <= kFlankY + 4; ++y) {
+      for (int x = kFlankX0 + 25; x < kFlankX1 - 25; ++x) {
+        const auto apart = [&](const uint8_t* p) {
+          return std::abs(p[0] - skin[0]) + std::abs(p[1] - skin[1]) + std::abs(p[2] - skin[2]) > 12;
+        };
+        furPixels += apart(bald.at(x, y)) ? 1 : 0;
+        plainFurPixels += apart(plain.at(x, y)) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(furPixels, 0) << "fur left under the bald stroke";
+    EXPECT_GT(plainFurPixels, 200) << "the fur was there before";
+
+    // Undo gives back the plain picture, redo the bald one.
+    const RgbaPicture undone = ctrlKeyThenRest(viewer, XK_z);
+    savePicture(undone, "furview-groom-undone");
+    expectSamePicture(plain, undone, "undo");
+    expectSamePicture(bald, ctrlKeyThenRest(viewer, XK_y), "redo");
+
+    // Longer, four times along the top of the back: the outline rises there
+    // and nowhere far from it.
+    tapKey(viewer, XK_1, 60);
+    RgbaPicture longer;
+    for (int pass = 0; pass < 4; ++pass) longer = stroke(viewer, kBackX0, kBackY, kBackX1, kBackY);
+    savePicture(longer, "furview-groom-longer");
+    const double before = meanOutlineTop(bald, kBackX0 + 30, kBackX1 - 30);
+    const double after = meanOutlineTop(longer, kBackX0 + 30, kBackX1 - 30);
+    std::printf("outline over the back: %.1f rows before, %.1f after the longer strokes\n", before, after);
+    EXPECT_GT(before - after, 3.0) << "the fur stands taller there";
+    EXPECT_EQ(meanOutlineTop(bald, 450, 470), meanOutlineTop(longer, 450, 470)) << "the tail is as it was";
+
+    // Comb: the hairs under a stroke lie over toward it, and stay so once
+    // the hair has settled (the rest's log line says how they lie).
+    tapKey(viewer, XK_5, 60);
+    const size_t logFrom = viewer.run.out.size();
+    stroke(viewer, kFlankX0, kFlankY + 20, kFlankX1, kFlankY + 20);
+    const std::regex combLine(
+        "combed ([0-9]+) hairs: ([0-9.]+) degrees off the normal \\(comb ([0-9.]+)\\), leaning ([0-9.]+) degrees");
+    const std::smatch comb = waitForLine(viewer, combLine, logFrom, 120000);
+    ASSERT_FALSE(comb.empty()) << viewer.run.out;
+    const double off = std::stod(comb[2]), rest = std::stod(comb[3]), lean = std::stod(comb[4]);
+    std::printf("combed %s hairs: %.1f degrees off the normal (their rest %.1f), %.1f from the comb\n",
+                comb[1].str().c_str(), off, rest, lean);
+    EXPECT_GT(std::stoi(comb[1]), 10);
+    EXPECT_GT(rest, 30.0);
+    EXPECT_NEAR(off, rest, 10.0) << "settled on the comb's rest";
+    EXPECT_LT(lean, 15.0) << "leaning the comb's way";
+
+    // Save: the settings and, beside them, the groom they name.
+    const std::optional<ButtonPair> buttons = waitForFileButtons(viewer);
+    ASSERT_TRUE(buttons.has_value());
+    viewer.click(buttons->saveX, buttons->y);
+    for (int waited = 0; waited < 20000 && !fs::exists(folder.path / "furview.groom"); waited += 200) viewer.wait(200);
+    ASSERT_TRUE(fs::exists(folder.path / "furview.groom"));
+    saved = viewer.capture();
+    savePicture(saved, "furview-groom-saved");
+  }
+  // A fresh window from the saved settings shows the same groomed dog.
+  std::vector<std::string> again{shippedDog(), "--settings", "furview.toml"};
+  again.insert(again.end(), kWindow.begin(), kWindow.end());
+  RunningFurview fresh(again, folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(fresh.window, 0u) << fresh.run.out << fresh.run.err;
+  movePointer(fresh, kSkyX, kSkyY);
+  const RgbaPicture loaded = restedPicture(fresh, 0);
+  savePicture(loaded, "furview-groom-loaded");
+  savePicture(markDifferences(saved, loaded, 24), "furview-groom-loaded-changes");
+  expectSamePicture(saved, loaded, "saved and loaded");
+  EXPECT_EQ(meanOutlineTop(saved, kBackX0 + 30, kBackX1 - 30), meanOutlineTop(loaded, kBackX0 + 30, kBackX1 - 30));
+}
+
+}  // namespace
