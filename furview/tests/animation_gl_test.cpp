@@ -16,6 +16,7 @@
 #include "common/random.h"
 #include "furview/modelload.h"
 #include "furview/session.h"
+#include "furview/tests/runtime_session_test.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -74,19 +75,8 @@ float largestHairChange(const FurMesh& mesh, std::vector<Vec3>& last) {
   return largest;
 }
 
-class AnimatedFur : public ::testing::Test {
+class AnimatedFur : public RuntimeSessionTest {
  protected:
-  void SetUp() override {
-    FUR_REQUIRE_GL();
-    previous = fs::current_path();
-    fs::current_path(FUR_RUNTIME_DIR);
-  }
-
-  void TearDown() override {
-    session.reset();
-    if (!previous.empty()) fs::current_path(previous);
-  }
-
   // furdog's fur on the model, started as furview starts (the same random
   // sequence for every model), the clip stepped by a fixed time per frame.
   void start(const std::string& path, bool loop) {
@@ -123,8 +113,6 @@ class AnimatedFur : public ::testing::Test {
   }
 
   TempFolder folder{"animated"};
-  fs::path previous;
-  std::unique_ptr<FurviewSession> session;
 };
 
 TEST_F(AnimatedFur, HairTrailsTheBendThenSettlesAlongTheNormals) {

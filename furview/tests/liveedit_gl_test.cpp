@@ -15,6 +15,7 @@
 
 #include "furview/modelload.h"
 #include "furview/session.h"
+#include "furview/tests/runtime_session_test.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -57,12 +58,11 @@ GpuParts gpuParts(const FurObject& object) {
 
 // furdog's fur on the dog, started as furview starts, drawn once with its
 // face lists in place.
-class LiveEdit : public ::testing::Test {
+class LiveEdit : public RuntimeSessionTest {
  protected:
   void SetUp() override {
-    FUR_REQUIRE_GL();
-    previous = fs::current_path();
-    fs::current_path(FUR_RUNTIME_DIR);
+    RuntimeSessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ObjReadResult read = readUserModel("objects/dog.obj");
     ASSERT_FALSE(read.failure.has_value());
     SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
@@ -73,11 +73,6 @@ class LiveEdit : public ::testing::Test {
     drawFrame();
     finishShellFaceIndex(object().shellIndex, true);
     drawFrame();
-  }
-
-  void TearDown() override {
-    session.reset();
-    if (!previous.empty()) fs::current_path(previous);
   }
 
   FurObject& object() { return *session->viewer->scene.object; }
@@ -95,9 +90,6 @@ class LiveEdit : public ::testing::Test {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
   }
-
-  fs::path previous;
-  std::unique_ptr<FurviewSession> session;
 };
 
 TEST_F(LiveEdit, DraggingAFrameValueMakesNoGpuPartAndNoListBuild) {

@@ -17,6 +17,7 @@
 
 #include "furview/modelload.h"
 #include "furview/session.h"
+#include "furview/tests/runtime_session_test.h"
 #include "furview/shelldetail.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
@@ -85,23 +86,12 @@ bool resizeWindow(int width, int height) {
   return true;
 }
 
-class ShellDetailScene : public ::testing::Test {
+class ShellDetailScene : public RuntimeSessionTest {
  protected:
-  void SetUp() override {
-    FUR_REQUIRE_GL();
-    previous = fs::current_path();
-    fs::current_path(FUR_RUNTIME_DIR);
-  }
-  void TearDown() override {
-    session.reset();
-    if (!previous.empty()) fs::current_path(previous);
-  }
   size_t shellFaces() const { return shellSurfaceFaces(*session->viewer->scene.object->furMesh).size(); }
   size_t faces() const { return session->viewer->scene.object->furMesh->faces.size(); }
 
-  fs::path previous;
   TempFolder folder{"shelldetail"};
-  std::unique_ptr<FurviewSession> session;
 };
 
 TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
