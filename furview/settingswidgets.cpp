@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "furview/imguitext.h"
@@ -193,12 +194,25 @@ void drawView(FurPreset& s) {
 
 constexpr std::array<const char*, 4> kPresetNames = {"furdog", "furdog2", "furgrass", "fursp"};
 
+// A program's preset with furview's own drawing choices of s (the shell
+// detail, shells by screen size): they say how much is drawn, not what
+// the fur is, so a preset neither shows as "custom" for them nor resets
+// them (a big model stays at its automatic detail).
+std::optional<FurPreset> presetKeepingDrawing(const char* name, const FurPreset& s) {
+  std::optional<FurPreset> preset = settingsForPreset(name);
+  if (preset) {
+    preset->surface.shellDetail = s.surface.shellDetail;
+    preset->surface.shellsByScreenSize = s.surface.shellsByScreenSize;
+  }
+  return preset;
+}
+
 // Replaces every value by a program's preset. The box shows the preset the
 // values are, or "custom" once they differ from every one.
 void drawPresetChoice(FurPreset& s) {
   const char* shown = "custom";
   for (const char* name : kPresetNames) {
-    if (settingsForPreset(name) == s) {
+    if (presetKeepingDrawing(name, s) == s) {
       shown = name;
       break;
     }
@@ -206,7 +220,7 @@ void drawPresetChoice(FurPreset& s) {
   if (!ImGui::BeginCombo("Preset###preset", shown)) return;
   for (const char* name : kPresetNames) {
     if (ImGui::Selectable(name)) {
-      if (auto preset = settingsForPreset(name)) s = *preset;
+      if (auto preset = presetKeepingDrawing(name, s)) s = *preset;
     }
   }
   ImGui::EndCombo();

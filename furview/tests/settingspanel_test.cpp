@@ -558,6 +558,10 @@ const PresetBoxCase kPresetBoxes[] = {
     {"Fursp", "fursp", nullptr, "fursp"},
     {"ShellsChanged", "furdog", [](FurPreset& s) { s.growth.shellCount += 1; }, "custom"},
     {"ViewChanged", "furgrass", [](FurPreset& s) { s.display.showWireframe = !s.display.showWireframe; }, "custom"},
+    // How much is drawn is furview's choice, not the fur's.
+    {"AutomaticDetail", "furdog", [](FurPreset& s) { s.surface.shellDetail = kShellDetailAutomatic; }, "furdog"},
+    {"DetailBudget", "fursp", [](FurPreset& s) { s.surface.shellDetail = 20000; }, "fursp"},
+    {"ShellsByScreenSize", "furdog2", [](FurPreset& s) { s.surface.shellsByScreenSize = true; }, "furdog2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, PresetBox, ::testing::ValuesIn(kPresetBoxes),
