@@ -226,6 +226,14 @@ FaceTexCoords randomTriangle(std::mt19937& rng) {
   return face;
 }
 
+// The same 200 triangles every time: the face lists' tests compare builds.
+std::vector<FaceTexCoords> twoHundredRandomTriangles() {
+  std::mt19937 rng(5);
+  std::vector<FaceTexCoords> faces;
+  for (int k = 0; k < 200; ++k) faces.push_back(randomTriangle(rng));
+  return faces;
+}
+
 TEST_P(FootprintAgainstReferences, NeverDropsWhatShowsAndKeepsLittleElse) {
   const RandomCase& param = GetParam();
   std::mt19937 rng(1234);
@@ -415,9 +423,7 @@ TEST(ShellFaceLists, GrownVolumeListsEqualTheFootprintTestPerLayer) {
   TestShellSet set(preset);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, true).has_value());
-  std::mt19937 rng(5);
-  std::vector<FaceTexCoords> faces;
-  for (int k = 0; k < 200; ++k) faces.push_back(randomTriangle(rng));
+  const std::vector<FaceTexCoords> faces = twoHundredRandomTriangles();
   const ShellSampling s = shellSampling(true);
   const ShellFaceLists lists = buildShellFaceLists(*set, faces, s);
   ASSERT_EQ(lists.shells.size(), static_cast<size_t>(preset.growth.shellCount));
@@ -445,9 +451,7 @@ TEST(ShellFaceLists, ARaisedStopEndsTheBuildWithNothingKept) {
   TestShellSet set(preset);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, true).has_value());
-  std::mt19937 rng(5);
-  std::vector<FaceTexCoords> faces;
-  for (int k = 0; k < 200; ++k) faces.push_back(randomTriangle(rng));
+  const std::vector<FaceTexCoords> faces = twoHundredRandomTriangles();
   const std::atomic<bool> lowered{false}, raised{true};
   const ShellFaceLists whole = buildShellFaceLists(*set, faces, shellSampling(true), true, &lowered);
   const ShellFaceLists stopped = buildShellFaceLists(*set, faces, shellSampling(true), true, &raised);
