@@ -2,6 +2,7 @@
 // and fur flags from the group materials, or three vertices of its own per
 // triangle with per-corner normals.
 #include <algorithm>
+#include <cstdint>
 
 #include "furmesh/furmesh.h"
 #include "model/objmodel.h"
@@ -58,6 +59,23 @@ void setColour(FurFace& face, const float colour[4]) {
   for (int i = 0; i < 4; ++i) face.colour[i] = colour[i];
 }
 
+// A triangle of a material with a picture shows it on its skin, over its
+// own texture coordinates, tinted by the material's colour.
+void setSkinPicture(FurFace& face, const ObjModel& model, const ObjTriangle& triangle, uint32_t material) {
+  if (material >= model.materialPictures.size() || !model.materialPictures[material]) return;
+  for (int k = 0; k < 3; ++k) {
+    const int32_t index = triangle.texCoordIndices[k];
+    if (index < 1 || static_cast<size_t>(index) >= model.texCoords.size()) return;
+  }
+  FacePicture& picture = face.skinPicture;
+  picture.picture = static_cast<int32_t>(material);
+  for (int k = 0; k < 3; ++k) {
+    picture.texCoords[k][0] = model.texCoords[triangle.texCoordIndices[k]][0];
+    picture.texCoords[k][1] = model.texCoords[triangle.texCoordIndices[k]][1];
+  }
+  if (material < model.materials.size()) std::copy(model.materials[material].diffuse, model.materials[material].diffuse + 4, picture.tint);
+}
+
 void buildSharedVertices(FurMesh& mesh, const ObjModel& model) {
   mesh.hasMaterials = model.materialCount != 0;
 
@@ -103,6 +121,7 @@ void buildSharedVertices(FurMesh& mesh, const ObjModel& model) {
       }
       // A textured model's own colour at this triangle, where it has one.
       if (triangleIndex < model.triangleColours.size()) setColour(face, model.triangleColours[triangleIndex].data());
+      setSkinPicture(face, model, triangle, group.material);
       face.groupIndex = groupIndex;
       face.facetNormal = facetNormalOf(model, triangle);
       mesh.faces.push_back(face);
@@ -113,6 +132,16 @@ void buildSharedVertices(FurMesh& mesh, const ObjModel& model) {
 
 void buildVerticesPerTriangle(FurMesh& mesh, const ObjModel& model) {
   const size_t triangleCount = triangleCountOf(model);
+  // The material of each triangle, for the skin's picture.
+  std::vector<uint32_t> materialOf;
+  if (!model.materialPictures.empty()) {
+    materialOf.assign(triangleCount, UINT32_MAX);
+    for (const ObjGroup& group : model.groups) {
+      for (uint32_t t : group.triangleIndices) {
+        if (t < triangleCount) materialOf[t] = group.material;
+      }
+    }
+  }
   size_t usable = 0;
   for (size_t t = 0; t < triangleCount; ++t) usable += validTriangle(model, model.triangles[t]) ? 1 : 0;
 
@@ -133,6 +162,7 @@ void buildVerticesPerTriangle(FurMesh& mesh, const ObjModel& model) {
       face.corners[k] = &vertex;
     }
     setColour(face, t < model.triangleColours.size() ? model.triangleColours[t].data() : kDefaultColour);
+    if (!materialOf.empty()) setSkinPicture(face, model, triangle, materialOf[t]);
     face.furred = true;
     face.groupIndex = -1;
     // Not needed by this build, but the normals overlay draws it.
@@ -145,6 +175,7 @@ void buildVerticesPerTriangle(FurMesh& mesh, const ObjModel& model) {
 
 std::unique_ptr<FurMesh> buildFurMesh(const ObjModel& model, MeshBuild build, RandomSource& random) {
   auto mesh = std::make_unique<FurMesh>();
+  mesh->pictures = model.materialPictures;
   if (build == MeshBuild::sharedVertices) {
     buildSharedVertices(*mesh, model);
     if (mesh->texMode > 1) computeFaceTexCoords(*mesh, random);

@@ -13,6 +13,7 @@
 #include "common/vec3.h"
 
 struct ObjModel;
+struct TgaImage;
 struct RandomSource;
 struct SpringSolver;
 
@@ -32,6 +33,16 @@ struct FurVertex {
   float damping = 0.0f;
 };
 
+// A face of a model with its own picture: which of the mesh's pictures
+// its skin shows, where (the model's texture coordinates per corner) and
+// tinted by what (the material's colour). picture -1: the face's skin is
+// drawn as any other, in its colour.
+struct FacePicture {
+  int32_t picture = -1;
+  float texCoords[3][2] = {};
+  float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
 struct FurFace {
   FurVertex* corners[3] = {nullptr, nullptr, nullptr};
   float texCoords[3][2] = {};
@@ -39,6 +50,7 @@ struct FurFace {
   float colour[4] = {0.8f, 0.4f, 0.2f, 1.0f};
   int32_t groupIndex = -1;
   bool furred = true;
+  FacePicture skinPicture;
 };
 
 struct FinEdge {
@@ -75,6 +87,9 @@ struct FurMesh {
   std::vector<float> hairLength;
   std::vector<float> hairDensity;
   std::vector<Vec3> hairRest;
+  // The model's own pictures the faces' skin shows (FacePicture::picture
+  // indexes them); empty for OBJ models.
+  std::vector<std::shared_ptr<const TgaImage>> pictures;
 
   FurMesh() = default;
   FurMesh(const FurMesh&) = delete;

@@ -125,6 +125,24 @@ void advancePlayback(AnimationPlayback& playback, double frameSeconds) {
   }
 }
 
+std::optional<int64_t> framesForOnePass(const AnimationPlayback& playback) {
+  if (!playback.playing || !playback.loop || !playback.fixedStep || playback.rig == nullptr ||
+      playback.clip >= playback.rig->clips.size()) {
+    return std::nullopt;
+  }
+  // Seconds played (the clip's own, divided by the speed) and per frame.
+  const double step = *playback.fixedStep;
+  const double speed = std::abs(playback.speed);
+  const double duration = playback.rig->clips[playback.clip].durationSeconds;
+  if (!std::isfinite(step) || !(step > 0.0) || !std::isfinite(speed) || !(speed > 0.0) ||
+      !std::isfinite(duration) || !(duration > 0.0)) {
+    return std::nullopt;
+  }
+  const double played = std::min(duration / speed, kMaxScreenshotClipSeconds);
+  // A step's rounding must not add a frame to a whole number of them.
+  return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(played / step - 1e-9)));
+}
+
 void addPlaybackTurn(AnimationPlayback& playback, float angleX, float angleY) {
   if (angleX == 0.0f && angleY == 0.0f) return;
   // As rotateMeshX (+y towards -z) and rotateMeshY (+x towards -z).

@@ -23,6 +23,9 @@ struct FurMesh;
 // on every run (--screenshot); a recording steps by its own frame time.
 inline constexpr double kFixedAnimationStep = 1.0 / 30.0;
 
+// The most clip time a screenshot waits for on a looping clip.
+inline constexpr double kMaxScreenshotClipSeconds = 10.0;
+
 struct AnimationPlayback {
   std::shared_ptr<const AnimatedRig> rig;
   size_t clip = 0;
@@ -72,6 +75,13 @@ void applyPlaybackControls(AnimationPlayback& playback, const AnimationControls&
 // One frame: the clip advances by frameSeconds (or the fixed step) times
 // the speed while it plays.
 void advancePlayback(AnimationPlayback& playback, double frameSeconds);
+
+// The frames a screenshot waits on a clip that plays in a loop at the fixed
+// step (its hair never comes to rest): those that play it once through,
+// kMaxScreenshotClipSeconds of it at most, 1 at least. No value when the
+// hair can come to rest: a clip held at its end, stopped, at speed 0 or of
+// no length, or a clock that follows the wall clock.
+std::optional<int64_t> framesForOnePass(const AnimationPlayback& playback);
 
 // The drag's turn of this frame (rotateMeshX then rotateMeshY) added to the
 // turn the pose is put through.

@@ -177,6 +177,13 @@ bool screenshotDue(FurviewSession& session) {
   const bool settled = observeHair(plan.settle, mesh);
   plan.settled = settled;
   if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
+  // A looping clip keeps the hair moving: the picture comes once it has
+  // played through.
+  if (session.playback) {
+    if (const std::optional<int64_t> frames = framesForOnePass(*session.playback)) {
+      return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *frames;
+    }
+  }
   const Clock::time_point now = Clock::now();
   if (!plan.waitStart) plan.waitStart = now;
   const double waited = std::chrono::duration<double>(now - *plan.waitStart).count();

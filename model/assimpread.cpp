@@ -327,22 +327,29 @@ std::array<float, 4> sampleTexture(const TgaImage& image, float u, float v) {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, image.bytesPerPixel == 4 ? p[3] / 255.0f : 1.0f};
 }
 
-// Each triangle of a textured material takes its texture's colour at the
-// middle of its texture coordinates, times the material's colour.
+// The materials' pictures are kept for the skin; each triangle of a
+// textured material takes its texture's colour at the middle of its
+// texture coordinates, times the material's colour, for its fur.
 void colourFromTextures(const aiScene& scene, ObjModel& model, std::vector<Message>& notes) {
-  std::vector<std::optional<TgaImage>> pictures(model.materials.size());
+  std::vector<std::shared_ptr<const TgaImage>>& pictures = model.materialPictures;
+  pictures.assign(model.materials.size(), nullptr);
   bool any = false;
   for (size_t m = 0; m < model.materials.size(); ++m) {
     if (model.materials[m].texture.empty()) continue;
-    pictures[m] = readMaterialTexture(scene, model.path, model.materials[m].texture, notes);
-    any = any || pictures[m].has_value();
+    if (std::optional<TgaImage> read = readMaterialTexture(scene, model.path, model.materials[m].texture, notes)) {
+      pictures[m] = std::make_shared<const TgaImage>(std::move(*read));
+    }
+    any = any || pictures[m] != nullptr;
   }
-  if (!any) return;
+  if (!any) {
+    pictures.clear();
+    return;
+  }
   model.triangleColours.resize(model.triangles.size());
   for (const ObjGroup& group : model.groups) {
     const ObjMaterial* material = group.material < model.materials.size() ? &model.materials[group.material] : nullptr;
     const TgaImage* picture =
-        group.material < pictures.size() && pictures[group.material] ? &*pictures[group.material] : nullptr;
+        group.material < pictures.size() && pictures[group.material] ? pictures[group.material].get() : nullptr;
     for (uint32_t t : group.triangleIndices) {
       std::array<float, 4> colour = {1, 1, 1, 1};
       if (material != nullptr) std::copy(material->diffuse, material->diffuse + 4, colour.begin());

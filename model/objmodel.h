@@ -18,6 +18,7 @@
 
 #include "common/report.h"
 #include "common/vec3.h"
+#include "image/tgaimage.h"
 
 struct AnimatedRig;
 
@@ -74,6 +75,10 @@ struct ObjModel {
   // times its texture at the triangle's middle, for models whose materials
   // have a texture; empty: the materials' colours stand.
   std::vector<std::array<float, 4>> triangleColours;
+  // Each material's base-colour picture (0-based like materials), drawn on
+  // the skin over the model's own texture coordinates; null where a
+  // material has none or it could not be read. Empty for OBJ models.
+  std::vector<std::shared_ptr<const TgaImage>> materialPictures;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the

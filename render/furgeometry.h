@@ -24,8 +24,19 @@ struct FurVertexRecord {
   float colour[4];
 };
 
+// A stretch of skin records that shows one of the mesh's pictures (picture
+// -1: the skin as every model draws it).
+struct SkinRun {
+  int32_t picture = -1;
+  uint32_t first = 0;  // records
+  uint32_t count = 0;
+};
+
 struct FurGeometry {
   std::vector<FurVertexRecord> skin;
+  // The skin in runs of one picture each; empty when the mesh has no
+  // pictures (the skin is one draw then).
+  std::vector<SkinRun> skinRuns;
   std::vector<FurVertexRecord> shell;
   GlBuffer buffer;              // GL buffer holding skin then shell records
   uint64_t bufferCapacity = 0;  // bytes allocated in buffer

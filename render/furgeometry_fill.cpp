@@ -16,6 +16,17 @@ FurVertexRecord skinRecord(const FurFace& face, int corner) {
   };
 }
 
+// Skin corner of a face with its own picture: the model's texture
+// coordinates, half the material's colour for the picture to tint.
+FurVertexRecord pictureSkinRecord(const FurFace& face, int corner) {
+  FurVertexRecord record = skinRecord(face, corner);
+  const FacePicture& picture = face.skinPicture;
+  record.texCoord[0] = picture.texCoords[corner][0];
+  record.texCoord[1] = picture.texCoords[corner][1];
+  for (int c = 0; c < 3; ++c) record.colour[c] = picture.tint[c] * 0.5f;
+  return record;
+}
+
 // Shell corner: the face colour unchanged; the hair direction travels in
 // position w and texture r, q for the vertex program to unpack.
 FurVertexRecord shellRecord(const FurFace& face, int corner) {
@@ -56,8 +67,22 @@ void fillFurGeometry(FurGeometry& geometry, const FurMesh& mesh) {
   const std::vector<FurFace>& shellFaces = shellSurfaceFaces(mesh);
   geometry.skin.reserve(mesh.faces.size() * 3);
   geometry.shell.reserve(shellFaces.size() * 3);
-  for (const FurFace& face : mesh.faces) {
-    for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
+  geometry.skinRuns.clear();
+  if (mesh.pictures.empty()) {
+    for (const FurFace& face : mesh.faces) {
+      for (int corner = 0; corner < 3; ++corner) geometry.skin.push_back(skinRecord(face, corner));
+    }
+  } else {
+    for (const FurFace& face : mesh.faces) {
+      const int32_t picture = face.skinPicture.picture;
+      if (geometry.skinRuns.empty() || geometry.skinRuns.back().picture != picture) {
+        geometry.skinRuns.push_back(SkinRun{picture, static_cast<uint32_t>(geometry.skin.size()), 0});
+      }
+      geometry.skinRuns.back().count += 3;
+      for (int corner = 0; corner < 3; ++corner) {
+        geometry.skin.push_back(picture >= 0 ? pictureSkinRecord(face, corner) : skinRecord(face, corner));
+      }
+    }
   }
   const bool groomed = meshIsGroomed(mesh);
   for (const FurFace& face : shellFaces) {

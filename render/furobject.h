@@ -38,6 +38,10 @@ struct FurObject {
   // the strands by the groom's density.
   bool groomShading = false;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
+  // The mesh's pictures as textures, made when the skin first draws them
+  // (again when the mesh brings other pictures).
+  std::vector<std::shared_ptr<const TgaImage>> pictureSources;
+  std::vector<GlTexture> pictureTextures;
   ShellFaceIndex shellIndex;  // per shell the shell faces that can show a strand there
   ShellVisibility visibility;  // this frame's clusters the skin leaves visible
 

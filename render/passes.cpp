@@ -1,5 +1,6 @@
 // The skin, shell and fin passes of one fur object. The skin is drawn with
-// the fixed-function pipeline in half its face colours; every shell draws the
+// the fixed-function pipeline in half its face colours (a model's own
+// picture over its texture coordinates where it has one); every shell draws the
 // furred faces again through the shading programs, which push them out along
 // the packed hair directions, alpha-blended over what lies below. A shell
 // sends only the faces whose texture footprint holds a strand on it: the
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include "image/textures.h"
 #include "render/furobject.h"
 
 uint32_t skinTextureName(const ShellSet& shells) {
@@ -22,8 +24,41 @@ void prepareStreamedGeometry(FurObject& object) {
   uploadFurGeometry(object.geometry);
 }
 
+namespace {
+
+// The textures of the mesh's pictures, made once per set of pictures.
+void makePictureTextures(FurObject& object) {
+  const std::vector<std::shared_ptr<const TgaImage>>& pictures = object.furMesh->pictures;
+  if (object.pictureSources == pictures) return;
+  object.pictureTextures.clear();
+  for (const std::shared_ptr<const TgaImage>& picture : pictures) {
+    object.pictureTextures.push_back(picture ? makeImageTexture(*picture) : GlTexture{});
+  }
+  object.pictureSources = pictures;
+}
+
+}  // namespace
+
 void drawSkin(FurObject& object) {
-  drawFurRecords(object.geometry, false, 0, object.geometry.skin.size());
+  const FurGeometry& geometry = object.geometry;
+  if (geometry.skinRuns.empty()) {
+    drawFurRecords(geometry, false, 0, geometry.skin.size());
+    return;
+  }
+  makePictureTextures(object);
+  for (const SkinRun& run : geometry.skinRuns) {
+    const bool own = run.picture >= 0 && static_cast<size_t>(run.picture) < object.pictureTextures.size() &&
+                     object.pictureTextures[run.picture];
+    if (own) {
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, object.pictureTextures[run.picture].get());
+    } else {
+      beginSkinPass(object);
+    }
+    drawFurRecords(geometry, false, run.first, run.count);
+  }
+  // The passes after the skin find the state the skin pass began with.
+  beginSkinPass(object);
 }
 
 void drawEveryShellFace(FurObject& object, int /*shell*/) {

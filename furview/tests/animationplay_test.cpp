@@ -4,7 +4,9 @@
 // fixed step, wraps or holds, and takes the panel's edits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "animation/skinnedtube.h"
 #include "common/random.h"
@@ -120,6 +122,53 @@ TEST(Playback, ClockStepsByFrameOrFixedStepAndWrapsOrHolds) {
   advancePlayback(playback, 0.0);
   EXPECT_NEAR(playbackClipTime(playback), 0.75, 1e-12);
 }
+
+// How long a screenshot waits on the 1 s clip of the tube.
+struct OnePassCase {
+  const char* name;
+  double speed;
+  bool loop;
+  bool playing;
+  std::optional<double> fixedStep;
+  std::optional<int64_t> frames;
+};
+
+const OnePassCase kOnePassCases[] = {
+    {"looping_once_through", 1.0, true, true, 1.0 / 30.0, 30},
+    {"twice_as_fast_half_the_frames", 2.0, true, true, 1.0 / 30.0, 15},
+    {"backwards_as_long", -1.0, true, true, 1.0 / 30.0, 30},
+    {"step_not_a_divisor_rounds_up", 1.0, true, true, 0.3, 4},
+    {"slow_clip_capped", 0.01, true, true, 1.0 / 30.0, 300},
+    {"held_at_its_end_settles", 1.0, false, true, 1.0 / 30.0, std::nullopt},
+    {"stopped_settles", 1.0, true, false, 1.0 / 30.0, std::nullopt},
+    {"speed_zero_settles", 0.0, true, true, 1.0 / 30.0, std::nullopt},
+    {"wall_clock_has_no_count", 1.0, true, true, std::nullopt, std::nullopt},
+};
+
+class ScreenshotOnClip : public testing::TestWithParam<OnePassCase> {};
+
+TEST_P(ScreenshotOnClip, WaitsForOnePassOfALoopingClip) {
+  const OnePassCase& c = GetParam();
+  Tube tube = readTube();
+  PlaybackStart start = startPlayback(*tube.model, MeshBuild::sharedVertices, std::string("bend"));
+  ASSERT_TRUE(start.playback.has_value());
+  AnimationPlayback& playback = *start.playback;
+  playback.speed = c.speed;
+  playback.loop = c.loop;
+  playback.playing = c.playing;
+  playback.fixedStep = c.fixedStep;
+  EXPECT_EQ(framesForOnePass(playback), c.frames);
+  if (c.frames && *c.frames < 300) {
+    // That many steps play the clip once through: it stands at its start again.
+    for (int64_t i = 0; i < *c.frames; ++i) advancePlayback(playback, 0.0);
+    const double played = std::abs(playback.playSeconds);
+    EXPECT_GE(played, 1.0 - 1e-9);
+    EXPECT_LT(played - *c.fixedStep * std::abs(c.speed), 1.0 - 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenshotOnClip, testing::ValuesIn(kOnePassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Playback, PanelEditsSeekAndSwitch) {
   Tube tube = readTube();
