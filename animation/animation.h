@@ -82,6 +82,9 @@ struct RigPart {
   bool skinned = false;
   // Each target's displacement of every vertex of the run, in mesh space.
   std::vector<std::vector<Vec3>> morphTargets;
+  // Each target's weight where no clip drives it (the file's own; 0 when
+  // it gives none).
+  std::vector<float> morphDefaults;
 };
 
 struct AnimatedRig {

@@ -42,8 +42,12 @@ void poseVertices(const AnimatedRig& rig, const AnimationClip* clip, double time
   out.resize(rig.localPositions.size());
   for (size_t p = 0; p < rig.parts.size(); ++p) {
     const RigPart& part = rig.parts[p];
-    // This part's morph weights at time.
+    // This part's morph weights at time: the file's own unless the clip
+    // drives them.
     scratch.morphWeights.assign(part.morphTargets.size(), 0.0f);
+    for (size_t k = 0; k < part.morphDefaults.size() && k < scratch.morphWeights.size(); ++k) {
+      scratch.morphWeights[k] = part.morphDefaults[k];
+    }
     if (clip != nullptr) {
       for (const MorphTrack& track : clip->morphs) {
         if (track.part != p) continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "presets/presets.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ std::optional<std::string> applyTurntable(const std::string& text, FurviewOption
 
 std::optional<std::string> applySpeed(const std::string& text, FurviewOptions& options) {
   const auto speed = decimalNumber(text);
-  if (!speed || std::abs(*speed) > kMaxAnimationSpeed) {
-    return "--speed: " + quoteText(text) + " is not a number from -" + std::to_string(static_cast<int>(kMaxAnimationSpeed)) +
-           " to " + std::to_string(static_cast<int>(kMaxAnimationSpeed));
+  if (!speed || std::abs(*speed) > kMaxClipSpeed) {
+    return "--speed: " + quoteText(text) + " is not a number from -" + std::to_string(static_cast<int>(kMaxClipSpeed)) +
+           " to " + std::to_string(static_cast<int>(kMaxClipSpeed));
   }
   options.animationSpeed = *speed;
   return std::nullopt;

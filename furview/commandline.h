@@ -21,7 +21,6 @@ inline constexpr double kMaxRecordSeconds = 3600.0;
 inline constexpr int32_t kDefaultRecordFps = 30;
 inline constexpr int32_t kMaxRecordFps = 240;
 inline constexpr double kMaxTurntableDegreesPerSecond = 3600.0;
-inline constexpr double kMaxAnimationSpeed = 10.0;
 inline constexpr double kMaxAnimationStartSeconds = 86400.0;
 
 struct FurviewOptions {

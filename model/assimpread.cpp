@@ -111,6 +111,7 @@ void addMeshPart(Flattening& f, uint32_t nodeIndex, uint32_t meshIndex) {
       }
     }
     part.morphTargets.push_back(std::move(displacement));
+    part.morphDefaults.push_back(std::isfinite(target.mWeight) ? target.mWeight : 0.0f);
   }
 
   ObjGroup group;

@@ -106,7 +106,8 @@ struct MaterialFur {
   bool operator==(const MaterialFur&) const = default;
 };
 
-// The clip an animated model plays and how fast, as a file keeps it.
+// The clip an animated model plays and how fast, as a file keeps it. The
+// speed's limit is the one --speed and the panel keep too.
 inline constexpr double kMaxClipSpeed = 10.0;
 struct AnimationSetting {
   std::optional<std::string> clip;  // empty: the model's first

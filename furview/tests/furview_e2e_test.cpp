@@ -2,7 +2,8 @@
 // it, every setting changing the picture, the solver swinging and settling
 // the fur, the window's close button, the model framed beside the panel,
 // zoomed and framed again, a large exporter-style model, bad input
-// with its messages, runs from another folder and from an installed copy.
+// with its messages, runs from another folder and from an installed copy
+// (also on a GLB with its picture inside).
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
@@ -25,6 +26,7 @@
 #include "model/tests/closed_shapes.h"
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
+#include "testsupport/texturedquad.h"
 
 namespace fs = std::filesystem;
 
@@ -874,6 +876,36 @@ TEST(FurviewAnywhere, RunsFromAnInstalledCopy) {
   const RgbaPicture picture = furviewPicture({"dog.obj", "--frames", "3"}, inFolder(work, "shot.png"),
                                              work.path.string(), (prefix / "bin/furview").string());
   EXPECT_GT(modelBox(picture).width(), 100) << "the dog stands in front of the eye";
+}
+
+// An installed furview run from a folder that is neither its own nor the
+// model's, on a GLB whose picture is inside it: the skin and the fur show
+// the picture's red.
+TEST(FurviewAnywhere, InstalledCopyShowsTheEmbeddedPictureOfAModelElsewhere) {
+  TempFolder folder("furview-install-glb");
+  const fs::path prefix = folder.path / "prefix";
+  const ProgramRun install = runToExit(FUR_CMAKE_COMMAND, {"--install", FUR_BINARY_DIR, "--prefix", prefix.string()});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+  const uint8_t red[3] = {230, 20, 20};
+  fs::create_directories(folder.path / "models");
+  fs::create_directories(folder.path / "run");
+  writeBytes(folder.path / "models/red.glb", texturedQuadGlb(twoColourPng(8, 8, red, red)));
+
+  const RgbaPicture picture = furviewPicture({"../models/red.glb", "--no-panel", "--size", "320x240"},
+                                             inFolder(folder, "shot.png"), (folder.path / "run").string(),
+                                             (prefix / "bin/furview").string());
+  ASSERT_FALSE(picture.pixels.empty());
+  savePicture(picture, "furview-installed-glb");
+  // Neither the sky nor the grass is red.
+  int reddish = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.at(x, y);
+      reddish += p[0] > 60 && p[0] > 3 * p[1] && p[0] > 3 * p[2] ? 1 : 0;
+    }
+  }
+  std::printf("%d of %d pixels show the picture's red\n", reddish, picture.width * picture.height);
+  EXPECT_GT(reddish, picture.width * picture.height / 10) << "the square's picture is not on it";
 }
 
 }  // namespace

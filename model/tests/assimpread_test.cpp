@@ -174,6 +174,49 @@ TEST(AssimpRead, TrianglesTakeTheirTexturesColour) {
             "warning: " + folder.path.string() + "/tube.gltf: texture halves.png: cannot be read\n");
 }
 
+// A triangle with one morph target that lifts it by 2 along z, its weight
+// given by the mesh (or not): without a clip the triangle stands where that
+// weight puts it.
+std::string morphTriangleGltf(const std::string& weights) {
+  return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0}],"
+         "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"targets\":[{\"POSITION\":1}]}]" +
+         weights +
+         "}],"
+         "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+         "\"min\":[0,0,0],\"max\":[1,1,0]},"
+         "{\"bufferView\":1,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,2],\"max\":[0,0,2]}],"
+         "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":36},"
+         "{\"buffer\":0,\"byteOffset\":36,\"byteLength\":36}],"
+         "\"buffers\":[{\"byteLength\":72,\"uri\":\"data:application/octet-stream;base64,"
+         "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAABAAAAAAAAAAAAAAABAAAAAAAAAAAAAAABA\"}]}\n";
+}
+
+struct MorphDefaultCase {
+  const char* name;
+  const char* weights;  // the mesh's "weights" member, or ""
+  float lift;           // where the triangle stands along z
+};
+
+const MorphDefaultCase kMorphDefaults[] = {
+    {"weight_from_the_file", ",\"weights\":[0.25]", 0.5f},
+    {"full_weight", ",\"weights\":[1]", 2.0f},
+    {"no_weight_given", "", 0.0f},
+};
+
+class MorphDefault : public testing::TestWithParam<MorphDefaultCase> {};
+
+TEST_P(MorphDefault, TargetsStandAtTheFilesWeightWithoutAClip) {
+  TempFolder folder("assimp");
+  const ObjReadResult read = readAssimpModel(folder.write("morph.gltf", morphTriangleGltf(GetParam().weights)));
+  ASSERT_FALSE(read.failure) << failureText(read);
+  const ObjModel& model = *read.model;
+  ASSERT_EQ(model.vertexCount, 3u);
+  for (uint32_t i = 1; i <= model.vertexCount; ++i) EXPECT_NEAR(model.vertices[i].z, GetParam().lift, 1e-5f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, MorphDefault, testing::ValuesIn(kMorphDefaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The sample glTF whose clip only moves morph weights: its targets and
 // keys are read, and the pose changes the surface over the clip.
 TEST(AssimpRead, MorphTargetsOfTheSampleCubeMoveItsSurface) {
