@@ -35,7 +35,7 @@ const FormatCase kFormats[] = {
     {"glb", "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"},
     {"gltf_with_its_bin", "glTF2/BoxTextured-glTF/BoxTextured.gltf"},
     {"fbx", "FBX/box.fbx"},
-    {"dae", "Collada/duck.dae"},
+    {"dae", "Collada/cube_triangulate.dae"},
     {"x", "X/test_cube_text.x"},
     {"ply", "PLY/cube.ply"},
     {"stl", "STL/sphereWithHole.stl"},
