@@ -1,7 +1,8 @@
 // The settings panel drawn headless: every setting shown with its value for
 // each preset, no error ImGui has to recover from, the solver option greyed
 // out with its reason, and edits made through ImGui's own activation and
-// typed input reported as the work they ask for (or refused).
+// typed input reported as the work they ask for (or refused); an animated
+// model's clip widgets asking for their change.
 #include "furview/settingspanel.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -474,6 +476,91 @@ TEST(PanelRecord, TheOutcomeShowsUnderTheButton) {
   ASSERT_NE(button, lines.end());
   ASSERT_NE(button + 1, lines.end());
   EXPECT_EQ(*(button + 1), "Recorded 90 frames to swing.mp4");
+}
+
+// ---- an animated model's clip ----------------------------------------------------
+
+// A model with two clips, standing 0.25 s into the first, playing in a loop.
+struct AnimatedPanel : PanelUnderTest {
+  std::vector<std::string> labels{"walk (1.00 s)", "run (0.50 s)"};
+  AnimationPanelView view;
+
+  AnimatedPanel() : PanelUnderTest("furdog") {
+    view.clipLabels = labels;
+    view.durationSeconds = 1.0f;
+    view.controls.clipSeconds = 0.25f;
+    context.animation = &view;
+    frame();
+    results.clear();
+  }
+
+  // The controls the panel last asked for; empty when it asked for none.
+  std::optional<AnimationControls> asked() const {
+    std::optional<AnimationControls> last;
+    for (const PanelResult& r : results) {
+      if (r.animation) last = r.animation;
+    }
+    return last;
+  }
+};
+
+struct AnimationEdit {
+  const char* name;
+  void (*edit)(AnimatedPanel& panel);
+  void (*change)(AnimationControls& controls);  // what the edit asks of the view's controls
+};
+
+const AnimationEdit kAnimationEdits[] = {
+    {"play_button_pauses", [](AnimatedPanel& p) { p.activate("###animation.play"); },
+     [](AnimationControls& c) { c.playing = false; }},
+    {"loop_box_turns_looping_off", [](AnimatedPanel& p) { p.activate("###animation.loop"); },
+     [](AnimationControls& c) { c.loop = false; }},
+    {"speed_typed", [](AnimatedPanel& p) { p.typeInto("###animation.speed", "2.5"); },
+     [](AnimationControls& c) { c.speed = 2.5f; }},
+    {"backwards_speed_typed", [](AnimatedPanel& p) { p.typeInto("###animation.speed", "-3"); },
+     [](AnimationControls& c) { c.speed = -3.0f; }},
+    {"time_typed_seeks", [](AnimatedPanel& p) { p.typeInto("###animation.time", "0.75"); },
+     [](AnimationControls& c) {
+       c.clipSeconds = 0.75f;
+       c.seeked = true;
+     }},
+};
+
+class PanelAnimation : public ::testing::TestWithParam<AnimationEdit> {};
+
+TEST_P(PanelAnimation, WidgetAsksForItsChangeAndLeavesTheSettings) {
+  AnimatedPanel panel;
+  const FurPreset before = panel.settings;
+  GetParam().edit(panel);
+  AnimationControls want = panel.view.controls;
+  GetParam().change(want);
+  const std::optional<AnimationControls> asked = panel.asked();
+  ASSERT_TRUE(asked.has_value()) << "the panel asked for no change";
+  EXPECT_EQ(asked->clip, want.clip);
+  EXPECT_EQ(asked->playing, want.playing);
+  EXPECT_EQ(asked->loop, want.loop);
+  EXPECT_FLOAT_EQ(asked->speed, want.speed);
+  EXPECT_FLOAT_EQ(asked->clipSeconds, want.clipSeconds);
+  EXPECT_EQ(asked->seeked, want.seeked);
+  EXPECT_EQ(panel.settings, before);
+  EXPECT_EQ(panel.ui.errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, PanelAnimation, ::testing::ValuesIn(kAnimationEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PanelAnimation, OnlyAnAnimatedModelHasTheSection) {
+  PanelUnderTest still("furdog");
+  AnimatedPanel animated;
+  const auto hasSection = [](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      if (line.find("Animation") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(hasSection(still.text()));
+  EXPECT_TRUE(hasSection(animated.text()));
+  EXPECT_FALSE(animated.asked().has_value()) << "drawing alone asks for nothing";
 }
 
 // ---- the view ------------------------------------------------------------------
