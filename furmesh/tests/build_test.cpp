@@ -1,6 +1,10 @@
 // The two mesh builds: counts and order, normals, colours and fur flags,
-// and what models with missing or bad data turn into.
+// what models with missing or bad data turn into, and the faces that show
+// a model's own picture on their skin.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
 
 #include "common/random.h"
 #include "furmesh/furmesh.h"
@@ -237,5 +241,71 @@ TEST(PerTriangleBuild, DegenerateTriangleWithoutNormalsPointsUp) {
   ASSERT_EQ(mesh->vertices.size(), 3u);
   for (const FurVertex& vertex : mesh->vertices) EXPECT_EQ(vertex.normal, kUp);
 }
+
+
+// ---- a model's own pictures ----
+
+struct PictureBuild {
+  const char* name;
+  MeshBuild build;
+  uint32_t triangleOfFace[3];  // the model triangle each face is made from
+};
+
+const PictureBuild kPictureBuilds[] = {
+    {"shared_vertices", MeshBuild::sharedVertices, {2, 0, 1}},
+    {"vertices_per_triangle", MeshBuild::verticesPerTriangle, {0, 1, 2}},
+};
+
+class PictureOnTheSkin : public ::testing::TestWithParam<PictureBuild> {};
+
+// The "fur" material has a picture, "default" none; triangle 0 has no
+// texture coordinates. A face of the pictured material with coordinates
+// shows the picture there, tinted by the material's colour; every other
+// face shows none.
+TEST_P(PictureOnTheSkin, FacesOfAPicturedMaterialCarryItsCoordinatesAndTint) {
+  ObjModel model = twoGroupModel();
+  model.materials = {material("default", 0.8f, 0.8f, 0.8f, 1.0f, 0), material("fur", 0.1f, 0.2f, 0.3f, 0.5f, 1)};
+  model.materialCount = 2;
+  model.texCoords = {{0, 0}, {0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}, {0.7f, 0.8f}, {0.9f, 1.0f}};
+  model.texCoordCount = 5;
+  for (size_t t = 1; t < model.triangles.size(); ++t) {
+    for (int k = 0; k < 3; ++k) model.triangles[t].texCoordIndices[k] = model.triangles[t].vertexIndices[k];
+  }
+  model.materialPictures = {nullptr, std::make_shared<const TgaImage>()};
+  RandomSource random;
+  auto mesh = buildFurMesh(model, GetParam().build, random);
+
+  EXPECT_EQ(mesh->pictures, model.materialPictures);
+  ASSERT_EQ(mesh->faces.size(), 3u);
+  for (size_t f = 0; f < 3; ++f) {
+    const uint32_t t = GetParam().triangleOfFace[f];
+    const FacePicture& picture = mesh->faces[f].skinPicture;
+    if (t != 2) {
+      // Triangle 0 lacks coordinates; triangle 1 is "default"'s.
+      EXPECT_EQ(picture.picture, -1) << "face " << f;
+      continue;
+    }
+    EXPECT_EQ(picture.picture, 1) << "face " << f;
+    for (int k = 0; k < 3; ++k) {
+      const std::array<float, 2>& uv = model.texCoords[model.triangles[t].vertexIndices[k]];
+      EXPECT_EQ(picture.texCoords[k][0], uv[0]) << "face " << f << " corner " << k;
+      EXPECT_EQ(picture.texCoords[k][1], uv[1]) << "face " << f << " corner " << k;
+    }
+    const float tint[4] = {0.1f, 0.2f, 0.3f, 0.5f};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(picture.tint[c], tint[c]) << "face " << f;
+  }
+}
+
+// Without pictures (every OBJ model) no face shows one.
+TEST_P(PictureOnTheSkin, ModelWithoutPicturesGivesNone) {
+  ObjModel model = twoGroupModel();
+  RandomSource random;
+  auto mesh = buildFurMesh(model, GetParam().build, random);
+  EXPECT_TRUE(mesh->pictures.empty());
+  for (const FurFace& face : mesh->faces) EXPECT_EQ(face.skinPicture.picture, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PictureOnTheSkin, ::testing::ValuesIn(kPictureBuilds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The vertex records of the skin and shell passes: half colour for the skin,
 // the hair direction packed into position w and texture r, q for the shells,
-// unfurred faces only in the skin.
+// unfurred faces only in the skin; a model's pictures on the skin in runs.
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include "furmesh/furmesh.h"
 #include "furmesh/tests/mesh_fixtures.h"
@@ -100,6 +102,60 @@ TEST_F(TwoFaceMesh, ShellsGoOverTheShellSurfaceWhileTheSkinKeepsEveryFace) {
   fillFurGeometry(geometry, mesh);
   ASSERT_EQ(geometry.shell.size(), 3u);
   EXPECT_EQ(geometry.shell[1].position[0], 1.0f);
+}
+
+// A mesh with pictures: the skin records of a pictured face carry the
+// model's texture coordinates and half its tint, and the skin is cut into
+// runs of one picture each; the shells keep the face's own colour and layout.
+TEST(PicturedSkin, RecordsTakeThePicturesCoordinatesInRunsOfOnePicture) {
+  FurMesh mesh;
+  furtest::makeMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                    {{0, 1, 2}, {1, 3, 2}, {0, 1, 3}, {0, 3, 2}, {2, 1, 0}});
+  mesh.pictures.resize(2);  // what they hold is the GL side's business
+  const int32_t pictureOf[5] = {-1, 0, 0, -1, 1};
+  for (size_t f = 0; f < mesh.faces.size(); ++f) {
+    FurFace& face = mesh.faces[f];
+    face.colour[0] = 0.8f;
+    face.skinPicture.picture = pictureOf[f];
+    face.skinPicture.texCoords[1][0] = 0.75f;
+    face.skinPicture.texCoords[2][1] = 0.125f;
+    face.skinPicture.tint[0] = 0.5f;
+  }
+  FurGeometry geometry;
+  fillFurGeometry(geometry, mesh);
+
+  struct Run {
+    int32_t picture;
+    uint32_t first, count;
+  };
+  const Run runs[] = {{-1, 0, 3}, {0, 3, 6}, {-1, 9, 3}, {1, 12, 3}};
+  ASSERT_EQ(geometry.skinRuns.size(), std::size(runs));
+  for (size_t r = 0; r < std::size(runs); ++r) {
+    EXPECT_EQ(geometry.skinRuns[r].picture, runs[r].picture) << r;
+    EXPECT_EQ(geometry.skinRuns[r].first, runs[r].first) << r;
+    EXPECT_EQ(geometry.skinRuns[r].count, runs[r].count) << r;
+  }
+  ASSERT_EQ(geometry.skin.size(), 15u);
+  // Face 1 (records 3 to 5) shows picture 0; face 0 (records 0 to 2) none.
+  EXPECT_EQ(geometry.skin[4].texCoord[0], 0.75f);
+  EXPECT_EQ(geometry.skin[5].texCoord[1], 0.125f);
+  EXPECT_FLOAT_EQ(geometry.skin[3].colour[0], 0.25f);
+  EXPECT_FLOAT_EQ(geometry.skin[0].colour[0], 0.4f);
+  EXPECT_EQ(geometry.skin[1].texCoord[0], mesh.faces[0].texCoords[1][0]);
+  // The shells: the face's colour, its own layout.
+  EXPECT_FLOAT_EQ(geometry.shell[3].colour[0], 0.8f);
+  EXPECT_EQ(geometry.shell[4].texCoord[0], mesh.faces[1].texCoords[1][0]);
+}
+
+TEST(PicturedSkin, MeshWithoutPicturesHasOneSkinDraw) {
+  FurMesh mesh;
+  furtest::makeMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  mesh.faces[0].skinPicture.picture = 0;  // no pictures to show: ignored
+  mesh.faces[0].skinPicture.texCoords[1][0] = 0.75f;
+  FurGeometry geometry;
+  fillFurGeometry(geometry, mesh);
+  EXPECT_TRUE(geometry.skinRuns.empty());
+  EXPECT_EQ(geometry.skin[1].texCoord[0], mesh.faces[0].texCoords[1][0]);
 }
 
 }  // namespace
