@@ -73,7 +73,10 @@ void setSkinPicture(FurFace& face, const ObjModel& model, const ObjTriangle& tri
     picture.texCoords[k][0] = model.texCoords[triangle.texCoordIndices[k]][0];
     picture.texCoords[k][1] = model.texCoords[triangle.texCoordIndices[k]][1];
   }
-  if (material < model.materials.size()) std::copy(model.materials[material].diffuse, model.materials[material].diffuse + 4, picture.tint);
+  if (material < model.materials.size()) {
+    const float* diffuse = model.materials[material].diffuse;
+    std::copy(diffuse, diffuse + 4, picture.tint);
+  }
 }
 
 void buildSharedVertices(FurMesh& mesh, const ObjModel& model) {
