@@ -4,6 +4,7 @@
 #include "model/objtokens.h"
 
 #include <charconv>
+#include <optional>
 #include <cstring>
 #include <system_error>
 
@@ -168,30 +169,12 @@ std::string groupNameFromRest(const char* rest) {
   return name;
 }
 
-FaceForm faceFormOf(const char* token) {
-  long a = 0;
-  long b = 0;
-  long c = 0;
-  if (std::strstr(token, "//") != nullptr) return FaceForm::vertexNormal;
-  if (std::sscanf(token, "%ld/%ld/%ld", &a, &b, &c) == 3) return FaceForm::vertexTexCoordNormal;
-  if (std::sscanf(token, "%ld/%ld", &a, &b) == 2) return FaceForm::vertexTexCoord;
-  return FaceForm::vertex;
-}
+namespace {
 
-// Numbers are read as long so that a value beyond the 32-bit range is seen
-// (and rejected later) instead of wrapping into a valid-looking index.
-int parseFaceCorner(const char* token, FaceForm form, FaceCorner& c) {
-  switch (form) {
-    case FaceForm::vertexNormal: return std::sscanf(token, "%ld//%ld", &c.vertex, &c.normal);
-    case FaceForm::vertexTexCoordNormal:
-      return std::sscanf(token, "%ld/%ld/%ld", &c.vertex, &c.texCoord, &c.normal);
-    case FaceForm::vertexTexCoord: return std::sscanf(token, "%ld/%ld", &c.vertex, &c.texCoord);
-    case FaceForm::vertex: break;
-  }
-  return std::sscanf(token, "%ld", &c.vertex);
-}
-
-int readFaceCorner(ObjStream& stream, FaceForm form, FaceCorner& c) {
+// A corner read as the corner form's formatted read reads it, from at in
+// text: the numbers converted (or EOF); nothing when a number is written in a
+// way only the library's read settles (the place and corner then unchanged).
+std::optional<int> readPlainCorner(std::string_view text, size_t& at, FaceForm form, FaceCorner& c) {
   long* fields[3] = {&c.vertex, nullptr, nullptr};
   int numbers = 1;
   const char* separator = "/";
@@ -201,9 +184,8 @@ int readFaceCorner(ObjStream& stream, FaceForm form, FaceCorner& c) {
     case FaceForm::vertexTexCoord: fields[1] = &c.texCoord; numbers = 2; break;
     case FaceForm::vertex: break;
   }
-  const std::string_view text = stream.text;
   long read[3] = {0, 0, 0};
-  size_t i = stream.at;
+  size_t i = at;
   int converted = 0;
   bool textEnded = false;
   for (; converted < numbers; ++converted) {
@@ -221,9 +203,43 @@ int readFaceCorner(ObjStream& stream, FaceForm form, FaceCorner& c) {
     }
     // A character that cannot start a number stays unread and ends the read.
     if (!isDigit(text[i]) && text[i] != '+' && text[i] != '-') break;
-    if (!readPlainLong(text, i, read[converted])) return scanFaceCorner(stream, form, c);
+    if (!readPlainLong(text, i, read[converted])) return std::nullopt;
   }
   for (int k = 0; k < converted; ++k) *fields[k] = read[k];
-  stream.at = i;
+  at = i;
   return converted == 0 && textEnded ? EOF : converted;
+}
+
+int scanCornerToken(const char* token, FaceForm form, FaceCorner& c) {
+  switch (form) {
+    case FaceForm::vertexNormal: return std::sscanf(token, "%ld//%ld", &c.vertex, &c.normal);
+    case FaceForm::vertexTexCoordNormal:
+      return std::sscanf(token, "%ld/%ld/%ld", &c.vertex, &c.texCoord, &c.normal);
+    case FaceForm::vertexTexCoord: return std::sscanf(token, "%ld/%ld", &c.vertex, &c.texCoord);
+    case FaceForm::vertex: break;
+  }
+  return std::sscanf(token, "%ld", &c.vertex);
+}
+
+}  // namespace
+
+// Numbers are read as long so that a value beyond the 32-bit range is seen
+// (and rejected later) instead of wrapping into a valid-looking index.
+int parseFaceCorner(const char* token, FaceForm form, FaceCorner& c) {
+  size_t at = 0;
+  if (const std::optional<int> read = readPlainCorner(token, at, form, c)) return *read;
+  return scanCornerToken(token, form, c);
+}
+
+FaceForm faceFormOf(const char* token) {
+  if (std::strstr(token, "//") != nullptr) return FaceForm::vertexNormal;
+  FaceCorner scratch;
+  if (parseFaceCorner(token, FaceForm::vertexTexCoordNormal, scratch) == 3) return FaceForm::vertexTexCoordNormal;
+  if (parseFaceCorner(token, FaceForm::vertexTexCoord, scratch) == 2) return FaceForm::vertexTexCoord;
+  return FaceForm::vertex;
+}
+
+int readFaceCorner(ObjStream& stream, FaceForm form, FaceCorner& c) {
+  if (const std::optional<int> read = readPlainCorner(stream.text, stream.at, form, c)) return *read;
+  return scanFaceCorner(stream, form, c);
 }

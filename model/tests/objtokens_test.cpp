@@ -3,7 +3,8 @@
 // next character, fgets, "%f %f %f", "%ld/%ld/%ld" and the other corner forms)
 // do on the same bytes, which is how models have always been read. Every
 // read is compared with those reads on a memory stream: the result, every
-// value (bit for bit, untouched ones too) and where the read stopped.
+// value (bit for bit, untouched ones too) and where the read stopped. A
+// face's first corner, read from its token, is compared with sscanf.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,6 +46,24 @@ int libraryCorner(std::FILE* file, FaceForm form, FaceCorner& c) {
     case FaceForm::vertex: break;
   }
   return std::fscanf(file, "%ld", &c.vertex);
+}
+
+int libraryCornerToken(const char* token, FaceForm form, FaceCorner& c) {
+  switch (form) {
+    case FaceForm::vertexNormal: return std::sscanf(token, "%ld//%ld", &c.vertex, &c.normal);
+    case FaceForm::vertexTexCoordNormal: return std::sscanf(token, "%ld/%ld/%ld", &c.vertex, &c.texCoord, &c.normal);
+    case FaceForm::vertexTexCoord: return std::sscanf(token, "%ld/%ld", &c.vertex, &c.texCoord);
+    case FaceForm::vertex: break;
+  }
+  return std::sscanf(token, "%ld", &c.vertex);
+}
+
+FaceForm libraryFaceForm(const char* token) {
+  long a = 0, b = 0, c = 0;
+  if (std::strstr(token, "//") != nullptr) return FaceForm::vertexNormal;
+  if (std::sscanf(token, "%ld/%ld/%ld", &a, &b, &c) == 3) return FaceForm::vertexTexCoordNormal;
+  if (std::sscanf(token, "%ld/%ld", &a, &b) == 2) return FaceForm::vertexTexCoord;
+  return FaceForm::vertex;
 }
 
 TokenStatus libraryToken(std::FILE* file, TokenBuffer& buffer) {
@@ -135,13 +154,29 @@ class BothWays {
   ObjStream stream_;
 };
 
+constexpr FaceForm kFaceForms[] = {FaceForm::vertex, FaceForm::vertexNormal, FaceForm::vertexTexCoordNormal,
+                                   FaceForm::vertexTexCoord};
+
+// The text up to its first NUL as a face's first token.
+void compareTokenCorners(const std::string& text) {
+  const std::string token(text.c_str());
+  EXPECT_EQ(faceFormOf(token.c_str()), libraryFaceForm(token.c_str())) << "faceFormOf \"" << token << "\"";
+  for (FaceForm form : kFaceForms) {
+    FaceCorner mine{-7, -7, -7};
+    FaceCorner theirs{-7, -7, -7};
+    EXPECT_EQ(parseFaceCorner(token.c_str(), form, mine), libraryCornerToken(token.c_str(), form, theirs))
+        << "parseFaceCorner(" << static_cast<int>(form) << ") \"" << token << "\"";
+    EXPECT_EQ(mine.vertex, theirs.vertex) << token;
+    EXPECT_EQ(mine.texCoord, theirs.texCoord) << token;
+    EXPECT_EQ(mine.normal, theirs.normal) << token;
+  }
+}
+
 void compareEveryRead(const std::string& text) {
   for (int count = 1; count <= 3; ++count) BothWays(text).compareFloats(count, 4);
-  for (FaceForm form : {FaceForm::vertex, FaceForm::vertexNormal, FaceForm::vertexTexCoordNormal,
-                        FaceForm::vertexTexCoord}) {
-    BothWays(text).compareCorners(form, 4);
-  }
+  for (FaceForm form : kFaceForms) BothWays(text).compareCorners(form, 4);
   BothWays(text).compareTokensAndLines();
+  compareTokenCorners(text);
 }
 
 // ---- written cases ----------------------------------------------------------
