@@ -23,6 +23,7 @@
 #include "image/pngfile.h"
 #include "presets/presets.h"
 #include "tools/furbench/bench_frames.h"
+#include "tools/furbench/furview_eye.h"
 #include "tools/furbench/input_script.h"
 #include "tools/furbench/look_check.h"
 #include "tools/furbench/picture_diff.h"
@@ -35,7 +36,7 @@ constexpr int kWindowWidth = 1000, kWindowHeight = 500;
 constexpr int kMaxSettleSteps = 2000;
 
 // furview's start-up on the model with its defaults, shell detail for the
-// benchmark's window at the programs' eye.
+// benchmark's window as furview first frames the model.
 std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath) {
   FurviewOptions furviewOptions;
   furviewOptions.modelPath = modelPath;
@@ -48,12 +49,21 @@ std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath) 
   if (start.failure) exitWithFailure(*start.failure);
   FurviewSession& session = *start.session;
   session.viewer->config.modelPath = modelPath;
-  updateShellDetail(session, radiusInPixels(modelRadius(session), kHomeDistance, focalPixels(kWindowHeight)));
+  session.panelPlacement = firstPanelPlacement();
+  updateShellDetail(session, furviewRadiusPixels(modelRadius(session), kWindowWidth, kWindowHeight));
   finishShellFaceIndex(session.viewer->scene.object->shellIndex, true);
   return std::move(start.session);
 }
 
-double timedFrame(Viewer& viewer, FurGeometry& unused, const std::function<void(Viewer&)>& stepHair) {
+// A frame of the program (no session: the programs' eye) or of the model
+// (furview's eye), timed.
+double timedFrame(Viewer& viewer, FurviewSession* session, FurGeometry& unused,
+                  const std::function<void(Viewer&)>& stepHair) {
+  if (session != nullptr) {
+    placeFurviewEye(*session);
+  } else {
+    placeProgramsEye(kWindowWidth, kWindowHeight);
+  }
   const double t0 = nowMs();
   runBenchFrame(viewer, FrameKind::own, unused, nullptr, FrontEndSteps{stepHair, {}});
   return nowMs() - t0;
@@ -100,6 +110,7 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   const size_t target = session->shellTarget;
   // The frame-rate text stays the same in every picture.
   viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+  placeFurviewEye(*session);
   FurGeometry unused;
   viewer.scene.flags.renderFur = false;
   const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
@@ -149,8 +160,8 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
 
   FurGeometry unused;
   for (int f = 0; f < 4; ++f) {
-    timedFrame(program, unused, nullptr);
-    timedFrame(model, unused, stepModel);
+    timedFrame(program, nullptr, unused, nullptr);
+    timedFrame(model, session.get(), unused, stepModel);
   }
   // Frame by frame, the one first turning each frame; both get the script.
   std::vector<double> programMs, modelMs;
@@ -159,17 +170,18 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
       playScriptFrame(f, program.drag, keyTarget(program));
       playScriptFrame(f, model.drag, keyTarget(model));
       if ((f + round) % 2 == 0) {
-        programMs.push_back(timedFrame(program, unused, nullptr));
-        modelMs.push_back(timedFrame(model, unused, stepModel));
+        programMs.push_back(timedFrame(program, nullptr, unused, nullptr));
+        modelMs.push_back(timedFrame(model, session.get(), unused, stepModel));
       } else {
-        modelMs.push_back(timedFrame(model, unused, stepModel));
-        programMs.push_back(timedFrame(program, unused, nullptr));
+        modelMs.push_back(timedFrame(model, session.get(), unused, stepModel));
+        programMs.push_back(timedFrame(program, nullptr, unused, nullptr));
       }
     }
   }
   const Summary p = summarize(programMs), m = summarize(modelMs);
   const FurMesh& mesh = *model.scene.object->furMesh;
-  std::printf("\n== furbench comparison, 1000 x 500, %d rounds x %d frames each, interleaved\n", options.rounds,
+  std::printf("\n== furbench comparison, 1000 x 500, %d rounds x %d frames each, interleaved; the model in furview's "
+              "first view (fitted beside the panel)\n", options.rounds,
               kScriptFrames);
   std::printf("%-40s %10s %10s %10s   (ms/frame)\n", "case", "min", "median", "max");
   std::printf("%-40s %10.2f %10.2f %10.2f\n", options.program->name, p.min, p.median, p.max);
