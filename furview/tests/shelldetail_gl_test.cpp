@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +204,7 @@ struct FirstListsCase {
   int32_t detail;
   bool listsAtStart;     // built with the scene (full detail: nothing to wait for)
   bool simplifiedFirst;  // the first surface is a simplified one
+  friend void PrintTo(const FirstListsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FirstShellLists : public ShellDetailScene, public ::testing::WithParamInterface<FirstListsCase> {};
