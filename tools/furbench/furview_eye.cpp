@@ -19,8 +19,24 @@ double furviewRadiusPixels(double radius, int width, int height) {
 }
 
 void placeFurviewEye(FurviewSession& session) {
+  session.view = ViewFraming{};
   session.panelPlacement = firstPanelPlacement();
   placeSessionView(session);
+}
+
+void placeSessionAtProgramsEye(FurviewSession& session) {
+  // Not fitted, no zoom, the whole window free: the programs' own view.
+  session.view = ViewFraming{false, 1.0};
+  session.panelPlacement = PanelPlacement{};
+  placeSessionView(session);
+}
+
+void placeSessionEye(FurviewSession& session, BenchEye eye) {
+  if (eye == BenchEye::furview) {
+    placeFurviewEye(session);
+  } else {
+    placeSessionAtProgramsEye(session);
+  }
 }
 
 void placeProgramsEye(int width, int height) {

@@ -19,5 +19,15 @@ double furviewRadiusPixels(double radius, int width, int height);
 // current window, with the shell detail and stride that view asks for (GL).
 void placeFurviewEye(FurviewSession& session);
 
+// The session seen as the programs see their model: no panel, the programs'
+// lens and distance, with the shell detail and stride that view asks for (GL).
+void placeSessionAtProgramsEye(FurviewSession& session);
+
+// Which of the two eyes a model is measured through.
+enum class BenchEye { programs, furview };
+
+// The session placed at that eye (GL).
+void placeSessionEye(FurviewSession& session, BenchEye eye);
+
 // The programs' lens and eye, as their reshape loads them (GL).
 void placeProgramsEye(int width, int height);

@@ -139,8 +139,8 @@ std::string writeBallModel(const std::string& folder, int slices, int stacks) {
 // frames and the look checks here.
 int compare(int argc, char** argv, CompareOptions options, const std::string& scratch) {
   if (options.modelPath.empty()) options.modelPath = writeBallModel(scratch, 640, 159);
-  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138),
-                                 absolute(viewerConfig(*options.program).modelPath)};
+  options.programModelPath = absolute(viewerConfig(*options.program).modelPath);
+  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138), options.programModelPath};
   looks.insert(looks.end(), options.lookModels.begin(), options.lookModels.end());
   options.lookModels = looks;
   const double programFirst =
