@@ -56,8 +56,8 @@ void usage() {
       "                  program's model both in furview's first view; and the look\n"
       "                  check of the automatic detail against every face on the model,\n"
       "                  a generated 70,144-triangle ball, the program's model and each\n"
-      "                  --look-model;\n"
-      "                  the pictures (full | automatic) go to the folder furbench started in\n"
+      "                  --look-model; the pictures (full | automatic) go to the folder\n"
+      "                  furbench started in\n"
       "  --first-frame-only  stop after the start-up report\n"
       "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n",
       names.c_str(), names.c_str(), furdogDeliverable.name);
