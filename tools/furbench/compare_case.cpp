@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/error_notice.h"
 #include "app/viewer_start.h"
+#include "common/random.h"
 #include "furview/modelload.h"
 #include "furview/session.h"
 #include "furview/shelldetail.h"
@@ -250,8 +251,13 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
   }
   // Like furview shows them: the program's model and the model each fitted
   // beside the panel, both with furview's defaults.
-  std::unique_ptr<FurviewSession> own =
-      startModelSession(options.programModelPath, BenchEye::furview);
+  // The program's model grows its strands from the sequence's start, as
+  // furview's first scene does; the sequence is put back after, so the look
+  // models grow the fur they grow without this view.
+  const RandomSource sequence = sharedRandom();
+  sharedRandom() = RandomSource{};
+  std::unique_ptr<FurviewSession> own = startModelSession(options.programModelPath, BenchEye::furview);
+  sharedRandom() = sequence;
   {
     Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
                    BenchEye::furview};
