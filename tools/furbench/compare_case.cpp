@@ -250,8 +250,7 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
     compareFrameTimes("at the programs' eye: the model against the program", "programs_eye", base, big, options.rounds);
   }
   // Like furview shows them: the program's model and the model each fitted
-  // beside the panel, both with furview's defaults.
-  // The program's model grows its strands from the sequence's start, as
+  // beside the panel, both with furview's defaults. The program's model grows its strands from the sequence's start, as
   // furview's first scene does; the sequence is put back after, so the look
   // models grow the fur they grow without this view.
   const RandomSource sequence = sharedRandom();
@@ -265,7 +264,7 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
     finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
     Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
     compareFrameTimes("in furview's first view (fitted beside the panel): the model against the program's model",
-                  "furview_view", base, big, options.rounds);
+                      "furview_view", base, big, options.rounds);
   }
   own.reset();
   model.reset();
