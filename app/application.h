@@ -40,6 +40,10 @@ struct ViewerConfig {
   FurPreset preset;                   // what the fur is made from; its files are read below runtimeRoot
   std::string runtimeRoot = ".";      // holds shader/ and textures/ ("." keeps paths as written)
   bool furEveryFace = false;          // every face grows fur, whatever its material says
+  // The front end builds the shell face lists itself, once it has chosen the
+  // shells' surface (lists over every face of a big model would be thrown
+  // away unused).
+  bool shellListsLater = false;
 };
 
 ViewerConfig viewerConfig(const Deliverable& deliverable);

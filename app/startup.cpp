@@ -70,7 +70,8 @@ std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice) {
   auto object = std::make_unique<FurObject>();
   object->dynamic = true;
   object->furMesh = viewer.scene.mesh.get();
-  if (auto failure = assembleFurObject(*object, viewer.config.preset, notice, viewer.config.runtimeRoot)) {
+  if (auto failure = assembleFurObject(*object, viewer.config.preset, notice, viewer.config.runtimeRoot,
+                                       !viewer.config.shellListsLater)) {
     return failure;
   }
   viewer.scene.object = std::move(object);

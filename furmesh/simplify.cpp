@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "common/random.h"
 
@@ -20,28 +20,32 @@ uint32_t leaderOf(const PositionWeld& weld, uint32_t vertex) {
   return weld.leader.empty() ? vertex : weld.leader[vertex];
 }
 
+constexpr uint32_t kNotInRun = std::numeric_limits<uint32_t>::max();
+
 // One run: its faces' welded positions numbered locally, simplified, and
 // the kept local positions mapped back to the first vertex of the run at
-// each. False when the run keeps no face with area.
+// each. local holds kNotInRun per mesh vertex and is left so. False when
+// the run keeps no face with area.
 bool simplifyRun(const FurMesh& mesh, const PositionWeld& weld, size_t first, size_t end, size_t target, float maxError,
-                 SurfaceSimplification& out) {
+                 std::vector<uint32_t>& local, SurfaceSimplification& out) {
   const FurVertex* base = mesh.vertices.data();
-  std::unordered_map<uint32_t, uint32_t> local;  // leader -> local index
-  std::vector<uint32_t> representative;          // local index -> mesh vertex
+  std::vector<uint32_t> representative;  // local index -> mesh vertex
   std::vector<float> positions;
   std::vector<unsigned int> indices;
   indices.reserve((end - first) * 3);
   for (size_t f = first; f < end; ++f) {
     for (const FurVertex* corner : mesh.faces[f].corners) {
       const uint32_t vertex = static_cast<uint32_t>(corner - base);
-      const auto [at, fresh] = local.try_emplace(leaderOf(weld, vertex), static_cast<uint32_t>(representative.size()));
-      if (fresh) {
+      uint32_t& at = local[leaderOf(weld, vertex)];
+      if (at == kNotInRun) {
+        at = static_cast<uint32_t>(representative.size());
         representative.push_back(vertex);
         positions.insert(positions.end(), {corner->position.x, corner->position.y, corner->position.z});
       }
-      indices.push_back(at->second);
+      indices.push_back(at);
     }
   }
+  for (uint32_t vertex : representative) local[leaderOf(weld, vertex)] = kNotInRun;
   std::vector<unsigned int> kept(indices.size());
   const size_t count =
       meshopt_simplify(kept.data(), indices.data(), indices.size(), positions.data(), representative.size(),
@@ -81,11 +85,12 @@ SurfaceSimplification simplifySurface(const FurMesh& mesh, const PositionWeld& w
     return out;
   }
   const double share = static_cast<double>(targetFaces) / static_cast<double>(faces);
+  std::vector<uint32_t> local(mesh.vertices.size(), kNotInRun);  // welded position -> index in its run
   for (size_t first = 0; first < faces;) {
     size_t end = first + 1;
     while (end < faces && sameRun(mesh.faces[first], mesh.faces[end])) ++end;
     const size_t target = std::max<size_t>(1, static_cast<size_t>(std::lround(share * static_cast<double>(end - first))));
-    if (!simplifyRun(mesh, weld, first, end, target, maxError, out)) {
+    if (!simplifyRun(mesh, weld, first, end, target, maxError, local, out)) {
       out = SurfaceSimplification{};
       out.problem = "simplifying left no faces of the run from face " + std::to_string(first);
       return out;

@@ -42,8 +42,15 @@ void updateShellDetail(FurviewSession& session, double radiusPixels) {
   FurObject& object = *session.viewer->scene.object;
   const size_t wanted =
       shellTriangleTarget(session.applied.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
-  if (!shellDetailOutdated(session.shellTarget, wanted)) return;
+  const bool firstLists = session.shellListsPending;
+  if (!shellDetailOutdated(session.shellTarget, wanted) && !firstLists) return;
+  session.shellListsPending = false;
   session.shellTarget = wanted;
+  if (wanted == 0 && firstLists) {
+    // Every face, as built: only the lists were waiting.
+    buildShellCulling(object);
+    return;
+  }
   const std::string warning = setShellDetail(object, wanted);
   if (!warning.empty() && warning != session.shellDetailWarning) {
     std::fprintf(stderr, "furview: the shells keep every face: %s\n", warning.c_str());

@@ -13,6 +13,8 @@ ViewerConfig furviewViewerConfig(const FurPreset& settings, std::unique_ptr<ObjM
   config.preset = scenePreset(settings, root);
   config.runtimeRoot = root.string();
   config.furEveryFace = everyFace;
+  // The first frame chooses the shells' surface and builds their lists.
+  config.shellListsLater = settings.surface.shellDetail != kShellDetailFull;
   return config;
 }
 
@@ -34,6 +36,7 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   FurviewSession& session = *start.session;
   session.viewer = std::move(made.viewer);
   session.runtimeRoot = root;
+  session.shellListsPending = session.viewer->config.shellListsLater;
   startSession(session, settings, everyFace);
   if (settings.dynamics.hairDriver == HairDriver::springSolver &&
       session.applied.dynamics.hairDriver != HairDriver::springSolver) {

@@ -94,6 +94,8 @@ struct FurviewSession {
   // face) and why the last one fell back to every face, or "".
   size_t shellTarget = 0;
   std::string shellDetailWarning;
+  // The shell face lists wait for the first surface to be chosen.
+  bool shellListsPending = false;
   // Frame time, smoothed.
   std::chrono::steady_clock::time_point lastFrameStart;
   double frameMilliseconds = 0.0;

@@ -141,8 +141,10 @@ void takeEdit(PanelState& state, FurPreset& edited, FurPreset candidate, PanelRe
 
 PanelResult drawSettingsPanel(PanelState& state, FurPreset& edited, const PanelContext& context) {
   PanelResult result;
-  ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(360.0f, 640.0f), ImGuiCond_FirstUseEver);
+  const ScreenRect& first = kPanelFirstRect;
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(first.x), static_cast<float>(first.y)), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(first.width), static_cast<float>(first.height)),
+                           ImGuiCond_FirstUseEver);
   const bool open = ImGui::Begin(kSettingsPanelTitle);
   // Known between Begin and End, collapsed or not.
   result.placement.shown = true;

@@ -20,6 +20,8 @@
 #include "settings/settings.h"
 
 inline constexpr const char* kSettingsPanelTitle = "Fur settings";
+// Where the panel first stands (until the user moves or resizes it).
+inline constexpr ScreenRect kPanelFirstRect{10.0, 10.0, 360.0, 640.0};
 
 // The widget IDs, in the window's own ID scope: a setting's widget has the
 // ID of "###" + its key in the settings file ("###shells.count"), each option

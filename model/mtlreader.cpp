@@ -28,11 +28,11 @@ std::string lastWordOf(const char* rest) {
   return text.substr(begin, end + 1 - begin);
 }
 
-void readShininess(std::FILE* file, float& shininess) {
+void readShininess(ObjStream& file, float& shininess) {
   float value = 0.0f;
   // Libraries give shininess on a 0..1000 scale; it is kept on 0..128. A
   // value that does not convert leaves the previous one as it was.
-  if (std::fscanf(file, "%f", &value) == 1) {
+  if (readFloats(file, &value, 1) == 1) {
     value = static_cast<float>(value * 0.001);
     shininess = static_cast<float>(value * 128.0);
   }
@@ -41,7 +41,7 @@ void readShininess(std::FILE* file, float& shininess) {
 // Walks the library's statements. Without a table it only counts the new
 // materials (into a scratch material); with one it fills the table, and
 // reports a library that has more materials than the table was sized for.
-std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std::vector<ObjMaterial>* table,
+std::optional<Failure> walkLibrary(ObjStream& file, const std::string& path, std::vector<ObjMaterial>* table,
                                    uint32_t& current) {
   TokenBuffer buffer;
   ObjMaterial scratch;
@@ -90,7 +90,7 @@ std::optional<Failure> walkLibrary(std::FILE* file, const std::string& path, std
         break;
     }
   }
-  if (std::ferror(file)) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
+  if (std::ferror(file.file)) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
   return std::nullopt;
 }
 }  // namespace
@@ -100,12 +100,12 @@ std::optional<Failure> glmReadMTL(ObjModel& model, const std::string& name, ObjR
   std::unique_ptr<ObjInput> input = context.openLibrary(name, path);
   if (!input) return objFailure("glmReadMTL() failed: can't open material file \"" + path + "\".\n");
   if (input->readError()) return objFailure("glmReadMTL() failed: can't read material file \"" + path + "\".\n");
-  std::FILE* file = input->file();
+  ObjStream& file = input->stream();
 
   uint32_t counted = 0;
   if (auto failure = walkLibrary(file, path, nullptr, counted)) return failure;
 
-  std::rewind(file);
+  file.at = 0;
   std::vector<ObjMaterial> materials(counted + size_t{1});  // "default" first
   materials[0].name = "default";
   uint32_t stored = 0;

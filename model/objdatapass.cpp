@@ -15,7 +15,7 @@
 namespace {
 struct DataPass {
   ObjModel& model;
-  std::FILE* file;
+  ObjStream& file;
   ObjReadContext& context;
   TokenBuffer buffer{};
   ObjGroup* group = nullptr;
@@ -211,7 +211,7 @@ uint32_t glmFindMaterial(const ObjModel& model, const std::string& name, std::ve
   return 0;
 }
 
-std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadContext& context) {
+std::optional<Failure> glmDataPass(ObjModel& model, ObjStream& file, ObjReadContext& context) {
   DataPass pass{model, file, context};
   auto groupNamed = [&context](const std::string& name) -> ObjGroup* {
     const auto found = context.groupsByName.find(name);
@@ -252,7 +252,7 @@ std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadCont
         break;
       }
       case 'u': {
-        const long keywordEnd = std::ftell(file);
+        const long keywordEnd = static_cast<long>(file.at);
         const std::string name = nameFromRest(skipRestOfLine(file, pass.buffer));
         pass.material = findMaterial(pass, name, keywordEnd);
         if (lenient) {

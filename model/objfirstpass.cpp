@@ -20,7 +20,7 @@ namespace {
 // storing pass does: the first corner's token decides the form, two more
 // corners make the first triangle, each further corner that converts a
 // number adds one.
-std::optional<Failure> countFace(const ObjModel& model, std::FILE* file, TokenBuffer& buffer,
+std::optional<Failure> countFace(const ObjModel& model, ObjStream& file, TokenBuffer& buffer,
                                  uint32_t& triangles) {
   const TokenStatus status = readToken(file, buffer);
   if (status == TokenStatus::overlong) return overlongTokenFailure("glmReadOBJ()", model.path);
@@ -55,9 +55,9 @@ Message warningFrom(const Failure& failure, const std::string& instead) {
 // pass reads them, and the rest of the line is not skipped: a statement
 // written after them on the same line is counted here because the storing
 // pass acts on it.
-std::optional<Failure> countElement(ObjModel& model, std::FILE* file, TokenBuffer& buffer, ObjReadContext& context,
+std::optional<Failure> countElement(ObjModel& model, ObjStream& file, TokenBuffer& buffer, ObjReadContext& context,
                                     uint32_t& positions, uint32_t& normals, uint32_t& texCoords) {
-  const long keywordEnd = std::ftell(file);
+  const long keywordEnd = static_cast<long>(file.at);
   float values[3] = {0.0f, 0.0f, 0.0f};
   ObjElement kind = ObjElement::position;
   switch (buffer[1]) {
@@ -84,7 +84,7 @@ std::optional<Failure> countElement(ObjModel& model, std::FILE* file, TokenBuffe
 }
 }  // namespace
 
-std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadContext& context) {
+std::optional<Failure> glmFirstPass(ObjModel& model, ObjStream& file, ObjReadContext& context) {
   const bool lenient = context.options.lenient;
   // Lenient reading files faces by group name and material name; strict
   // reading by group name alone.

@@ -1,8 +1,7 @@
-// The streams the reader reads from: text in memory through fmemopen, so
-// that a model from a file and one given as text are read by exactly the same
-// formatted reads. A file is read into memory first: both passes then see the
-// same bytes, and asking a memory stream for its position costs no system call
-// (the reader asks for it at every element statement).
+// The text the reader reads: a file read into memory whole (both passes then
+// see the same bytes), or text given by the caller, with a memory stream over
+// it (fmemopen) for the reads the token layer leaves to the C library. A
+// model from a file and one given as text are read exactly alike.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -10,7 +9,7 @@
 #include "model/objreader.h"
 
 ObjInput::~ObjInput() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (stream_.file != nullptr) std::fclose(stream_.file);
 }
 
 std::unique_ptr<ObjInput> ObjInput::openFile(const std::string& path) {
@@ -40,8 +39,7 @@ std::unique_ptr<ObjInput> ObjInput::openView(std::string_view text) {
   std::FILE* file = fmemopen(data, text.size(), "r");
   if (file == nullptr) return nullptr;
   std::unique_ptr<ObjInput> input(new ObjInput);
-  input->file_ = file;
-  input->size_ = static_cast<long>(text.size());
+  input->stream_ = ObjStream{text, 0, file};
   return input;
 }
 
@@ -51,8 +49,7 @@ std::unique_ptr<ObjInput> ObjInput::openOwned(std::string text) {
   // The stream reads the string where it now stays: inside the heap object.
   std::unique_ptr<ObjInput> opened = openView(input->owned_);
   if (!opened) return nullptr;
-  input->file_ = opened->file_;
-  input->size_ = opened->size_;
-  opened->file_ = nullptr;
+  input->stream_ = opened->stream_;
+  opened->stream_.file = nullptr;
   return input;
 }

@@ -1,21 +1,16 @@
 // Where the reader is: the line of a stream position (for messages) and the
 // fraction of a pass done (for the progress callback).
 #include <algorithm>
-#include <cstdio>
 
 #include "model/objreader.h"
 
-long ObjLines::lineBefore(std::FILE* file, long offset) {
+long ObjLines::lineBefore(const ObjStream& stream, long offset) {
   if (offset < offset_) restart();
-  const long resume = std::ftell(file);
-  if (std::fseek(file, offset_, SEEK_SET) == 0) {
-    for (; offset_ < offset; ++offset_) {
-      const int c = std::getc(file);
-      if (c == EOF) break;
-      if (c == '\n') ++line_;
-    }
+  const long end = std::min(offset, static_cast<long>(stream.text.size()));
+  if (end > offset_) {
+    line_ += std::count(stream.text.begin() + offset_, stream.text.begin() + end, '\n');
+    offset_ = end;
   }
-  if (resume >= 0) std::fseek(file, resume, SEEK_SET);
   return line_;
 }
 
@@ -26,10 +21,9 @@ void ObjProgressReport::begin(int pass) {
   report(0.0);
 }
 
-void ObjProgressReport::look(std::FILE* file) {
+void ObjProgressReport::look(const ObjStream& stream) {
   if (size_ <= 0) return;
-  const long at = std::ftell(file);
-  if (at < 0) return;
+  const long at = static_cast<long>(stream.at);
   const double fraction = std::min(1.0, static_cast<double>(at) / static_cast<double>(size_));
   if (fraction >= reported_ + 0.01 && fraction < 1.0) report(fraction);
 }

@@ -25,7 +25,7 @@ Failure changedWhileReadFailure(const std::string& path) {
   return objFailure("glmReadOBJ() failed: \"" + path + "\" changed while it was read.\n");
 }
 
-std::optional<Failure> checkFinite(const ObjModel& model, std::FILE* file, long keywordEnd, ObjReadContext& context,
+std::optional<Failure> checkFinite(const ObjModel& model, ObjStream& file, long keywordEnd, ObjReadContext& context,
                                    ObjElement kind, const float* values) {
   const int count = kind == ObjElement::texCoord ? 2 : 3;
   bool finite = true;
@@ -115,7 +115,7 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
     result.failure = readErrorFailure(path);
     return result;
   }
-  std::FILE* file = input.file();
+  ObjStream& file = input.stream();
   auto model = std::make_unique<ObjModel>();
   model->path = path;
   ObjReadContext context{options, std::move(openLibrary), result.notes,
@@ -126,7 +126,7 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
     result.failure = std::move(failure);
     return result;
   }
-  if (std::ferror(file)) {
+  if (std::ferror(file.file)) {
     result.failure = readErrorFailure(path);
     return result;
   }
@@ -140,13 +140,13 @@ ObjReadResult readFrom(ObjInput& input, const std::string& path, ObjLibraryOpene
     model->texCoords.assign(model->texCoordCount + size_t{1}, std::array<float, 2>{0.0f, 0.0f});
   }
 
-  std::rewind(file);
+  file.at = 0;
   context.progress.begin(2);
   if (auto failure = glmDataPass(*model, file, context)) {
     result.failure = std::move(failure);
     return result;
   }
-  if (std::ferror(file)) {
+  if (std::ferror(file.file)) {
     result.failure = readErrorFailure(path);
     return result;
   }

@@ -16,9 +16,10 @@
 
 #include "common/report.h"
 #include "model/objmodel.h"
+#include "model/objtokens.h"
 
-// An open stream over text in memory (a file's text read whole, or text given
-// by the caller), closed with its owner.
+// Text in memory (a file's text read whole, or text given by the caller) and
+// the reader's place in it, with its memory stream closed with its owner.
 class ObjInput {
  public:
   ~ObjInput();
@@ -32,14 +33,13 @@ class ObjInput {
   static std::unique_ptr<ObjInput> openView(std::string_view text);
   static std::unique_ptr<ObjInput> openOwned(std::string text);
 
-  std::FILE* file() const { return file_; }
-  long size() const { return size_; }  // bytes to read
+  ObjStream& stream() { return stream_; }
+  long size() const { return static_cast<long>(stream_.text.size()); }  // bytes to read
   bool readError() const { return readError_; }
 
  private:
   ObjInput() = default;
-  std::FILE* file_ = nullptr;
-  long size_ = 0;
+  ObjStream stream_;
   bool readError_ = false;
   std::string owned_;
 };
@@ -52,8 +52,8 @@ using ObjLibraryOpener = std::function<std::unique_ptr<ObjInput>(const std::stri
 class ObjLines {
  public:
   // The 1-based line of the byte at offset - 1 (1 + the newlines before
-  // offset); the stream is left where it was.
-  long lineBefore(std::FILE* file, long offset);
+  // offset).
+  long lineBefore(const ObjStream& stream, long offset);
   void restart() { offset_ = 0; line_ = 1; }
 
  private:
@@ -68,14 +68,14 @@ class ObjProgressReport {
       : callback_(callback), size_(size) {}
   void begin(int pass);
   // Called once per statement; looks at the stream position only now and then.
-  void step(std::FILE* file) {
-    if (callback_ && ++statements_ % kStatementsPerLook == 0) look(file);
+  void step(const ObjStream& stream) {
+    if (callback_ && ++statements_ % kStatementsPerLook == 0) look(stream);
   }
   void end();
 
  private:
   static constexpr unsigned kStatementsPerLook = 1024;
-  void look(std::FILE* file);
+  void look(const ObjStream& stream);
   void report(double passFraction);
   const std::function<void(const ObjReadProgress&)>& callback_;
   long size_;
@@ -112,12 +112,12 @@ struct ObjReadContext {
 
 // Counts positions, normals, texture coordinates and triangles (also per
 // group), creates the groups and reads every material library it meets.
-std::optional<Failure> glmFirstPass(ObjModel& model, std::FILE* file, ObjReadContext& context);
+std::optional<Failure> glmFirstPass(ObjModel& model, ObjStream& file, ObjReadContext& context);
 
 // Stores the elements into the arrays sized by the counting pass, files every
 // triangle under its group and binds materials to groups. Unknown material
 // names are reported through the notes and reading goes on.
-std::optional<Failure> glmDataPass(ObjModel& model, std::FILE* file, ObjReadContext& context);
+std::optional<Failure> glmDataPass(ObjModel& model, ObjStream& file, ObjReadContext& context);
 
 // Reads the library name, relative to the directory of model.path, and
 // replaces the model's material table with it.
@@ -149,7 +149,7 @@ enum class ObjElement { position, normal, texCoord };
 
 // Fails when one of the element's numbers (3, or 2 for a texture coordinate)
 // is not finite, naming the line of the keyword that ends at keywordEnd.
-std::optional<Failure> checkFinite(const ObjModel& model, std::FILE* file, long keywordEnd, ObjReadContext& context,
+std::optional<Failure> checkFinite(const ObjModel& model, ObjStream& file, long keywordEnd, ObjReadContext& context,
                                    ObjElement kind, const float* values);
 
 // Failure messages shared by the passes.

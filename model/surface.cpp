@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -45,16 +46,49 @@ std::vector<uint32_t> weldPositions(const ObjModel& model) {
   return welded;
 }
 
+// Whether every undirected edge is met as often from its lower id to its
+// higher one as the other way. The edges are filed under their lower end
+// (a counting sort), so each end's few edges are settled on their own.
+class EdgeBalance {
+ public:
+  explicit EdgeBalance(size_t ids) : start_(ids + 2, 0) {}
+  void count(uint32_t a, uint32_t b) { ++start_[std::min(a, b) + size_t{2}]; }
+  // After every edge was counted: room for each end's edges.
+  void place() {
+    for (size_t i = 2; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    entries_.resize(start_.back());
+  }
+  // The higher end, with the direction in the lowest bit.
+  void file(uint32_t a, uint32_t b) {
+    const uint32_t low = std::min(a, b);
+    entries_[start_[low + size_t{1}]++] = (uint64_t{std::max(a, b)} << 1) | (a < b ? 1u : 0u);
+  }
+  bool balanced() {
+    for (size_t low = 0; low + 1 < start_.size(); ++low) {
+      const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(start_[low]);
+      const auto last = entries_.begin() + static_cast<std::ptrdiff_t>(start_[low + 1]);
+      std::sort(first, last);
+      for (auto at = first; at != last;) {
+        const uint64_t high = *at >> 1;
+        int64_t sum = 0;
+        for (; at != last && (*at >> 1) == high; ++at) sum += (*at & 1u) != 0 ? 1 : -1;
+        if (sum != 0) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::vector<size_t> start_;
+  std::vector<uint64_t> entries_;
+};
+
 }  // namespace
 
 ObjSurface measureSurface(const ObjModel& model) {
   ObjSurface surface;
   const std::vector<uint32_t> welded = weldPositions(model);
-  // Per undirected edge: the times it is met from its lower id to its
-  // higher one, less the times the other way.
-  std::unordered_map<uint64_t, int64_t> balance;
   const size_t triangles = std::min<size_t>(model.triangleCount, model.triangles.size());
-  balance.reserve(triangles * 2);
   double centre[3] = {0.0, 0.0, 0.0};
   if (model.vertexCount != 0 && model.vertices.size() > model.vertexCount) {
     // About the box centre: the volume is the same from any point, the sum
@@ -62,8 +96,18 @@ ObjSurface measureSurface(const ObjModel& model) {
     const ObjBounds box = glmBounds(model);
     for (int axis = 0; axis < 3; ++axis) centre[axis] = (box.min[axis] + box.max[axis]) * 0.5;
   }
+  EdgeBalance balance(welded.size());
   bool anyEdge = false;
   double volume = 0.0;
+  // The edges of a triangle, as welded ids; pass 0 counts them, pass 1
+  // files them.
+  const auto eachEdge = [&](const ObjTriangle& triangle, auto&& edge) {
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t a = welded[triangle.vertexIndices[k]];
+      const uint32_t b = welded[triangle.vertexIndices[(k + 1) % 3]];
+      if (a != b) edge(a, b);
+    }
+  };
   for (size_t t = 0; t < triangles; ++t) {
     const ObjTriangle& triangle = model.triangles[t];
     if (!usableTriangle(model, triangle)) continue;
@@ -73,20 +117,23 @@ ObjSurface measureSurface(const ObjModel& model) {
       p[k][0] = v.x - centre[0];
       p[k][1] = v.y - centre[1];
       p[k][2] = v.z - centre[2];
-      const uint32_t a = welded[triangle.vertexIndices[k]];
-      const uint32_t b = welded[triangle.vertexIndices[(k + 1) % 3]];
-      if (a == b) continue;
-      const uint64_t key = (uint64_t{std::min(a, b)} << 32) | std::max(a, b);
-      balance[key] += a < b ? 1 : -1;
-      anyEdge = true;
     }
+    eachEdge(triangle, [&](uint32_t a, uint32_t b) {
+      balance.count(a, b);
+      anyEdge = true;
+    });
     // p0 . (p1 x p2): six times the signed volume of the tetrahedron with
     // the centre.
     volume += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
   }
+  balance.place();
+  for (size_t t = 0; t < triangles; ++t) {
+    const ObjTriangle& triangle = model.triangles[t];
+    if (usableTriangle(model, triangle)) eachEdge(triangle, [&](uint32_t a, uint32_t b) { balance.file(a, b); });
+  }
   surface.signedVolume = volume / 6.0;
-  surface.closed = anyEdge && std::all_of(balance.begin(), balance.end(), [](const auto& edge) { return edge.second == 0; });
+  surface.closed = anyEdge && balance.balanced();
   return surface;
 }
 

@@ -59,7 +59,7 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
 }
 
 std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice,
-                                         const std::string& root) {
+                                         const std::string& root, bool buildShellLists) {
   releaseFurParts(object);
   const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
   object.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
@@ -79,7 +79,7 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
     }
   }
 
-  buildShellCulling(object);
+  if (buildShellLists) buildShellCulling(object);
 
   initCgPrograms(object, notice);  // a failure has shown its notice; start-up goes on
 

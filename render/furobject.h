@@ -60,9 +60,11 @@ using ErrorNotice = void (*)(const char* caption, const char* text);
 // dynamics and the shell heights. The preset's files (skin, shaders) and the
 // named textures are read below root. Returns the failure reading a
 // texture, which ends the programs. Anything the object held before is
-// released first, so a fur object can be assembled again.
+// released first, so a fur object can be assembled again. Without
+// buildShellLists the shell face lists are left to the caller (who is about
+// to give the shells a surface of their own).
 std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice = nullptr,
-                                         const std::string& root = {});
+                                         const std::string& root = {}, bool buildShellLists = true);
 
 // Makes the programs of the object's shader files (a static object's vertex
 // program is shader/furv.cg) and swaps them in; true when that worked. On a

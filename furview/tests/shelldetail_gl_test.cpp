@@ -1,7 +1,8 @@
 // The shell detail on a real scene: automatic follows the window's size (a
 // resize makes the surface again for the new target, and back), shells by
 // screen size thin the shells on a small window, and a model whose surface
-// cannot be simplified keeps every face with a warning.
+// cannot be simplified keeps every face with a warning; the shell face lists
+// wait for the first surface when the detail is not full.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,16 +65,24 @@ std::string ballObj(int slices, int stacks, bool collapsedRun) {
 
 constexpr const char* kBallMaterials = "newmtl fur\nKd 0.55 0.4 0.25\nF\nnewmtl speck\nKd 0.2 0.2 0.2\nF\n";
 
-// furview's scene on the model with its defaults (automatic detail).
-std::unique_ptr<FurviewSession> startBall(const TempFolder& folder, int slices, int stacks, bool collapsedRun) {
+// furview's scene on the model with the furdog preset and the detail given
+// at start.
+std::unique_ptr<FurviewSession> startBallWithDetail(const TempFolder& folder, int slices, int stacks, bool collapsedRun,
+                                                    int32_t detail) {
   folder.write("ball.mtl", std::string(kBallMaterials));
   const std::string path = folder.write("ball.obj", ballObj(slices, stacks, collapsedRun));
   ObjReadResult read = readUserModel(path);
   if (read.failure) return nullptr;
-  SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  FurPreset settings = *settingsForPreset("furdog");
+  settings.surface.shellDetail = detail;
+  SessionStart start = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   if (start.failure) return nullptr;
-  start.session->applied.surface.shellDetail = kShellDetailAutomatic;
   return std::move(start.session);
+}
+
+// furview's scene on the model with its defaults (automatic detail).
+std::unique_ptr<FurviewSession> startBall(const TempFolder& folder, int slices, int stacks, bool collapsedRun) {
+  return startBallWithDetail(folder, slices, stacks, collapsedRun, kShellDetailAutomatic);
 }
 
 // Resizes the test window and waits until GLUT reports the new size.
@@ -184,6 +194,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FallbackCase{"BudgetOnABall", false, 3000, false},
                       FallbackCase{"ARunThatCollapsesKeepsEveryFace", true, kShellDetailAutomatic, true},
                       FallbackCase{"ABudgetThatCollapsesARunKeepsEveryFace", true, 3000, true}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- the first face lists ----------------------------------------------------
+
+struct FirstListsCase {
+  std::string name;
+  int slices, stacks;
+  int32_t detail;
+  bool listsAtStart;     // built with the scene (full detail: nothing to wait for)
+  bool simplifiedFirst;  // the first surface is a simplified one
+  friend void PrintTo(const FirstListsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstShellLists : public ShellDetailScene, public ::testing::WithParamInterface<FirstListsCase> {};
+
+TEST_P(FirstShellLists, AreBuiltOnceForTheFirstSurface) {
+  const FirstListsCase& c = GetParam();
+  session = startBallWithDetail(folder, c.slices, c.stacks, false, c.detail);
+  ASSERT_NE(session, nullptr);
+  ShellFaceIndex& index = session->viewer->scene.object->shellIndex;
+  EXPECT_EQ(index.pending.valid(), c.listsAtStart);
+  // 150 pixels in radius: automatic asks for its floor of 5000.
+  updateShellDetail(*session, 150.0);
+  EXPECT_EQ(shellFaces() < faces(), c.simplifiedFirst);
+  ASSERT_TRUE(finishShellFaceIndex(index, true));
+  // Every shell face of the ball is furred: the lists hold them all.
+  EXPECT_EQ(index.data.furredFaces.size(), shellFaces());
+  // A frame at the same size changes nothing: the lists stay.
+  updateShellDetail(*session, 150.0);
+  EXPECT_TRUE(index.uploaded);
+  EXPECT_FALSE(index.pending.valid());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, FirstShellLists,
+    ::testing::Values(FirstListsCase{"BigModelAutomatic", 96, 64, kShellDetailAutomatic, false, true},
+                      FirstListsCase{"SmallModelAutomaticKeepsEveryFace", 48, 24, kShellDetailAutomatic, false, false},
+                      FirstListsCase{"BigModelBudget", 96, 64, 3000, false, true},
+                      FirstListsCase{"BigModelFull", 96, 64, kShellDetailFull, true, false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The comparison run: both scenes on one window and GL context, the frames
-// of the two alternating so a busy moment of the machine falls on both,
+// The comparison run: the scenes on one window and GL context, the frames
+// of each pair alternating so a busy moment of the machine falls on both,
 // then each look model settled and drawn with every face and with the
 // automatic detail.
 #include "tools/furbench/compare_case.h"
@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/error_notice.h"
 #include "app/viewer_start.h"
+#include "common/random.h"
 #include "furview/modelload.h"
 #include "furview/session.h"
 #include "furview/shelldetail.h"
@@ -23,6 +24,7 @@
 #include "image/pngfile.h"
 #include "presets/presets.h"
 #include "tools/furbench/bench_frames.h"
+#include "tools/furbench/furview_eye.h"
 #include "tools/furbench/input_script.h"
 #include "tools/furbench/look_check.h"
 #include "tools/furbench/picture_diff.h"
@@ -34,9 +36,9 @@ constexpr int kWindowWidth = 1000, kWindowHeight = 500;
 // Hair steps allowed for the look models to settle before their pictures.
 constexpr int kMaxSettleSteps = 2000;
 
-// furview's start-up on the model with its defaults, shell detail for the
-// benchmark's window at the programs' eye.
-std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath) {
+// furview's start-up on the model with its defaults, the shell detail for
+// the benchmark's window seen through eye (GL: the window is open).
+std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath, BenchEye eye) {
   FurviewOptions furviewOptions;
   furviewOptions.modelPath = modelPath;
   StartSettings settings = startSettings(furviewOptions);
@@ -48,15 +50,107 @@ std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath) 
   if (start.failure) exitWithFailure(*start.failure);
   FurviewSession& session = *start.session;
   session.viewer->config.modelPath = modelPath;
-  updateShellDetail(session, radiusInPixels(modelRadius(session), kHomeDistance, focalPixels(kWindowHeight)));
+  placeSessionEye(session, eye);
   finishShellFaceIndex(session.viewer->scene.object->shellIndex, true);
   return std::move(start.session);
 }
 
-double timedFrame(Viewer& viewer, FurGeometry& unused, const std::function<void(Viewer&)>& stepHair) {
+// One side of a frame comparison: a program's viewer at the programs' eye
+// (no session), or a furview session at either eye.
+struct Contender {
+  std::string name;
+  Viewer* viewer = nullptr;
+  FurviewSession* session = nullptr;
+  BenchEye eye = BenchEye::programs;
+};
+
+void placeEye(const Contender& side) {
+  if (side.session != nullptr) {
+    placeSessionEye(*side.session, side.eye);
+  } else {
+    placeProgramsEye(kWindowWidth, kWindowHeight);
+  }
+}
+
+// A frame of the side, at its eye, with its front end's hair step; timed.
+double timedFrame(const Contender& side, FurGeometry& unused) {
+  placeEye(side);
+  FrontEndSteps steps;
+  if (side.session != nullptr) {
+    FurviewSession* session = side.session;
+    steps.stepHair = [session](Viewer& v) { stepSessionHair(*session, v); };
+  }
   const double t0 = nowMs();
-  runBenchFrame(viewer, FrameKind::own, unused, nullptr, FrontEndSteps{stepHair, {}});
+  runBenchFrame(*side.viewer, FrameKind::own, unused, nullptr, steps);
   return nowMs() - t0;
+}
+
+// The pixels the side's model covers at its eye: its picture against the
+// same view with the model left out.
+uint64_t coveredPixels(const Contender& side) {
+  Viewer& viewer = *side.viewer;
+  // The frame-rate text stays the same in both pictures.
+  const int32_t fpsTimeBase = viewer.overlay.fpsTimeBase;
+  viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+  placeEye(side);
+  FurGeometry unused;
+  viewer.scene.flags.renderFur = false;
+  const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
+  viewer.scene.flags.renderFur = true;
+  const std::vector<uint8_t> furred = drawAndRead(viewer, FrameKind::own, unused);
+  viewer.overlay.fpsTimeBase = fpsTimeBase;
+  return lookFigures(bare, furred).covered;
+}
+
+// The name of a session's model with its faces and the faces its shells
+// are drawn over.
+std::string sessionLabel(const FurviewSession& session) {
+  const FurMesh& mesh = *session.viewer->scene.object->furMesh;
+  return std::filesystem::path(session.viewer->config.modelPath).filename().string() + " (" +
+         std::to_string(mesh.faces.size()) + " faces, shells over " + std::to_string(shellSurfaceFaces(mesh).size()) +
+         ")";
+}
+
+// The two sides' frames interleaved, the one first turning each frame, both
+// played the script; then each side's median and covered pixels, and the
+// ratio of the second to the first.
+void compareFrameTimes(const char* view, const char* key, Contender& base, Contender& model, int rounds) {
+  FurGeometry unused;
+  for (int f = 0; f < 4; ++f) {
+    timedFrame(base, unused);
+    timedFrame(model, unused);
+  }
+  std::vector<double> baseMs, modelMs;
+  for (int round = 0; round < rounds; ++round) {
+    for (int f = 0; f < kScriptFrames; ++f) {
+      playScriptFrame(f, base.viewer->drag, keyTarget(*base.viewer));
+      playScriptFrame(f, model.viewer->drag, keyTarget(*model.viewer));
+      if ((f + round) % 2 == 0) {
+        baseMs.push_back(timedFrame(base, unused));
+        modelMs.push_back(timedFrame(model, unused));
+      } else {
+        modelMs.push_back(timedFrame(model, unused));
+        baseMs.push_back(timedFrame(base, unused));
+      }
+    }
+  }
+  const Summary b = summarize(baseMs), m = summarize(modelMs);
+  const uint64_t baseCovered = coveredPixels(base), modelCovered = coveredPixels(model);
+  const double ratio = m.median / b.median;
+  std::printf("\n-- %s\n", view);
+  std::printf("%-50s %8s %8s %8s %9s\n", "ms/frame", "min", "median", "max", "covered");
+  std::printf("%-50s %8.2f %8.2f %8.2f %9llu px\n", base.name.c_str(), b.min, b.median, b.max,
+              static_cast<unsigned long long>(baseCovered));
+  std::printf("%-50s %8.2f %8.2f %8.2f %9llu px\n", model.name.c_str(), m.min, m.median, m.max,
+              static_cast<unsigned long long>(modelCovered));
+  std::printf("model / program = %.2f (medians), covering %.2f x the pixels\n", ratio,
+              baseCovered > 0 ? static_cast<double>(modelCovered) / static_cast<double>(baseCovered) : 0.0);
+  const FurMesh& mesh = *model.viewer->scene.object->furMesh;
+  std::printf("RESULT compare=%s model_faces=%zu shell_faces=%zu program_median_ms=%.3f model_median_ms=%.3f "
+              "ratio=%.3f program_covered_px=%llu model_covered_px=%llu\n",
+              key, mesh.faces.size(), shellSurfaceFaces(mesh).size(), b.median, m.median, ratio,
+              static_cast<unsigned long long>(baseCovered), static_cast<unsigned long long>(modelCovered));
+  std::fflush(stdout);
 }
 
 // The hair stepped without drawing until it is still (or the steps run out);
@@ -92,7 +186,7 @@ bool writeSideBySide(const std::string& path, const std::vector<uint8_t>& left, 
 // One look model: settled, drawn without the model, with every face and with
 // the automatic detail; the figures printed. False when beyond the limits.
 bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
-  std::unique_ptr<FurviewSession> session = startModelSession(modelPath);
+  std::unique_ptr<FurviewSession> session = startModelSession(modelPath, BenchEye::furview);
   Viewer& viewer = *session->viewer;
   FurObject& object = *viewer.scene.object;
   const std::string name = std::filesystem::path(modelPath).stem().string();
@@ -100,6 +194,7 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   const size_t target = session->shellTarget;
   // The frame-rate text stays the same in every picture.
   viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+  placeFurviewEye(*session);
   FurGeometry unused;
   viewer.scene.flags.renderFur = false;
   const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
@@ -142,48 +237,37 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
   attachViewer(program, display);
   const double waitStart = nowMs();
   while (program.framesDrawn == 0 && nowMs() - waitStart < 5000) glutMainLoopEvent();
-  std::unique_ptr<FurviewSession> session = startModelSession(options.modelPath);
-  Viewer& model = *session->viewer;
-  const auto stepModel = [&session](Viewer& v) { stepSessionHair(*session, v); };
   finishShellFaceIndex(program.scene.object->shellIndex, true);
-
-  FurGeometry unused;
-  for (int f = 0; f < 4; ++f) {
-    timedFrame(program, unused, nullptr);
-    timedFrame(model, unused, stepModel);
-  }
-  // Frame by frame, the one first turning each frame; both get the script.
-  std::vector<double> programMs, modelMs;
-  for (int round = 0; round < options.rounds; ++round) {
-    for (int f = 0; f < kScriptFrames; ++f) {
-      playScriptFrame(f, program.drag, keyTarget(program));
-      playScriptFrame(f, model.drag, keyTarget(model));
-      if ((f + round) % 2 == 0) {
-        programMs.push_back(timedFrame(program, unused, nullptr));
-        modelMs.push_back(timedFrame(model, unused, stepModel));
-      } else {
-        modelMs.push_back(timedFrame(model, unused, stepModel));
-        programMs.push_back(timedFrame(program, unused, nullptr));
-      }
-    }
-  }
-  const Summary p = summarize(programMs), m = summarize(modelMs);
-  const FurMesh& mesh = *model.scene.object->furMesh;
   std::printf("\n== furbench comparison, 1000 x 500, %d rounds x %d frames each, interleaved\n", options.rounds,
               kScriptFrames);
-  std::printf("%-40s %10s %10s %10s   (ms/frame)\n", "case", "min", "median", "max");
-  std::printf("%-40s %10.2f %10.2f %10.2f\n", options.program->name, p.min, p.median, p.max);
-  const std::string modelName = std::filesystem::path(options.modelPath).filename().string() + " (" +
-                                std::to_string(mesh.faces.size()) + " faces, shells over " +
-                                std::to_string(shellSurfaceFaces(mesh).size()) + ")";
-  std::printf("%-40s %10.2f %10.2f %10.2f\n", modelName.c_str(), m.min, m.median, m.max);
-  const double ratio = m.median / p.median;
-  std::printf("model / %s = %.2f (medians)\n", options.program->name, ratio);
-  std::printf("RESULT compare=%s model_faces=%zu shell_faces=%zu program_median_ms=%.3f model_median_ms=%.3f "
-              "ratio=%.3f\n",
-              options.program->name, mesh.faces.size(), shellSurfaceFaces(mesh).size(), p.median, m.median, ratio);
-  std::fflush(stdout);
-  session.reset();
+
+  // Like the programs see their model: the model at their eye, its
+  // automatic detail for that view, against the program itself.
+  std::unique_ptr<FurviewSession> model = startModelSession(options.modelPath, BenchEye::programs);
+  {
+    Contender base{options.program->name, &program, nullptr, BenchEye::programs};
+    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::programs};
+    compareFrameTimes("at the programs' eye: the model against the program", "programs_eye", base, big, options.rounds);
+  }
+  // Like furview shows them: the program's model and the model each fitted
+  // beside the panel, both with furview's defaults. The program's model grows its strands from the sequence's start, as
+  // furview's first scene does; the sequence is put back after, so the look
+  // models grow the fur they grow without this view.
+  const RandomSource sequence = sharedRandom();
+  sharedRandom() = RandomSource{};
+  std::unique_ptr<FurviewSession> own = startModelSession(options.programModelPath, BenchEye::furview);
+  sharedRandom() = sequence;
+  {
+    Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
+                   BenchEye::furview};
+    placeFurviewEye(*model);
+    finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
+    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
+    compareFrameTimes("in furview's first view (fitted beside the panel): the model against the program's model",
+                      "furview_view", base, big, options.rounds);
+  }
+  own.reset();
+  model.reset();
 
   int beyond = 0;
   for (const std::string& look : options.lookModels) beyond += checkLook(look, options.pictureFolder) ? 0 : 1;

@@ -1,6 +1,7 @@
 // A big model against a program, side by side in one process: the model set
-// up as furview sets it up (automatic shell detail) and the program's own
-// scene, their frames interleaved; then the look check of the automatic
+// up as furview sets it up (automatic shell detail) against the program's
+// own scene at the programs' eye, then against the program's model set up
+// the same way in furview's first view, each pair's frames interleaved; then the look check of the automatic
 // detail against every face on a few models, with pictures of each pair.
 #pragma once
 
@@ -12,6 +13,7 @@ struct Deliverable;
 struct CompareOptions {
   std::string modelPath;                // the big model (absolute)
   const Deliverable* program = nullptr; // what it is measured against
+  std::string programModelPath;         // the program's model (absolute), seen in furview too
   std::vector<std::string> lookModels;  // models for the look check (absolute)
   std::string pictureFolder;            // where the side-by-side pictures go
   int rounds = 3;

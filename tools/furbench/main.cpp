@@ -50,10 +50,14 @@ void usage() {
       "  --runtime DIR   folder with objects/, textures/, shader/ (default: furbench's own)\n"
       "  --compare-preset NAME  the model (default: a generated 202,240-triangle ball) with\n"
       "                  furview's defaults against the program NAME: first frames (a process\n"
-      "                  each), frames interleaved in one process, and the look check of the\n"
-      "                  automatic detail against every face on the model, a generated\n"
-      "                  70,144-triangle ball, the program's model and each --look-model;\n"
-      "                  the pictures (full | automatic) go to the folder furbench started in\n"
+      "                  each); frames interleaved in one process in two views, each with\n"
+      "                  the ratio and each picture's covered pixels: the model at the\n"
+      "                  programs' eye against the program, then the model and the\n"
+      "                  program's model both in furview's first view; and the look\n"
+      "                  check of the automatic detail against every face on the model,\n"
+      "                  a generated 70,144-triangle ball, the program's model and each\n"
+      "                  --look-model; the pictures (full | automatic) go to the folder\n"
+      "                  furbench started in\n"
       "  --first-frame-only  stop after the start-up report\n"
       "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n",
       names.c_str(), names.c_str(), furdogDeliverable.name);
@@ -139,8 +143,8 @@ std::string writeBallModel(const std::string& folder, int slices, int stacks) {
 // frames and the look checks here.
 int compare(int argc, char** argv, CompareOptions options, const std::string& scratch) {
   if (options.modelPath.empty()) options.modelPath = writeBallModel(scratch, 640, 159);
-  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138),
-                                 absolute(viewerConfig(*options.program).modelPath)};
+  options.programModelPath = absolute(viewerConfig(*options.program).modelPath);
+  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138), options.programModelPath};
   looks.insert(looks.end(), options.lookModels.begin(), options.lookModels.end());
   options.lookModels = looks;
   const double programFirst =

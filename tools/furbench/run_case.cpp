@@ -23,6 +23,7 @@
 #include "render/furobject.h"
 #include "tools/furbench/alloc_count.h"
 #include "tools/furbench/bench_frames.h"
+#include "tools/furbench/furview_eye.h"
 #include "tools/furbench/input_script.h"
 #include "tools/furbench/picture_diff.h"
 #include "tools/furbench/timing.h"
@@ -262,7 +263,7 @@ void report(const Viewer& viewer, const FurviewSession* session, const FirstFram
 }
 
 // The programs' window, which the benchmark measures in.
-constexpr int kBenchWindowHeight = 500;
+constexpr int kBenchWindowWidth = 1000, kBenchWindowHeight = 500;
 
 // furview's own start-up on the settings and the model read as furview
 // reads it, with the runtime folder (the current one) as root.
@@ -288,9 +289,11 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
   firstFrame.sessionMs = detailStart - sessionStart;
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
-  // The shell detail for the benchmark's window and the programs' eye.
+  // The shell detail for the benchmark's window as furview first frames the
+  // model, beside its panel.
   FurviewSession& session = *start.session;
-  updateShellDetail(session, radiusInPixels(modelRadius(session), kHomeDistance, focalPixels(kBenchWindowHeight)));
+  session.panelPlacement = firstPanelPlacement();
+  updateShellDetail(session, furviewRadiusPixels(modelRadius(session), kBenchWindowWidth, kBenchWindowHeight));
   firstFrame.detailMs = nowMs() - detailStart;
   return std::move(start.session);
 }
@@ -367,6 +370,9 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   std::printf("FIRST_FRAME ms=%.1f\n", firstFrame.sinceProcessStart);
   std::fflush(stdout);
   if (options.firstFrameOnly) return 0;
+  // From here on a settings case is seen through furview's eye (the lens
+  // stays loaded: nothing reshapes the window any more).
+  if (session) placeFurviewEye(*session);
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
