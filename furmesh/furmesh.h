@@ -163,6 +163,12 @@ void stepHair(HairDynamics& dynamics);
 void updateHairVertex(FurVertex& vertex, float spring = kHairSpring);
 // The same with the spring pulling toward rest (a unit vector).
 void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring);
+// Lays every hair where the step comes to rest on a still model: along the
+// spring's pull toward its rest direction plus gravity, with no velocity.
+// The step's own approach to that balance ends wherever its rounding leaves
+// it; this is the same place every time. A hair whose pull is zero keeps
+// its direction.
+void settleHairAtRest(HairDynamics& dynamics);
 
 // ---- Keyboard pushes (keypush.cpp) ----
 

@@ -62,3 +62,25 @@ void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring) {
   vertex.hairDir = vertex.stepDir * (1.0f / length(vertex.stepDir));
   vertex.velocity = vt * vertex.damping;
 }
+
+void settleHairAtRest(HairDynamics& dynamics) {
+  if (dynamics.mesh == nullptr) return;
+  const Vec3 gravity = dynamics.gravityOn ? dynamics.gravityDir * dynamics.gravityStrength : Vec3{};
+  std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
+  const std::vector<Vec3>& rest = dynamics.mesh->hairRest;
+  const bool ownRest = rest.size() == vertices.size();
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    FurVertex& vertex = vertices[i];
+    // At rest the force across the hair is zero: the hair lies along
+    // rest * spring + gravity (the spring's -hair * spring is along it).
+    const Vec3 pull = (ownRest ? rest[i] : vertex.normal) * dynamics.spring + gravity;
+    const float len = length(pull);
+    if (!(len > 0.0f)) continue;
+    const Vec3 d = pull * (1.0f / len);
+    if (!isFinite(d)) continue;
+    vertex.hairDir = d;
+    vertex.stepDir = d;
+    vertex.velocity = Vec3{};
+    vertex.tangentForce = Vec3{};
+  }
+}

@@ -40,13 +40,15 @@ PositionWeld weldPositions(const FurMesh& mesh) {
   return weld;
 }
 
-void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
-  if (dynamics.mesh == nullptr) return;
+namespace {
+
+// Runs hairStep with each group's normals, rest directions and pushes
+// gathered in its leader; afterwards every follower holds its leader's hair
+// and each vertex its own normal and rest again.
+template <typename HairStep>
+void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals,
+                         HairStep hairStep) {
   std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
-  if (weld.empty() || weld.leader.size() != vertices.size()) {
-    stepHair(dynamics);
-    return;
-  }
   normals.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) normals[i] = vertices[i].normal;
   // A groomed mesh's group springs toward its mean rest direction instead;
@@ -74,7 +76,7 @@ void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vecto
       rest[index] = restLen > 1e-6f ? rest[index] * (1.0f / restLen) : ownRest[index];
     }
   }
-  stepHair(dynamics);
+  hairStep(dynamics);
   if (groomed) rest.swap(ownRest);
   for (uint32_t follower : weld.followers) {
     const FurVertex& leader = vertices[weld.leader[follower]];
@@ -85,4 +87,24 @@ void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vecto
     vertex.tangentForce = leader.tangentForce;
   }
   for (size_t i = 0; i < vertices.size(); ++i) vertices[i].normal = normals[i];
+}
+
+}  // namespace
+
+void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
+  if (dynamics.mesh == nullptr) return;
+  if (weld.empty() || weld.leader.size() != dynamics.mesh->vertices.size()) {
+    stepHair(dynamics);
+    return;
+  }
+  withGroupsInLeaders(dynamics, weld, normals, stepHair);
+}
+
+void settleWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
+  if (dynamics.mesh == nullptr) return;
+  if (weld.empty() || weld.leader.size() != dynamics.mesh->vertices.size()) {
+    settleHairAtRest(dynamics);
+    return;
+  }
+  withGroupsInLeaders(dynamics, weld, normals, settleHairAtRest);
 }

@@ -30,6 +30,9 @@ const char* const kHelpBody =
     "  --settings FILE.toml   start from a saved settings file (not with --preset)\n"
     "  --skin FILE            skin texture (TGA, PNG or JPEG)\n"
     "  --groom FILE           a groom saved for this model (overrides the settings file's)\n"
+    "  --length-mask IMAGE    grey image (PNG, TGA or JPEG) laid over the model by its texture\n"
+    "                         coordinates as the hair's length: white 3 times the shells', black none\n"
+    "  --density-mask IMAGE   the same as the share of strands kept: white all, black bald\n"
     "  --size WxH             window size in pixels (default 1000x500)\n"
     "  --screenshot OUT.png   render, save the window's picture as PNG and exit\n"
     "  --frames N             frames before the screenshot (default: until the hair settles;\n"
@@ -204,7 +207,8 @@ std::string extraProblem(const std::vector<std::string>& extras, const std::stri
 
 const std::string& furviewUsageLine() {
   static const std::string line =
-      "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--groom FILE] [--size WxH] "
+      "Usage: furview MODEL.obj [--preset NAME] [--settings FILE.toml] [--skin FILE] [--groom FILE] "
+      "[--length-mask IMAGE] [--density-mask IMAGE] [--size WxH] "
       "[--screenshot OUT.png [--frames N]] "
       "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] "
       "[--animation NAME|N] [--speed X] [--time S] [--no-panel] [--frame-delay MS] [--log-rest]\n";
@@ -226,6 +230,9 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* skinOption = app.add_option("--skin", skin);
   std::string groom;
   CLI::Option* groomOption = app.add_option("--groom", groom);
+  std::string lengthMask, densityMask;
+  CLI::Option* lengthMaskOption = app.add_option("--length-mask", lengthMask);
+  CLI::Option* densityMaskOption = app.add_option("--density-mask", densityMask);
   CLI::Option* sizeOption = app.add_option("--size", size);
   CLI::Option* screenshotOption = app.add_option("--screenshot", screenshot);
   CLI::Option* framesOption = app.add_option("--frames", frames);
@@ -273,6 +280,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (settingsOption->count() > 0) options.settingsPath = settings;
   if (skinOption->count() > 0) options.skinPath = skin;
   if (groomOption->count() > 0) options.groomPath = groom;
+  if (lengthMaskOption->count() > 0) options.lengthMaskPath = lengthMask;
+  if (densityMaskOption->count() > 0) options.densityMaskPath = densityMask;
   if (screenshotOption->count() > 0) options.screenshotPath = screenshot;
   if (recordOption->count() > 0) options.recordPath = record;
   if (movesOption->count() > 0) options.movesPath = moves;
@@ -288,6 +297,8 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (!problem) problem = checkNotEmpty("--settings", options.settingsPath);
   if (!problem) problem = checkNotEmpty("--skin", options.skinPath);
   if (!problem) problem = checkNotEmpty("--groom", options.groomPath);
+  if (!problem) problem = checkNotEmpty("--length-mask", options.lengthMaskPath);
+  if (!problem) problem = checkNotEmpty("--density-mask", options.densityMaskPath);
   if (!problem && sizeOption->count() > 0) problem = applySize(size, options);
   if (!problem) problem = checkNotEmpty("--screenshot", options.screenshotPath);
   if (!problem && framesOption->count() > 0) problem = applyFrames(frames, options);

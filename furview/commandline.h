@@ -29,6 +29,8 @@ struct FurviewOptions {
   std::optional<std::string> settingsPath;   // --settings FILE.toml (not with --preset)
   std::optional<std::string> skinPath;       // --skin FILE
   std::optional<std::string> groomPath;      // --groom FILE
+  std::optional<std::string> lengthMaskPath;   // --length-mask IMAGE: laid over the groom
+  std::optional<std::string> densityMaskPath;  // --density-mask IMAGE: laid over it after the length
   int32_t windowWidth = kDefaultWindowWidth;  // --size WxH
   int32_t windowHeight = kDefaultWindowHeight;
   std::optional<std::string> screenshotPath;  // --screenshot OUT.png

@@ -177,6 +177,12 @@ bool takeGroomKey(FurviewSession& session, unsigned char key) {
     session.panel.groom.tool = static_cast<GroomTool>(tool);
     return true;
   }
+  // In groom mode m steps the mirror through its axes and back to off.
+  if (session.panel.groom.active && (key == 'm' || key == 'M')) {
+    MirrorAxis& mirror = session.panel.groom.mirror;
+    mirror = static_cast<MirrorAxis>((static_cast<int>(mirror) + 1) % (static_cast<int>(MirrorAxis::z) + 1));
+    return true;
+  }
   if (key == 26) {
     undoSessionGroom(session);
     return true;

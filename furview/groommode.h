@@ -46,8 +46,8 @@ struct GroomPainting {
 bool takeGroomPointer(FurviewSession& session, bool buttonEvent, bool down, int x, int y);
 
 // 'g' (groom mode on or off), in groom mode '1' to '7' (the tools in the
-// panel's order), Ctrl+Z and Ctrl+Y (as the window sends them, 26 and 25):
-// true when taken.
+// panel's order) and 'm' (the mirror's next axis, then off again), Ctrl+Z
+// and Ctrl+Y (as the window sends them, 26 and 25): true when taken.
 bool takeGroomKey(FurviewSession& session, unsigned char key);
 
 // After the frame's view is placed and before the scene is drawn: the

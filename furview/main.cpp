@@ -3,6 +3,7 @@
 // here before the window opens; every way the process ends is decided here.
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "app/application.h"
 #include "app/error_notice.h"
@@ -111,6 +112,17 @@ int main(int argc, char** argv) {
   // picture asked for would not be the groomed one.
   if (!started.groomPath.empty()) {
     if (auto failure = loadSessionGroom(session, started.groomPath)) exitWithFailure(*failure);
+  }
+  // Masks go over that groom, the length first; one that cannot be laid
+  // ends the run as a bad groom does.
+  const std::pair<const std::optional<std::string>*, MaskChannel> masks[] = {
+      {&options.lengthMaskPath, MaskChannel::length}, {&options.densityMaskPath, MaskChannel::density}};
+  for (const auto& [path, channel] : masks) {
+    if (!*path) continue;
+    if (std::optional<Failure> failure = loadSessionMask(session, **path, channel)) {
+      failure->exitStatus = kGroomExitStatus;
+      exitWithFailure(*failure);
+    }
   }
   const FurObject& object = *session.viewer->scene.object;
   if (unattended && object.programsFailure) exitWithFailure(*object.programsFailure);

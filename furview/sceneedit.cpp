@@ -11,6 +11,7 @@
 #include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
+#include "groom/groomcarry.h"
 #include "image/imagefile.h"
 #include "shells/shellheights.h"
 
@@ -72,6 +73,11 @@ void rebuildMesh(FurviewSession& session) {
   RandomSource fresh;
   std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.applied.surface.meshBuild, fresh);
   viewer.randomAfterMesh = fresh;
+  // The old build as the groom's carry reads it, kept until the groom is across.
+  const std::unique_ptr<FurMesh> oldMesh = std::move(viewer.scene.mesh);
+  const std::vector<Vec3> oldOffsets = session.unturnedOffsets;
+  const std::vector<uint32_t> oldNeighbours = session.groomNeighbours;
+  const Groom oldGroom = session.groom;
   // A new mesh stands unturned: its own offsets are the ones to go back to.
   keepUnturnedOffsets(session, *mesh);
   if (session.playback) {
@@ -86,8 +92,14 @@ void rebuildMesh(FurviewSession& session) {
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
-  // The other build numbers its vertices apart: the groom starts plain.
+  // The other build numbers its vertices apart: the groom goes across by
+  // position (its undo steps, in the old numbering, do not).
   resetSessionGroom(session);
+  if (oldMesh != nullptr && !groomIsPlain(oldGroom)) {
+    const GroomBuild from{*oldMesh, oldOffsets, oldNeighbours};
+    const GroomBuild to{*furObject(session).furMesh, session.unturnedOffsets, session.groomNeighbours};
+    setSessionGroom(session, carryGroomByPosition(from, oldGroom, to));
+  }
   // The new mesh has no shell surface yet: the next frame makes one.
   session.shellTarget = 0;
   session.shellDetailWarning.clear();

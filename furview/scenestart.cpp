@@ -47,9 +47,41 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   return start;
 }
 
+namespace {
+
+// What drives the hair besides the mesh and the dynamics, as the sleeping
+// hair remembers it: the fur drawn or not, the step (welded or not) or the
+// solver with its settings.
+std::vector<float> hairDriverNumbers(const FurviewSession& session) {
+  std::vector<float> numbers{session.viewer->scene.flags.renderFur ? 1.0f : 0.0f,
+                             static_cast<float>(session.weld.followers.size())};
+  if (const SolverDrive* drive = session.solver.get()) {
+    numbers.insert(numbers.end(), {1.0f, drive->damping, static_cast<float>(drive->pull),
+                                   static_cast<float>(drive->maxLagShare), static_cast<float>(drive->build.hairLength),
+                                   static_cast<float>(drive->build.timeStep)});
+  }
+  return numbers;
+}
+
+}  // namespace
+
+bool layHairToSleep(FurviewSession& session) {
+  if (session.hairSleep.asleep || session.restSettle.stillFrames < kSettledFrameRun) return false;
+  FurObject& object = *session.viewer->scene.object;
+  FurMesh& mesh = *object.furMesh;
+  if (!session.viewer->scene.flags.renderFur || !object.dynamic || !hairMayFallAsleep(mesh)) return false;
+  // The step's own approach ends wherever its rounding leaves it; the
+  // solver's balance has no closed form and stays where it settled.
+  if (session.solver == nullptr) settleWeldedHair(*object.hairDynamics, session.weld, session.weldNormals);
+  rememberHairDirections(session.restSettle, mesh);
+  fallAsleep(session.hairSleep, mesh, *object.hairDynamics, hairDriverNumbers(session));
+  return true;
+}
+
 void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   FurObject& object = *viewer.scene.object;
   followSessionGroom(session);
+  if (sleepsOn(session.hairSleep, *object.furMesh, *object.hairDynamics, hairDriverNumbers(session))) return;
   if (session.solver == nullptr) {
     // As frameUpdate, with the hair of each repeated position stepped once.
     if (session.weld.empty() || !viewer.scene.flags.renderFur) {

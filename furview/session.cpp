@@ -377,6 +377,8 @@ void runSessionFrame(FurviewSession& session) {
   rest.hairSettled = session.restSettle.stillFrames >= kSettledFrameRun;
   rest.animating = session.playback && session.playback->playing;
   rest.pictureKept = holdsPicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  // Settings, files and regrowths may start the hair or its driver anew.
+  if (rest.panelChanged || rest.regrowing) session.hairSleep = HairSleep{};
   const bool wasResting = session.rest.resting;
   const bool resting = decideSceneRest(session.rest, rest);
   if (session.logRest && resting != wasResting) logRestChange(session, resting);
@@ -401,6 +403,8 @@ void runSessionFrame(FurviewSession& session) {
     runFrame(*session.viewer, path);
     if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
+      // The hair laid at its rest is a change: the kept picture must show it.
+      if (layHairToSleep(session)) session.rest.liveFramesSinceChange = 0;
       noteLiveFrame(session.rest);
     }
   }

@@ -18,6 +18,7 @@
 #include "furview/animationplay.h"
 #include "furview/framing.h"
 #include "furview/groommode.h"
+#include "furview/hairsleep.h"
 #include "furview/inputqueue.h"
 #include "furview/moves.h"
 #include "furview/recordplan.h"
@@ -116,6 +117,7 @@ struct FurviewSession {
   // hair's settling watched over the live frames.
   SceneRest rest;
   SettleWatch restSettle;
+  HairSleep hairSleep;  // the settled hair laid at its rest and not stepped
   ScenePicture scenePicture;
   int32_t quietFrames = 0;  // frames since the last one that took input
   // For testing: every frame lasts this long at least.
@@ -167,6 +169,11 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
 // The frame's hair step: the spring solver when it drives the hair, else
 // the viewer's own hair step, welded where the model repeats a position.
 void stepSessionHair(FurviewSession& session, Viewer& viewer);
+
+// After a live frame: hair that has settled on a still model is laid at its
+// exact rest and falls asleep (hairsleep.h). True when it did: the picture
+// changed a trace, so the scene's kept picture must be drawn again.
+bool layHairToSleep(FurviewSession& session);
 
 // Brings the scene to next (already valid): immediate values at once, a
 // regrowth started on the worker, the rest rebuilt now. A skin file that

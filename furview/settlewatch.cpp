@@ -28,9 +28,13 @@ bool observeHair(SettleWatch& watch, const FurMesh& mesh) {
     // A direction that is not a number never settles.
     watch.stillFrames = change < kSettledDirectionChange ? watch.stillFrames + 1 : 0;
   }
+  rememberHairDirections(watch, mesh);
+  return watch.stillFrames >= kSettledFrameRun;
+}
+
+void rememberHairDirections(SettleWatch& watch, const FurMesh& mesh) {
   watch.lastDirections.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) watch.lastDirections[i] = mesh.vertices[i].hairDir;
-  return watch.stillFrames >= kSettledFrameRun;
 }
 
 SettleVerdict settleVerdict(const SettleWatch& watch, double secondsWaited) {

@@ -55,5 +55,9 @@ bool settleProgressDue(double now, double lastShown);
 // mesh) starts the count again.
 bool observeHair(SettleWatch& watch, const FurMesh& mesh);
 
+// Takes the current directions as the last frame's without counting a
+// frame: a change made on purpose (the hair laid at its rest) is no swing.
+void rememberHairDirections(SettleWatch& watch, const FurMesh& mesh);
+
 // The largest per-component change between two direction lists of one size.
 float largestDirectionChange(const std::vector<Vec3>& before, const FurMesh& mesh);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "furmesh/furmesh.h"
@@ -232,3 +233,64 @@ TEST_F(RestingHairs, RestAlongTheNormalsIsThePlainStep) {
   }
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mesh.vertices[i].hairDir, plain.vertices[i].hairDir) << "vertex " << i;
 }
+
+namespace {
+
+// Where the step comes to rest, however long it ran to get near it.
+struct SettleCase {
+  const char* name;
+  bool gravity;
+  bool combed;  // rest directions of the hair's own, leaning off the normals
+};
+
+class SettlingHair : public RestingHairs, public ::testing::WithParamInterface<SettleCase> {
+ protected:
+  void SetUp() override {
+    restTriangle();
+    dynamics.gravityOn = GetParam().gravity;
+    if (GetParam().combed) {
+      mesh.hairRest = {Vec3{0.0f, std::sin(0.8f), std::cos(0.8f)}, mesh.vertices[1].normal,
+                       Vec3{-std::sin(0.5f), 0.0f, std::cos(0.5f)}};
+    }
+  }
+};
+
+TEST_P(SettlingHair, LaysEachHairWhereTheStepComesToRestTheSameWayWhateverItsHistory) {
+  // Two histories: a long quiet approach, and a pushed, turned one.
+  for (int i = 0; i < 3000; ++i) frame();
+  const std::vector<FurVertex> stepped = mesh.vertices;
+  settleHairAtRest(dynamics);
+  const std::vector<FurVertex> settled = mesh.vertices;
+  for (size_t i = 0; i < settled.size(); ++i) {
+    EXPECT_LT(length(settled[i].hairDir - stepped[i].hairDir), 1e-4f) << "vertex " << i;
+    EXPECT_NEAR(length(settled[i].hairDir), 1.0f, 1e-6f);
+    EXPECT_EQ(settled[i].velocity, Vec3{});
+    EXPECT_EQ(settled[i].stepDir, settled[i].hairDir);
+  }
+  // A still model's step barely moves the settled hair: it is the step's
+  // own balance, not a place near it.
+  frame();
+  for (size_t i = 0; i < settled.size(); ++i) {
+    EXPECT_LT(length(mesh.vertices[i].hairDir - settled[i].hairDir), 1e-6f) << "vertex " << i;
+  }
+
+  for (FurVertex& v : mesh.vertices) v.force += Vec3{2.0f, -1.0f, 0.5f};
+  for (int i = 0; i < 700; ++i) frame(i < 20 ? 0.03f : 0.0f, 0.0f);
+  frame(-0.6f, 0.0f);  // turned back by the 20 small turns' sum
+  for (int i = 0; i < 500; ++i) frame();
+  settleHairAtRest(dynamics);
+  for (size_t i = 0; i < settled.size(); ++i) {
+    EXPECT_EQ(mesh.vertices[i].hairDir, settled[i].hairDir) << "vertex " << i;
+  }
+}
+
+const SettleCase kSettleCases[] = {
+    {"OnTheNormals", false, false},
+    {"UnderGravity", true, false},
+    {"CombedUnderGravity", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettlingHair, ::testing::ValuesIn(kSettleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -191,3 +191,28 @@ TEST(WeldedHair, GroomedCornersRestAlongTheirMeanRestDirection) {
     EXPECT_GT(mesh.vertices[i].hairDir.y, 0.9999f) << "vertex " << i;
   }
 }
+
+// Settling a welded cube under gravity: each corner's one hair lies where
+// the welded step comes to rest, and the mesh keeps its own normals.
+TEST(WeldedHair, SettlingLaysEachCornersHairWhereTheWeldedStepRests) {
+  FurMesh mesh;
+  makeSeparateSidedCube(mesh);
+  const PositionWeld weld = weldPositions(mesh);
+  HairDynamics dynamics;
+  rest(mesh, dynamics);
+  dynamics.gravityOn = true;
+  std::vector<Vec3> scratch;
+  for (int step = 0; step < 3000; ++step) {
+    moveMesh(mesh, 0, 0, 0, 0);
+    stepWeldedHair(dynamics, weld, scratch);
+  }
+  const std::vector<FurVertex> stepped = mesh.vertices;
+  settleWeldedHair(dynamics, weld, scratch);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const FurVertex& v = mesh.vertices[i];
+    EXPECT_LT(length(v.hairDir - stepped[i].hairDir), 1e-4f) << "vertex " << i;
+    EXPECT_EQ(v.hairDir, mesh.vertices[weld.leader[i]].hairDir) << "vertex " << i;
+    EXPECT_EQ(v.normal, stepped[i].normal) << "vertex " << i;
+    EXPECT_EQ(v.velocity, Vec3{});
+  }
+}

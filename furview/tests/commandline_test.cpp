@@ -3,7 +3,9 @@
 // the usage line on standard error, status 2.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "furview/commandline.h"
@@ -51,6 +53,11 @@ const BadCommandLine kBadCommandLines[] = {
     {"EmptySkin", {"a.obj", "--skin", ""}, "--skin: the file name is empty"},
     {"EmptyGroom", {"a.obj", "--groom", ""}, "--groom: the file name is empty"},
     {"GroomTwice", {"a.obj", "--groom", "a.groom", "--groom", "b.groom"}, "--groom is given more than once"},
+    {"EmptyLengthMask", {"a.obj", "--length-mask", ""}, "--length-mask: the file name is empty"},
+    {"EmptyDensityMask", {"a.obj", "--density-mask="}, "--density-mask needs a value"},
+    {"LengthMaskTwice", {"a.obj", "--length-mask", "a.png", "--length-mask", "b.png"},
+     "--length-mask is given more than once"},
+    {"DensityMaskWithoutValue", {"a.obj", "--density-mask"}, "--density-mask needs a value"},
     {"SizeWithoutHeight", {"a.obj", "--size", "640x"}, "--size: \"640x\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"SizeWithStar", {"a.obj", "--size", "640*480"}, "--size: \"640*480\" is not WIDTHxHEIGHT (for example 1000x500)"},
     {"SizeWithSign", {"a.obj", "--size", "+640x480"}, "--size: \"+640x480\" is not WIDTHxHEIGHT (for example 1000x500)"},
@@ -185,6 +192,13 @@ FurviewOptions withGroom(const char* path) {
   return o;
 }
 
+FurviewOptions withMasks(std::optional<std::string> length, std::optional<std::string> density) {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.lengthMaskPath = std::move(length);
+  o.densityMaskPath = std::move(density);
+  return o;
+}
+
 FurviewOptions recording(const char* path, double seconds, int32_t fps, double turntable) {
   FurviewOptions o = modelOnly("dog.obj");
   o.recordPath = path;
@@ -225,6 +239,9 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"AnimationByNumber", {"fox.glb", "--animation=2"}, animated("fox.glb", "2", std::nullopt, 0.0)},
     {"SpeedAlone", {"fox.glb", "--speed", "0"}, animated("fox.glb", std::nullopt, 0.0, 0.0)},
     {"Groom", {"dog.obj", "--groom", "dog fur.groom"}, withGroom("dog fur.groom")},
+    {"LengthMask", {"dog.obj", "--length-mask", "long back.png"}, withMasks("long back.png", std::nullopt)},
+    {"DensityMask", {"dog.obj", "--density-mask=bald.tga"}, withMasks(std::nullopt, "bald.tga")},
+    {"BothMasks", {"dog.obj", "--density-mask", "d.jpg", "--length-mask", "l.png"}, withMasks("l.png", "d.jpg")},
 };
 
 TEST(FurviewRecordFrames, AreSecondsTimesFpsRoundedAndOneAtLeast) {
@@ -248,7 +265,8 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       EXPECT_EQ(result.exit->stream, Stream::out);
       const std::string& text = result.exit->text;
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
-      for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--groom FILE", "--size WxH",
+      for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--groom FILE",
+                                 "--length-mask IMAGE", "--density-mask IMAGE", "--size WxH",
                                  "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "--log-rest", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }

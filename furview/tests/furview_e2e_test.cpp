@@ -753,6 +753,8 @@ TEST_P(BadFurviewRun, EndsWithItsMessageAndStatus) {
   folder.write("missing.toml", "[shells]\ncount = 30\n");
   folder.write("empty.obj", "");
   folder.write("vertices.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
+  folder.write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  folder.write("text.png", "not a picture\n");
   std::vector<std::string> args;
   for (const std::string& arg : GetParam().args) args.push_back(placed(arg, folder.path.string()));
   const ProgramRun run = runFurview(args, folder.path.string());
@@ -789,6 +791,15 @@ const BadRun kBadRuns[] = {
      1},
     {"ModelWithoutFaces", {"@/vertices.obj", "--screenshot", "@/never.png"},
      "furview: @/vertices.obj: no triangles to grow fur on\n", 1},
+    // A mask on the command line that cannot be laid ends the run as a bad
+    // groom does: the picture asked for would not be the groomed one.
+    {"LengthMaskMissing", {shippedDog(), "--length-mask", "@/none.png", "--screenshot", "@/never.png"},
+     "@/none.png: cannot open file (No such file or directory)\n", 2},
+    {"DensityMaskNotAnImage", {shippedDog(), "--density-mask", "@/text.png", "--screenshot", "@/never.png"},
+     "@/text.png: not a PNG, JPEG or .tga image (PNG and JPEG are known by their content, TGA by its name)\n", 2},
+    {"MaskOnAModelWithoutTextureCoordinates",
+     {"@/flat.obj", "--length-mask", std::string(FUR_RUNTIME_DIR) + "/textures/quad5.tga", "--screenshot", "@/never.png"},
+     std::string(FUR_RUNTIME_DIR) + "/textures/quad5.tga: the model has no texture coordinates to lay it by\n", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BadFurviewRun, ::testing::ValuesIn(kBadRuns),

@@ -2,8 +2,9 @@
 // driven through XTest: a bald stroke leaves skin under it and the rest of
 // the picture as it was, undo and redo give back each picture exactly, a
 // longer stroke raises the fur's outline, a comb stroke lays the hairs over
-// and they stay so once settled, and the groom saved with the settings
-// comes back in a fresh window.
+// and they stay so once settled, the groom saved with the settings comes
+// back in a fresh window, and a stroke with the mirror on changes the fur
+// at the mirrored place too.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -76,13 +77,16 @@ RgbaPicture ctrlKeyThenRest(RunningFurview& viewer, unsigned long keysym) {
   return restedPicture(viewer, before);
 }
 
-// Pictures the same but for the hair's last settling: how many pixels
-// differ at all, and by more than a trace.
+// What llvmpipe may round differently between two drawings of one scene.
+constexpr int kLlvmpipeSlack = 2;
+
+// Pictures of one scene: settled hair lies at its exact rest however it got
+// there, so no pixel may differ by more than the rasteriser's slack.
 void expectSamePicture(const RgbaPicture& a, const RgbaPicture& b, const char* what) {
   const PictureDifference exact = comparePictures(a, b, 0, {kLeftOfScene, kOverlayBesidePanel});
-  const PictureDifference near = comparePictures(a, b, 24, {kLeftOfScene, kOverlayBesidePanel});
-  std::printf("%s: %d pixels differ, %d by more than 24\n", what, exact.differing, near.differing);
-  EXPECT_LE(near.differing, 30) << what << ": largest " << near.largest;
+  const PictureDifference near = comparePictures(a, b, kLlvmpipeSlack, {kLeftOfScene, kOverlayBesidePanel});
+  std::printf("%s: %d pixels differ, %d by more than %d\n", what, exact.differing, near.differing, kLlvmpipeSlack);
+  EXPECT_EQ(near.differing, 0) << what << ": largest " << near.largest;
 }
 
 bool isSky(const uint8_t* p) { return p[2] > 180 && p[2] > p[0] + 40 && p[1] > 120; }
@@ -136,8 +140,10 @@ TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
     // Away from the stroke (the brush's reach and the fur's around it)
     // nothing changed.
     const PictureRegion reach{kFlankX0 - 90, kFlankY - 90, kFlankX1 + 90, kFlankY + 90};
-    const PictureDifference outside = comparePictures(plain, bald, 24, {kLeftOfScene, kOverlayBesidePanel, reach});
-    EXPECT_LE(outside.differing, 30) << "largest " << outside.largest;
+    const PictureDifference outside =
+        comparePictures(plain, bald, kLlvmpipeSlack, {kLeftOfScene, kOverlayBesidePanel, reach});
+    std::printf("bald: %d pixels outside the stroke's reach differ by more than %d\n", outside.differing, kLlvmpipeSlack);
+    EXPECT_EQ(outside.differing, 0) << "largest " << outside.largest;
     EXPECT_GT(comparePictures(plain, bald, 24, {kLeftOfScene, kOverlayBesidePanel}).differing, 500);
     // Under the stroke's middle only bare skin shows: one flat colour (the
     // skin is drawn unlit), where the fur's strands were many.
@@ -177,7 +183,8 @@ TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
     // the hair has settled (the rest's log line says how they lie).
     tapKey(viewer, XK_5, 60);
     const size_t logFrom = viewer.run.out.size();
-    stroke(viewer, kFlankX0, kFlankY + 20, kFlankX1, kFlankY + 20);
+    // The settled combed dog is the picture the saved groom must give back.
+    saved = stroke(viewer, kFlankX0, kFlankY + 20, kFlankX1, kFlankY + 20);
     const std::regex combLine(
         "combed ([0-9]+) hairs: ([0-9.]+) degrees off the normal \\(comb ([0-9.]+)\\), leaning ([0-9.]+) degrees");
     const std::smatch comb = waitForLine(viewer, combLine, logFrom, 120000);
@@ -196,7 +203,6 @@ TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
     viewer.click(buttons->saveX, buttons->y);
     for (int waited = 0; waited < 20000 && !fs::exists(folder.path / "furview.groom"); waited += 200) viewer.wait(200);
     ASSERT_TRUE(fs::exists(folder.path / "furview.groom"));
-    saved = viewer.capture();
     savePicture(saved, "furview-groom-saved");
   }
   // A fresh window from the saved settings shows the same groomed dog.
@@ -207,9 +213,85 @@ TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
   movePointer(fresh, kSkyX, kSkyY);
   const RgbaPicture loaded = restedPicture(fresh, 0);
   savePicture(loaded, "furview-groom-loaded");
-  savePicture(markDifferences(saved, loaded, 24), "furview-groom-loaded-changes");
+  savePicture(markDifferences(saved, loaded, 0), "furview-groom-loaded-changes");
   expectSamePicture(saved, loaded, "saved and loaded");
   EXPECT_EQ(meanOutlineTop(saved, kBackX0 + 30, kBackX1 - 30), meanOutlineTop(loaded, kBackX0 + 30, kBackX1 - 30));
+}
+
+// Pixels differing beyond the slack inside a region and outside it, with
+// the mean place of those outside.
+struct SplitChange {
+  int inside = 0, outside = 0;
+  double outsideX = 0.0, outsideY = 0.0;
+};
+
+SplitChange splitChange(const RgbaPicture& a, const RgbaPicture& b, const PictureRegion& region) {
+  SplitChange change;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (kLeftOfScene.holds(x, y) || kOverlayBesidePanel.holds(x, y)) continue;
+      const uint8_t* p = a.at(x, y);
+      const uint8_t* q = b.at(x, y);
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || std::abs(p[c] - q[c]) > kLlvmpipeSlack;
+      if (!differs) continue;
+      if (region.holds(x, y)) {
+        ++change.inside;
+      } else {
+        ++change.outside;
+        change.outsideX += x;
+        change.outsideY += y;
+      }
+    }
+  }
+  if (change.outside > 0) {
+    change.outsideX /= change.outside;
+    change.outsideY /= change.outside;
+  }
+  return change;
+}
+
+// The mirror across x (the dog's length): a bald stroke over the rear flank
+// bares the fur there and, at the same height, across the dog's middle; the
+// same stroke without the mirror changes nothing away from it.
+TEST(FurviewGroom, AMirroredStrokeChangesTheFurAtTheMirroredPlaceToo) {
+  TempFolder folder("furview-groom-mirror");
+  std::vector<std::string> args{shippedDog()};
+  args.insert(args.end(), kWindow.begin(), kWindow.end());
+  RunningFurview viewer(args, folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  movePointer(viewer, kSkyX, kSkyY);
+  const RgbaPicture plain = restedPicture(viewer, 0);
+
+  // Groom mode, Thinner, the mirror across x.
+  tapKey(viewer, XK_g, 60);
+  tapKey(viewer, XK_4, 60);
+  tapKey(viewer, XK_m, 60);
+  constexpr int kRearX0 = 520, kRearX1 = 570;
+  const PictureRegion reach{kRearX0 - 90, kFlankY - 90, kRearX1 + 90, kFlankY + 90};
+  const RgbaPicture mirrored = stroke(viewer, kRearX0, kFlankY, kRearX1, kFlankY);
+  savePicture(mirrored, "furview-groom-mirrored");
+  savePicture(markDifferences(plain, mirrored, kLlvmpipeSlack), "furview-groom-mirrored-changes");
+  const SplitChange both = splitChange(plain, mirrored, reach);
+  std::printf("mirrored stroke: %d pixels changed under it, %d beyond its reach around (%.0f, %.0f)\n", both.inside,
+              both.outside, both.outsideX, both.outsideY);
+  EXPECT_GT(both.inside, 300) << "bared under the stroke";
+  EXPECT_GT(both.outside, 300) << "bared across the middle";
+  EXPECT_GT(both.outsideX, reach.x1) << "on the dog's other half";
+  EXPECT_NEAR(both.outsideY, kFlankY, 40.0) << "at the stroke's height";
+
+  // Undone, and the mirror stepped on through y and z to off: the same
+  // stroke bares only the rear flank.
+  const RgbaPicture undone = ctrlKeyThenRest(viewer, XK_z);
+  expectSamePicture(plain, undone, "mirrored stroke undone");
+  for (int press = 0; press < 3; ++press) tapKey(viewer, XK_m, 60);
+  const RgbaPicture single = stroke(viewer, kRearX0, kFlankY, kRearX1, kFlankY);
+  savePicture(single, "furview-groom-unmirrored");
+  const SplitChange one = splitChange(plain, single, reach);
+  std::printf("stroke without the mirror: %d pixels changed under it, %d beyond its reach\n", one.inside, one.outside);
+  EXPECT_GT(one.inside, 300);
+  EXPECT_EQ(one.outside, 0);
 }
 
 }  // namespace
