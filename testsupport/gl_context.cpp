@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -79,4 +80,14 @@ std::vector<uint8_t> readTextureLevel0(uint32_t texture, bool rgba, int* width, 
   glGetTexImage(GL_TEXTURE_2D, 0, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   glPixelStorei(GL_PACK_ALIGNMENT, oldPack);
   return pixels;
+}
+
+bool resizeTestWindow(int width, int height) {
+  glutReshapeWindow(width, height);
+  const auto start = std::chrono::steady_clock::now();
+  while (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+    glutMainLoopEvent();
+  }
+  return true;
 }

@@ -14,6 +14,10 @@
 // answer.
 bool ensureGlContext(std::string* why = nullptr);
 
+// Resizes the test window and waits until GLUT reports the new size (false
+// after 10 s without it).
+bool resizeTestWindow(int width, int height);
+
 // Size of the test window's framebuffer.
 inline constexpr int kTestWindowWidth = 256;
 inline constexpr int kTestWindowHeight = 256;

@@ -8,7 +8,6 @@
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -85,17 +84,6 @@ std::unique_ptr<FurviewSession> startBall(const TempFolder& folder, int slices, 
   return startBallWithDetail(folder, slices, stacks, collapsedRun, kShellDetailAutomatic);
 }
 
-// Resizes the test window and waits until GLUT reports the new size.
-bool resizeWindow(int width, int height) {
-  glutReshapeWindow(width, height);
-  const auto start = std::chrono::steady_clock::now();
-  while (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-    glutMainLoopEvent();
-  }
-  return true;
-}
-
 class ShellDetailScene : public RuntimeSessionTest {
  protected:
   size_t shellFaces() const { return shellSurfaceFaces(*session->viewer->scene.object->furMesh).size(); }
@@ -109,14 +97,14 @@ TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
   // half), a 256-pixel one for the floor of 5000.
   session = startBall(folder, 240, 110, false);
   ASSERT_NE(session, nullptr);
-  ASSERT_TRUE(resizeWindow(256, 256));
+  ASSERT_TRUE(resizeTestWindow(256, 256));
   placeSessionView(*session);
   const size_t smallTarget = session->shellTarget;
   const size_t smallFaces = shellFaces();
   EXPECT_EQ(smallTarget, kMinAutomaticShellTriangles);
   EXPECT_NEAR(static_cast<double>(smallFaces), static_cast<double>(smallTarget), 0.2 * smallTarget);
 
-  ASSERT_TRUE(resizeWindow(720, 720));
+  ASSERT_TRUE(resizeTestWindow(720, 720));
   placeSessionView(*session);
   const size_t largeTarget = session->shellTarget;
   EXPECT_GT(largeTarget, 3 * smallTarget);
@@ -127,7 +115,7 @@ TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
   runFrame(*session->viewer, path);
   EXPECT_EQ(session->viewer->scene.object->geometry.shell.size(), shellFaces() * 3);
 
-  ASSERT_TRUE(resizeWindow(256, 256));
+  ASSERT_TRUE(resizeTestWindow(256, 256));
   placeSessionView(*session);
   EXPECT_EQ(session->shellTarget, smallTarget);
   EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(smallFaces), 0.05 * smallFaces);
@@ -138,7 +126,7 @@ TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
   session = startBall(folder, 48, 32, false);
   ASSERT_NE(session, nullptr);
   FurObject& object = *session->viewer->scene.object;
-  ASSERT_TRUE(resizeWindow(256, 256));
+  ASSERT_TRUE(resizeTestWindow(256, 256));
   placeSessionView(*session);
   EXPECT_EQ(object.shellStride, 1);  // off by default
   session->applied.surface.shellsByScreenSize = true;
@@ -148,7 +136,7 @@ TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
   // A frame draws with the stride (the outermost shell among them).
   FramePath path;
   runFrame(*session->viewer, path);
-  ASSERT_TRUE(resizeWindow(720, 720));
+  ASSERT_TRUE(resizeTestWindow(720, 720));
   placeSessionView(*session);
   EXPECT_LT(object.shellStride, smallStride);
   session->applied.surface.shellsByScreenSize = false;

@@ -8,7 +8,6 @@
 #include <GL/freeglut.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,16 +34,6 @@ Matrix loaded(GLenum which) {
   return m;
 }
 
-bool resizeWindow(int width, int height) {
-  glutReshapeWindow(width, height);
-  const auto start = std::chrono::steady_clock::now();
-  while (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-    glutMainLoopEvent();
-  }
-  return true;
-}
-
 struct EyeCase {
   std::string name;
   BenchEye eye, other;
@@ -68,7 +57,7 @@ TEST_P(SessionEye, LoadsTheEyesLensAndDetail) {
   SessionStart start = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   ASSERT_FALSE(start.failure);
   session = std::move(start.session);
-  ASSERT_TRUE(resizeWindow(kWidth, kHeight));
+  ASSERT_TRUE(resizeTestWindow(kWidth, kHeight));
 
   placeProgramsEye(kWidth, kHeight);
   const Matrix programsLens = loaded(GL_PROJECTION_MATRIX);
