@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -90,6 +91,9 @@ class AnimatedFur : public RuntimeSessionTest {
     session = std::move(started.session);
     startSessionAnimation(*session, std::nullopt, 1.0, 0.0, kFrameStep);
     if (session->playback) session->playback->loop = loop;
+    // The overlay's frame rate follows the wall clock: held blank, so that
+    // two scenes drawn at different speeds show the same text.
+    session->viewer->overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
     beginPerspectiveScene(kTestWindowWidth);
   }
 
