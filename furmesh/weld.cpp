@@ -44,11 +44,17 @@ namespace {
 
 // Runs hairStep with each group's normals, rest directions and pushes
 // gathered in its leader; afterwards every follower holds its leader's hair
-// and each vertex its own normal and rest again.
+// and each vertex its own normal and rest again. Without a weld that fits
+// the mesh, hairStep runs over the vertices as they are.
 template <typename HairStep>
 void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals,
                          HairStep hairStep) {
+  if (dynamics.mesh == nullptr) return;
   std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
+  if (weld.empty() || weld.leader.size() != vertices.size()) {
+    hairStep(dynamics);
+    return;
+  }
   normals.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) normals[i] = vertices[i].normal;
   // A groomed mesh's group springs toward its mean rest direction instead;
@@ -92,19 +98,9 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
 }  // namespace
 
 void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
-  if (dynamics.mesh == nullptr) return;
-  if (weld.empty() || weld.leader.size() != dynamics.mesh->vertices.size()) {
-    stepHair(dynamics);
-    return;
-  }
   withGroupsInLeaders(dynamics, weld, normals, stepHair);
 }
 
 void settleWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
-  if (dynamics.mesh == nullptr) return;
-  if (weld.empty() || weld.leader.size() != dynamics.mesh->vertices.size()) {
-    settleHairAtRest(dynamics);
-    return;
-  }
   withGroupsInLeaders(dynamics, weld, normals, settleHairAtRest);
 }
