@@ -163,7 +163,9 @@ int main(int argc, char** argv) {
     const ScreenshotPlan& plan = *session.screenshot;
     if (plan.written) {
       std::printf("screenshot after %llu frames, the hair %s\n", static_cast<unsigned long long>(plan.frame),
-                  plan.settled ? "settled" : "still moving");
+                  plan.laidAtRest ? "settled (laid at its rest at once)"
+                  : plan.settled  ? "settled"
+                                  : "still moving");
       std::printf("%s\n", std::filesystem::absolute(plan.path).c_str());
     } else {
       std::fprintf(stderr, "furview: %s: %s\n", plan.path.c_str(),

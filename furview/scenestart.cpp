@@ -63,18 +63,37 @@ std::vector<float> hairDriverNumbers(const FurviewSession& session) {
   return numbers;
 }
 
-}  // namespace
+// Whether the hair may be laid at its rest now: it moves (the fur drawn,
+// its dynamics on) and the model stood still through the frame.
+bool hairMayBeLaid(const FurviewSession& session) {
+  const FurObject& object = *session.viewer->scene.object;
+  return session.viewer->scene.flags.renderFur && object.dynamic && hairMayFallAsleep(*object.furMesh);
+}
 
-bool layHairToSleep(FurviewSession& session) {
-  if (session.hairSleep.asleep || session.restSettle.stillFrames < kSettledFrameRun) return false;
+// The hair laid at its rest (the step's, welded where the model repeats a
+// position; the solver's where it settled) and asleep from now.
+void sleepAtRest(FurviewSession& session) {
   FurObject& object = *session.viewer->scene.object;
-  FurMesh& mesh = *object.furMesh;
-  if (!session.viewer->scene.flags.renderFur || !object.dynamic || !hairMayFallAsleep(mesh)) return false;
   // The step's own approach ends wherever its rounding leaves it; the
   // solver's balance has no closed form and stays where it settled.
   if (session.solver == nullptr) settleWeldedHair(*object.hairDynamics, session.weld, session.weldNormals);
-  rememberHairDirections(session.restSettle, mesh);
-  fallAsleep(session.hairSleep, mesh, *object.hairDynamics, hairDriverNumbers(session));
+  rememberHairDirections(session.restSettle, *object.furMesh);
+  fallAsleep(session.hairSleep, *object.furMesh, *object.hairDynamics, hairDriverNumbers(session));
+}
+
+}  // namespace
+
+bool screenshotLaysHairAtRest(const FurviewSession& session) {
+  if (!session.screenshot || session.screenshot->taken || session.screenshot->frames) return false;
+  if (session.solver != nullptr) return false;
+  const std::optional<AnimationPlayback>& playback = session.playback;
+  return !playback || !playback->playing || playback->speed == 0.0;
+}
+
+bool layHairToSleep(FurviewSession& session) {
+  if (session.hairSleep.asleep || session.restSettle.stillFrames < kSettledFrameRun) return false;
+  if (!hairMayBeLaid(session)) return false;
+  sleepAtRest(session);
   return true;
 }
 
@@ -82,6 +101,12 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   FurObject& object = *viewer.scene.object;
   followSessionGroom(session);
   if (sleepsOn(session.hairSleep, *object.furMesh, *object.hairDynamics, hairDriverNumbers(session))) return;
+  // A still model's screenshot needs only where the hair comes to rest:
+  // it is laid there at once instead of stepped until it settles.
+  if (screenshotLaysHairAtRest(session) && hairMayBeLaid(session)) {
+    sleepAtRest(session);
+    return;
+  }
   if (session.solver == nullptr) {
     // As frameUpdate, with the hair of each repeated position stepped once.
     if (session.weld.empty() || !viewer.scene.flags.renderFur) {

@@ -168,15 +168,39 @@ void measureFrame(FurviewSession& session) {
   session.frameMilliseconds = session.frameMilliseconds == 0.0 ? ms : session.frameMilliseconds * 0.9 + ms * 0.1;
 }
 
-// Whether the screenshot is due after this frame's update. The wait for the
-// settled hair says how far it has come on standard error about once a
-// second, and gives up with a warning after kMaxSettleSeconds.
+// A still model's picture once its hair lies at rest: what it still waits
+// for (a regrowth, the shells' first surface, their face lists, a frame
+// without change).
+StillPictureState stillPictureState(const FurviewSession& session) {
+  const FurObject& object = *session.viewer->scene.object;
+  StillPictureState state;
+  // Hair that does not move (the fur off, its dynamics off) lies as it is.
+  state.hairAtRest = session.hairSleep.asleep || !session.viewer->scene.flags.renderFur || !object.dynamic;
+  state.regrowing = session.growth != nullptr;
+  state.surfacePending = session.shellListsPending;
+  state.faceListsPending = !object.shellIndex.uploaded && object.shellIndex.pending.valid();
+  state.steadyFrames = session.screenshot->steadyFrames;
+  return state;
+}
+
+// Whether the screenshot is due after this frame's update. A still model's
+// hair has been laid at its rest: the picture comes once the fur is fully
+// there. Else the wait for the settled hair says how far it has come on
+// standard error about once a second, and gives up with a warning after
+// kMaxSettleSeconds.
 bool screenshotDue(FurviewSession& session) {
   ScreenshotPlan& plan = *session.screenshot;
   const FurMesh& mesh = *session.viewer->scene.object->furMesh;
   const bool settled = observeHair(plan.settle, mesh);
   plan.settled = settled;
   if (plan.frames) return static_cast<int64_t>(session.viewer->framesDrawn) + 1 >= *plan.frames;
+  if (screenshotLaysHairAtRest(session)) {
+    const StillPictureState still = stillPictureState(session);
+    if (still.hairAtRest) {
+      plan.settled = plan.laidAtRest = true;
+      return stillPictureReady(still);
+    }
+  }
   // A looping clip keeps the hair moving: the picture comes once it has
   // played through.
   if (session.playback) {
@@ -368,6 +392,10 @@ void runSessionFrame(FurviewSession& session) {
   const bool regrown = takeFinishedGrowth(session);
   const PanelOutcome panel = buildPanel(session);
   session.quietFrames = panel.tookInput ? 0 : session.quietFrames + 1;
+  if (screenshotPending(session)) {
+    ScreenshotPlan& plan = *session.screenshot;
+    plan.steadyFrames = panel.viewerInput || panel.changed || regrown ? 0 : plan.steadyFrames + 1;
+  }
 
   RestInputs rest;
   rest.viewerInput = panel.viewerInput;

@@ -43,6 +43,11 @@ struct ScreenshotPlan {
   bool written = false;
   uint64_t frame = 0;    // the frame it was taken in, counted from 1
   bool settled = false;  // the hair had settled then
+  // A still model's hair is laid at its rest instead of stepped until it
+  // settles (screenshotLaysHairAtRest): the picture was taken so, and the
+  // frames in a row in which nothing it shows changed.
+  bool laidAtRest = false;
+  int32_t steadyFrames = 0;
   // The wait for the settled hair: when it started, when it last said how
   // far it has come (seconds into it; negative: not yet).
   std::optional<std::chrono::steady_clock::time_point> waitStart;
@@ -169,6 +174,12 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
 // The frame's hair step: the spring solver when it drives the hair, else
 // the viewer's own hair step, welded where the model repeats a position.
 void stepSessionHair(FurviewSession& session, Viewer& viewer);
+
+// Whether the screenshot still to be taken lays the hair at its rest at
+// once: no frame count asked for, no clip moving the model, and the hair
+// step driving it (the spring solver's balance has no closed form: its hair
+// is stepped until it settles).
+bool screenshotLaysHairAtRest(const FurviewSession& session);
 
 // After a live frame: hair that has settled on a still model is laid at its
 // exact rest and falls asleep (hairsleep.h). True when it did: the picture

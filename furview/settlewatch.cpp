@@ -42,6 +42,11 @@ SettleVerdict settleVerdict(const SettleWatch& watch, double secondsWaited) {
   return secondsWaited >= kMaxSettleSeconds ? SettleVerdict::gaveUp : SettleVerdict::waiting;
 }
 
+bool stillPictureReady(const StillPictureState& state) {
+  return state.hairAtRest && !state.regrowing && !state.surfacePending && !state.faceListsPending &&
+         state.steadyFrames >= kSteadyFramesBeforePicture;
+}
+
 namespace {
 
 std::string movementText(const SettleWatch& watch) {

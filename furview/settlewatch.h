@@ -1,6 +1,8 @@
 // When the hair has settled: the largest change of any hair direction from
 // one frame to the next stays below a small epsilon for a run of frames.
-// furview's --screenshot waits for it. Pure.
+// furview's --screenshot waits for it where the hair is stepped; on a still
+// model it lays the hair at its rest instead and waits only for what the
+// picture shows to be there. Pure.
 #pragma once
 
 #include <cmath>
@@ -34,6 +36,25 @@ struct SettleWatch {
 };
 
 enum class SettleVerdict { waiting, settled, gaveUp };
+
+// Frames in a row in which nothing the picture shows changed before a still
+// model's screenshot is taken: a change (the panel placed anew, a regrowth
+// taken) shows in its own frame, and the panel's layout may settle a frame
+// later.
+inline constexpr int32_t kSteadyFramesBeforePicture = 2;
+
+// What a still model's screenshot waits for once its hair lies at rest.
+struct StillPictureState {
+  bool hairAtRest = false;         // laid at its rest (or the hair does not move)
+  bool regrowing = false;          // a regrowth runs on the worker
+  bool surfacePending = false;     // the shells' first surface is still to be chosen
+  bool faceListsPending = false;   // the shell face lists are still being built
+  int32_t steadyFrames = 0;        // frames in a row without a change, this one included
+};
+
+// Whether the picture of a still model may be taken after this frame: the
+// hair at rest and the fur fully there.
+bool stillPictureReady(const StillPictureState& state);
 
 // Where the wait stands after secondsWaited.
 SettleVerdict settleVerdict(const SettleWatch& watch, double secondsWaited);

@@ -701,14 +701,19 @@ TEST(FurviewFramingLive, WithoutThePanelTheProgramsViewZoomsAndTheFrameKeyFitsTh
 
 // ---- The screenshot's wait for the settled hair ----
 
-// Frames slowed to 1.5 s leave the hair far from settled after the wait's
-// 60 s: the run says how far it has come about once a second, then takes
-// the picture with a warning.
+// The spring solver's hair is stepped until it settles (a still model's
+// hair step is laid at its rest at once instead). Frames slowed to 1.5 s
+// leave it far from settled after the wait's 60 s: the run says how far it
+// has come about once a second, then takes the picture with a warning.
 TEST(FurviewScreenshotWait, SaysHowFarItHasComeAndGivesUpAtItsLimit) {
   TempFolder folder("furview-wait");
   const std::string shot = inFolder(folder, "waited.png");
+  FurPreset settings = furdogSettings();
+  settings.dynamics.hairDriver = HairDriver::springSolver;
+  const std::string file = writeSettings(folder, "solver.toml", settings);
   const auto started = std::chrono::steady_clock::now();
-  const ProgramRun run = runFurview({shippedDog(), "--no-panel", "--frame-delay", "1500", "--screenshot", shot});
+  const ProgramRun run = runFurview(
+      {shippedDog(), "--settings", file, "--no-panel", "--frame-delay", "1500", "--screenshot", shot});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find(shot + "\n"), std::string::npos) << "the path is printed: " << run.out;

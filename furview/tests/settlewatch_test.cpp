@@ -1,6 +1,9 @@
 // The screenshot's wait for the settled hair: what it measures, when it ends
-// (settled, or given up after the time limit), and what it says meanwhile.
+// (settled, or given up after the time limit), and what it says meanwhile;
+// and what a still model's picture, its hair laid at rest, waits for.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "furmesh/furmesh.h"
 #include "furview/settlewatch.h"
@@ -99,5 +102,43 @@ TEST(SettleProgress, TheWarningWhenTheWaitGivesUp) {
             "furview: warning: the hair has not settled after 60 s (900 frames, moves 2.0e-05 per frame): taking the "
             "picture now\n");
 }
+
+// A still model's picture: taken once the hair lies at rest and the fur is
+// fully there, after a run of frames without change; anything pending holds it.
+struct StillPictureCase {
+  const char* name;
+  StillPictureState state;
+  bool ready;
+};
+
+StillPictureState readyState() {
+  StillPictureState state;
+  state.hairAtRest = true;
+  state.steadyFrames = kSteadyFramesBeforePicture;
+  return state;
+}
+
+StillPictureState readyBut(const std::function<void(StillPictureState&)>& change) {
+  StillPictureState state = readyState();
+  change(state);
+  return state;
+}
+
+class StillPictureOf : public ::testing::TestWithParam<StillPictureCase> {};
+
+TEST_P(StillPictureOf, WaitsForTheHairAndTheFur) { EXPECT_EQ(stillPictureReady(GetParam().state), GetParam().ready); }
+
+const StillPictureCase kStillPictures[] = {
+    {"Ready", readyState(), true},
+    {"LongSteady", readyBut([](StillPictureState& s) { s.steadyFrames = 50; }), true},
+    {"HairNotLaid", readyBut([](StillPictureState& s) { s.hairAtRest = false; }), false},
+    {"Regrowing", readyBut([](StillPictureState& s) { s.regrowing = true; }), false},
+    {"FirstSurfacePending", readyBut([](StillPictureState& s) { s.surfacePending = true; }), false},
+    {"FaceListsPending", readyBut([](StillPictureState& s) { s.faceListsPending = true; }), false},
+    {"JustChanged", readyBut([](StillPictureState& s) { s.steadyFrames = kSteadyFramesBeforePicture - 1; }), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, StillPictureOf, ::testing::ValuesIn(kStillPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
