@@ -90,8 +90,8 @@ BandEnergies bandEnergies(const std::vector<uint8_t>& rgba, int width, int heigh
   // Parseval: a tile's variance is the spectrum's energy over N^4.
   const double scale = 1.0 / (static_cast<double>(kN) * kN * kN * kN);
   const int needed = static_cast<int>(std::ceil(kBandTileCover * kN * kN));
-  for (int ty = 0; ty + kN <= height; ty += kN) {
-    for (int tx = 0; tx + kN <= width; tx += kN) {
+  for (int ty = 0; ty + kN <= height; ty += kBandTileStep) {
+    for (int tx = 0; tx + kN <= width; tx += kBandTileStep) {
       int inside = 0;
       double sum = 0.0;
       for (int y = 0; y < kN; ++y) {

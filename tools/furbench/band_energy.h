@@ -1,7 +1,7 @@
 // The texture of the fur region by octave of wavelength: the picture's
-// luminance cut into 48-pixel tiles that lie mostly in the region, each
-// tile's spectrum (Hann-windowed, its mean taken away) summed into octaves
-// of wavelength from 2 to 50 pixels. Two pictures measured over one region
+// luminance cut into 48-pixel tiles, half overlapping, that lie mostly in
+// the region, each tile's spectrum (Hann-windowed, its mean taken away)
+// summed into octaves of wavelength from 2 to 50 pixels. Two pictures measured over one region
 // compare band by band, so a coarser or streakier fur shows as energy moved
 // between octaves even where its area and mean colour agree. Pure: no GL.
 #pragma once
@@ -11,6 +11,9 @@
 #include <vector>
 
 inline constexpr int kBandTileSize = 48;
+// Tiles overlap by half (Welch's way): the windows' edges, which weigh
+// little, are seen again in the middle of the next tile.
+inline constexpr int kBandTileStep = kBandTileSize / 2;
 // A tile counts when at least this share of its pixels is in the region;
 // the rest of it takes the mean of the region's pixels there.
 inline constexpr double kBandTileCover = 0.75;

@@ -58,7 +58,7 @@ TEST_P(Stripes, PutTheirEnergyInTheirOctave) {
     return 128.0 + 100.0 * std::sin(2.0 * M_PI * (cx * x + cy * y) / c.wavelength);
   });
   const BandEnergies bands = bandEnergies(picture, kWidth, kHeight, everywhere(kWidth, kHeight));
-  EXPECT_EQ(bands.tiles, 8);
+  EXPECT_EQ(bands.tiles, 21);  // 7 x 3, half overlapping
   const double total = std::accumulate(bands.energy.begin(), bands.energy.end(), 0.0);
   ASSERT_GT(total, 0.0);
   for (int b = 0; b < kOctaveCount; ++b) {
@@ -85,7 +85,7 @@ TEST(BandComparison, APictureAgainstItselfIsWithin) {
   const BandEnergies bands = bandEnergies(picture, kWidth, kHeight, region);
   const BandComparison same = compareBands(bands, bands);
   EXPECT_TRUE(same.withinLimits);
-  EXPECT_EQ(same.tiles, 8);
+  EXPECT_EQ(same.tiles, 21);
   for (double ratio : same.ratio) EXPECT_DOUBLE_EQ(ratio, 1.0);
 }
 
@@ -118,7 +118,9 @@ TEST(BandEnergies, OnlyTilesMostlyInTheRegionCount) {
   }
   const BandEnergies bands = bandEnergies(picture, kWidth, kHeight, region);
   const BandEnergies other = bandEnergies(painted, kWidth, kHeight, region);
-  EXPECT_EQ(bands.tiles, 4);
+  // Tiles starting at columns 0, 24 and 48 (the one at 72 has 33 of its 48
+  // columns in the region), on rows 0, 24 and 48.
+  EXPECT_EQ(bands.tiles, 9);
   for (int b = 0; b < kOctaveCount; ++b) EXPECT_DOUBLE_EQ(bands.energy[b], other.energy[b]) << "band " << b;
 }
 
