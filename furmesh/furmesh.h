@@ -80,6 +80,11 @@ struct FurMesh {
   // the face of faces each was made from.
   std::vector<FurFace> shellFaces;
   std::vector<uint32_t> shellFaceSources;
+  // The side (model units, as the texture coordinates) of the patches the
+  // shell texture is laid anew in over the shell surface, so its strands
+  // are cut where the faces' would be: the square of the faces' mean area.
+  // 0 without a shell surface of its own.
+  float shellPatchSize = 0.0f;
   // furview's groom as the shells and the hair step see it, per vertex;
   // empty (the programs): every hair of length 1 at full density, resting
   // along its normal. Length scales the shell spacing, density is the share

@@ -20,6 +20,23 @@ uint32_t leaderOf(const PositionWeld& weld, uint32_t vertex) {
   return weld.leader.empty() ? vertex : weld.leader[vertex];
 }
 
+// Every face shows its own piece of the strand texture (its layout starts
+// at its own offset), so a strand ends where it leaves its face: the pieces
+// are as large as the faces. The side of a square of the faces' mean area,
+// each face weighed by its area (as the window sees the fur: large faces
+// cover more of it).
+float meanFacePatch(const std::vector<FurFace>& faces) {
+  double area = 0.0, squares = 0.0;
+  for (const FurFace& face : faces) {
+    if (!face.furred) continue;
+    const double a = 0.5 * length(cross(face.corners[1]->position - face.corners[0]->position,
+                                        face.corners[2]->position - face.corners[0]->position));
+    area += a;
+    squares += a * a;
+  }
+  return area > 0.0 ? static_cast<float>(std::sqrt(squares / area)) : 0.0f;
+}
+
 constexpr uint32_t kNotInRun = std::numeric_limits<uint32_t>::max();
 
 // One run: its faces' welded positions numbered locally, simplified, and
@@ -119,11 +136,13 @@ void setShellFaces(FurMesh& mesh, const SurfaceSimplification& simplification, R
     face.facetNormal = l > 0.0f ? n * (1.0f / l) : source.facetNormal;
   }
   computeFaceListTexCoords(mesh.shellFaces, mesh.texMode, random);
+  mesh.shellPatchSize = meanFacePatch(mesh.faces);
 }
 
 void clearShellFaces(FurMesh& mesh) {
   mesh.shellFaces.clear();
   mesh.shellFaceSources.clear();
+  mesh.shellPatchSize = 0.0f;
 }
 
 void refreshShellFaceFlags(FurMesh& mesh) {

@@ -7,6 +7,7 @@
 #include "furmesh/simplify.h"
 #include "furview/session.h"
 #include "furview/shelldetail.h"
+#include "render/furobject.h"
 
 std::string setShellDetail(FurObject& object, size_t target) {
   FurMesh& mesh = *object.furMesh;
@@ -20,6 +21,11 @@ std::string setShellDetail(FurObject& object, size_t target) {
     // Its own sequence: the strand growth's stays as the programs draw it.
     RandomSource layout;
     setShellFaces(mesh, simplified, layout);
+    // Only furview's programs lay the texture in patches.
+    if (!mesh.shellFaces.empty() && !object.groomShading) {
+      object.groomShading = true;
+      if (object.shellSet) initCgPrograms(object);
+    }
   }
   buildShellCulling(object);
   return warning;

@@ -3,6 +3,7 @@
 // here.
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "furmesh/furmesh.h"
 #include "render/furgeometry.h"
@@ -56,16 +57,20 @@ ShellFaceIndexData buildFromTexCoords(std::vector<uint32_t> furredFaces, const s
 
 // The furred faces and their texture coordinates, copied, so the build
 // does not read the mesh while the frame moves it.
+// Faces whose texture is laid anew in patches (a shell surface of its own)
+// may read any texel: their coordinates are given as not a number, which
+// no footprint bounds.
 void furredTexCoords(const FurMesh& mesh, std::vector<uint32_t>& furredFaces, std::vector<FaceTexCoords>& texCoords) {
   const std::vector<FurFace>& faces = shellSurfaceFaces(mesh);
+  const bool patched = !mesh.shellFaces.empty() && mesh.shellPatchSize > 0.0f;
   for (size_t f = 0; f < faces.size(); ++f) {
     const FurFace& face = faces[f];
     if (!face.furred) continue;
     furredFaces.push_back(static_cast<uint32_t>(f));
     FaceTexCoords& st = texCoords.emplace_back();
     for (int corner = 0; corner < 3; ++corner) {
-      st.st[corner][0] = face.texCoords[corner][0];
-      st.st[corner][1] = face.texCoords[corner][1];
+      st.st[corner][0] = patched ? std::numeric_limits<float>::quiet_NaN() : face.texCoords[corner][0];
+      st.st[corner][1] = patched ? std::numeric_limits<float>::quiet_NaN() : face.texCoords[corner][1];
     }
   }
 }

@@ -34,8 +34,9 @@ struct FurObject {
   // Every stride-th shell is drawn, down from the outermost (furview's
   // shells by screen size); the programs draw every one.
   int shellStride = 1;
-  // The programs are (to be) made for a groomed mesh (furview): they thin
-  // the strands by the groom's density.
+  // The programs are (to be) made for furview's meshes (groomed, or with a
+  // shell surface of their own): they thin the strands by the groom's
+  // density and lay the shell texture in patches over a shell surface.
   bool groomShading = false;
   FurGeometry geometry;  // the per-frame vertex data of the skin and the shells
   // The mesh's pictures as textures, made when the skin first draws them

@@ -28,6 +28,7 @@ void FurPrograms::swap(FurPrograms& other) noexcept {
   std::swap(shadowParam, other.shadowParam);
   std::swap(shellNumParam, other.shellNumParam);
   std::swap(offsetParam, other.offsetParam);
+  std::swap(strandPatchParam, other.strandPatchParam);
 }
 
 FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing,
@@ -62,6 +63,7 @@ FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath
   p.shadowParam = findShadeParam(p.fragmentProgram, "shadow");
   p.shellNumParam = findShadeParam(p.vertexProgram, "shellNum");
   p.offsetParam = findShadeParam(p.vertexProgram, "offset");
+  p.strandPatchParam = findShadeParam(p.fragmentProgram, "strandPatch");
 
   setShadeParam1f(p.offsetParam, shellSpacing);
   FurProgramsMade made;

@@ -24,6 +24,7 @@ struct FurPrograms {
   ShadeParam* shadowParam = nullptr;
   ShadeParam* shellNumParam = nullptr;
   ShadeParam* offsetParam = nullptr;
+  ShadeParam* strandPatchParam = nullptr;  // groomed programs only
 
   FurPrograms() = default;
   // Moving leaves the source empty, so no copy of a handle outlives its
@@ -52,6 +53,7 @@ struct FurProgramsMade {
 // up their parameters and sets the shells' offset to shellSpacing. Needs
 // the GL context current. groomed compiles them with FUR_GROOM defined:
 // the programs then thin the strands by the density each shell corner
-// carries in its colour's alpha (furview's groom).
+// carries in its colour's alpha (furview's groom) and lay the shell texture
+// in patches of strandPatch (0: not) over a shell surface of its own.
 FurProgramsMade makeFurPrograms(const char* vertexPath, const char* fragmentPath, float shellSpacing,
                                 bool groomed = false);

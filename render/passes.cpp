@@ -111,6 +111,7 @@ void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry
   bindShadeProgram(programs.vertexProgram);
   enableShadeProfile(programs.context.get(), programs.fragmentProfile);
   bindShadeProgram(programs.fragmentProgram);
+  setShadeParam1f(programs.strandPatchParam, object.furMesh->shellPatchSize);
   // With a stride the outermost shell stays: the fur keeps its length.
   const int stride = std::max(1, object.shellStride);
   const int start = end - 1 - (end - 1 - first) / stride * stride;

@@ -14,6 +14,7 @@ packages=(
   libgl1-mesa-dri mesa-utils
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   libassimp-dev assimp-testmodels
+  libfftw3-dev
 )
 
 missing=()

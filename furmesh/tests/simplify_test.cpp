@@ -273,6 +273,31 @@ TEST(ShellFaces, TakeTheirSourcesLooksAndTheirOwnLayout) {
   EXPECT_EQ(&shellSurfaceFaces(mesh), &mesh.faces);
 }
 
+// The shell texture's patches are as large as the furred faces, each face
+// weighed by its area; without a shell surface there are none.
+TEST(ShellFaces, LayTheTextureInPatchesAsLargeAsTheFurredFaces) {
+  FurMesh mesh;
+  makeGrid(mesh, 8, true);
+  // Flat, the right half stretched three times along x: its faces have
+  // three times the left's area a = 1 / 128.
+  for (FurVertex& v : mesh.vertices) {
+    v.position.z = 0.0f;
+    if (v.position.x > 0.5f) v.position.x = 0.5f + 3.0f * (v.position.x - 0.5f);
+  }
+  const double a = 1.0 / 128.0;
+  const SurfaceSimplification s = simplifySurface(mesh, weldPositions(mesh), mesh.faces.size() / 4);
+  ASSERT_TRUE(s.problem.empty()) << s.problem;
+  RandomSource random;
+  setShellFaces(mesh, s, random);
+  // As many faces of a as of 3a: (a^2 + 9a^2) / (a + 3a) = 2.5a.
+  EXPECT_NEAR(mesh.shellPatchSize, std::sqrt(2.5 * a), 1e-5);
+  for (FurFace& f : mesh.faces) f.furred = f.groupIndex == 0;
+  setShellFaces(mesh, s, random);
+  EXPECT_NEAR(mesh.shellPatchSize, std::sqrt(a), 1e-5);
+  clearShellFaces(mesh);
+  EXPECT_EQ(mesh.shellPatchSize, 0.0f);
+}
+
 TEST(ShellFaces, AProblemLeavesTheFullSurface) {
   FurMesh mesh;
   makeGrid(mesh, 4, false);
@@ -282,6 +307,7 @@ TEST(ShellFaces, AProblemLeavesTheFullSurface) {
   setShellFaces(mesh, s, random);
   EXPECT_TRUE(mesh.shellFaces.empty());
   EXPECT_EQ(&shellSurfaceFaces(mesh), &mesh.faces);
+  EXPECT_EQ(mesh.shellPatchSize, 0.0f);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "furview/session.h"
 #include "furview/tests/runtime_session_test.h"
 #include "furview/shelldetail.h"
+#include "render/furgeometry.h"
+#include "render/furobject.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -120,6 +122,34 @@ TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
   EXPECT_EQ(session->shellTarget, smallTarget);
   EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(smallFaces), 0.05 * smallFaces);
   EXPECT_TRUE(session->shellDetailWarning.empty());
+}
+
+// Over a shell surface of its own the texture is laid in patches as large
+// as the model's faces: the programs that do it are made, and every face
+// may then read any texel, so each shell's list keeps every face while the
+// shell has strands. Every face again takes the patches away.
+TEST_F(ShellDetailScene, AShellSurfaceLaysTheTextureInPatches) {
+  session = startBall(folder, 240, 110, false);
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(resizeTestWindow(256, 256));
+  placeSessionView(*session);
+  FurObject& object = *session->viewer->scene.object;
+  const FurMesh& mesh = *object.furMesh;
+  ASSERT_FALSE(mesh.shellFaces.empty());
+  // The ball's faces: about 4 pi / 52,320 of area each.
+  EXPECT_NEAR(mesh.shellPatchSize, std::sqrt(4.0 * M_PI / static_cast<double>(faces())), 0.2 * mesh.shellPatchSize);
+  EXPECT_TRUE(object.groomShading);
+  EXPECT_NE(object.programs.strandPatchParam, nullptr);
+  const ShellFaceIndexData lists = buildShellFaceIndexData(mesh, *object.shellSet);
+  ASSERT_EQ(lists.furredFaces.size(), shellFaces());
+  EXPECT_EQ(lists.count[1], shellFaces());
+
+  setShellDetail(object, 0);
+  EXPECT_EQ(mesh.shellPatchSize, 0.0f);
+  const ShellFaceIndexData every = buildShellFaceIndexData(mesh, *object.shellSet);
+  ASSERT_EQ(every.furredFaces.size(), faces());
+  // Small faces with their own footprints: some show nothing on the top shell.
+  EXPECT_LT(every.count.back(), faces());
 }
 
 TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {

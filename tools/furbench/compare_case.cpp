@@ -23,6 +23,7 @@
 #include "furview/startsettings.h"
 #include "image/pngfile.h"
 #include "presets/presets.h"
+#include "tools/furbench/band_energy.h"
 #include "tools/furbench/bench_frames.h"
 #include "tools/furbench/furview_eye.h"
 #include "tools/furbench/input_script.h"
@@ -186,6 +187,9 @@ bool writeSideBySide(const std::string& path, const std::vector<uint8_t>& left, 
 // One look model: settled, drawn without the model, with every face and with
 // the automatic detail; the figures printed. False when beyond the limits.
 bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
+  // Each model grows its strands from the sequence's start, as furview's
+  // first scene does: its pictures do not hang on what ran before.
+  sharedRandom() = RandomSource{};
   std::unique_ptr<FurviewSession> session = startModelSession(modelPath, BenchEye::furview);
   Viewer& viewer = *session->viewer;
   FurObject& object = *viewer.scene.object;
@@ -207,6 +211,11 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   const LookFigures fullLook = lookFigures(bare, full);
   const LookFigures automaticLook = lookFigures(bare, automatic);
   const LookDiff diff = compareLooks(fullLook, automaticLook);
+  // The texture over the pixels both pictures cover.
+  const std::vector<uint8_t> region = furRegion(bare, {full, automatic});
+  const BandComparison bands = compareBands(bandEnergies(full, kWindowWidth, kWindowHeight, region),
+                                            bandEnergies(automatic, kWindowWidth, kWindowHeight, region));
+  const bool within = diff.withinLimits && bands.withinLimits;
   const std::string picturePath = pictureFolder + "/look-" + name + ".png";
   const bool written = writeSideBySide(picturePath, full, automatic);
   std::printf("look %s: %zu faces, automatic shells over %zu%s; hair %s\n", name.c_str(),
@@ -215,16 +224,54 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   std::printf("   covered %llu px (full) vs %llu px (automatic): %.2f %% apart (limit %.0f %%)\n",
               static_cast<unsigned long long>(fullLook.covered), static_cast<unsigned long long>(automaticLook.covered),
               diff.areaPercent, kLookAreaLimitPercent);
-  std::printf("   mean colour %.1f %.1f %.1f vs %.1f %.1f %.1f: %.2f steps apart (limit %.0f)%s\n",
+  std::printf("   mean colour %.1f %.1f %.1f vs %.1f %.1f %.1f: %.2f steps apart (limit %.0f)\n",
               fullLook.meanColour[0], fullLook.meanColour[1], fullLook.meanColour[2], automaticLook.meanColour[0],
-              automaticLook.meanColour[1], automaticLook.meanColour[2], diff.colourSteps, kLookColourLimitSteps,
-              diff.withinLimits ? "" : "  BEYOND THE LIMITS");
+              automaticLook.meanColour[1], automaticLook.meanColour[2], diff.colourSteps, kLookColourLimitSteps);
+  std::printf("   texture energy automatic / full over %d tiles of %d px, by wavelength (limits %.2f to %.2f):\n   ",
+              bands.tiles, kBandTileSize, kBandRatioLow, kBandRatioHigh);
+  std::string bandFields;
+  for (int b = 0; b < kOctaveCount; ++b) {
+    std::printf(" %g-%g px %.2f", kOctaves[b].shortest, kOctaves[b].longest, bands.ratio[b]);
+    bandFields += " band" + std::to_string(b) + "=" + std::to_string(bands.ratio[b]);
+  }
+  std::printf("%s\n", within ? "" : "  BEYOND THE LIMITS");
   std::printf("   full | automatic: %s%s\n", picturePath.c_str(), written ? "" : " (could not be written)");
-  std::printf("RESULT look=%s faces=%zu shell_faces=%zu area_percent=%.3f colour_steps=%.3f within=%d\n",
-              name.c_str(), object.furMesh->faces.size(), shellFaces, diff.areaPercent, diff.colourSteps,
-              diff.withinLimits ? 1 : 0);
+  std::printf("RESULT look=%s faces=%zu shell_faces=%zu area_percent=%.3f colour_steps=%.3f tiles=%d%s within=%d\n",
+              name.c_str(), object.furMesh->faces.size(), shellFaces, diff.areaPercent, diff.colourSteps, bands.tiles,
+              bandFields.c_str(), within ? 1 : 0);
   std::fflush(stdout);
-  return diff.withinLimits;
+  return within;
+}
+
+// The frames of the model against the program in both views.
+void compareFrames(Viewer& program, const CompareOptions& options) {
+  std::printf("\n== furbench comparison, 1000 x 500, %d rounds x %d frames each, interleaved\n", options.rounds,
+              kScriptFrames);
+  // Like the programs see their model: the model at their eye, its
+  // automatic detail for that view, against the program itself.
+  std::unique_ptr<FurviewSession> model = startModelSession(options.modelPath, BenchEye::programs);
+  {
+    Contender base{options.program->name, &program, nullptr, BenchEye::programs};
+    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::programs};
+    compareFrameTimes("at the programs' eye: the model against the program", "programs_eye", base, big, options.rounds);
+  }
+  // Like furview shows them: the program's model and the model each fitted
+  // beside the panel, both with furview's defaults. The program's model
+  // grows its strands from the sequence's start, as furview's first scene
+  // does.
+  sharedRandom() = RandomSource{};
+  std::unique_ptr<FurviewSession> own = startModelSession(options.programModelPath, BenchEye::furview);
+  {
+    Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
+                   BenchEye::furview};
+    placeFurviewEye(*model);
+    finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
+    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
+    compareFrameTimes("in furview's first view (fitted beside the panel): the model against the program's model",
+                      "furview_view", base, big, options.rounds);
+  }
+  own.reset();
+  model.reset();
 }
 
 }  // namespace
@@ -238,36 +285,7 @@ int runComparison(int argc, char** argv, const CompareOptions& options) {
   const double waitStart = nowMs();
   while (program.framesDrawn == 0 && nowMs() - waitStart < 5000) glutMainLoopEvent();
   finishShellFaceIndex(program.scene.object->shellIndex, true);
-  std::printf("\n== furbench comparison, 1000 x 500, %d rounds x %d frames each, interleaved\n", options.rounds,
-              kScriptFrames);
-
-  // Like the programs see their model: the model at their eye, its
-  // automatic detail for that view, against the program itself.
-  std::unique_ptr<FurviewSession> model = startModelSession(options.modelPath, BenchEye::programs);
-  {
-    Contender base{options.program->name, &program, nullptr, BenchEye::programs};
-    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::programs};
-    compareFrameTimes("at the programs' eye: the model against the program", "programs_eye", base, big, options.rounds);
-  }
-  // Like furview shows them: the program's model and the model each fitted
-  // beside the panel, both with furview's defaults. The program's model grows its strands from the sequence's start, as
-  // furview's first scene does; the sequence is put back after, so the look
-  // models grow the fur they grow without this view.
-  const RandomSource sequence = sharedRandom();
-  sharedRandom() = RandomSource{};
-  std::unique_ptr<FurviewSession> own = startModelSession(options.programModelPath, BenchEye::furview);
-  sharedRandom() = sequence;
-  {
-    Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
-                   BenchEye::furview};
-    placeFurviewEye(*model);
-    finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
-    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
-    compareFrameTimes("in furview's first view (fitted beside the panel): the model against the program's model",
-                      "furview_view", base, big, options.rounds);
-  }
-  own.reset();
-  model.reset();
+  if (!options.lookOnly) compareFrames(program, options);
 
   int beyond = 0;
   for (const std::string& look : options.lookModels) beyond += checkLook(look, options.pictureFolder) ? 0 : 1;

@@ -17,6 +17,7 @@ struct CompareOptions {
   std::vector<std::string> lookModels;  // models for the look check (absolute)
   std::string pictureFolder;            // where the side-by-side pictures go
   int rounds = 3;
+  bool lookOnly = false;                // the look check alone: no frames timed
 };
 
 // Runs the comparison in this process; returns the exit status (1 when a

@@ -3,7 +3,7 @@
 //
 //   furbench [--preset NAME | --scale | --model PATH [--settings FILE.toml] [--animation CLIP]
 //             | --tube VERTICES] [--rounds N] [--slices N --stacks N] [--runtime DIR]
-//   furbench --compare-preset NAME [--model PATH.obj] [--look-model PATH.obj]...
+//   furbench --compare-preset NAME [--model PATH.obj] [--look-model PATH.obj]... [--look-only]
 //
 // Needs a display: run it as  tools/with-display.sh <build>/runtime/furbench
 #include <getopt.h>
@@ -55,9 +55,10 @@ void usage() {
       "                  programs' eye against the program, then the model and the\n"
       "                  program's model both in furview's first view; and the look\n"
       "                  check of the automatic detail against every face on the model,\n"
-      "                  a generated 70,144-triangle ball, the program's model and each\n"
-      "                  --look-model; the pictures (full | automatic) go to the folder\n"
-      "                  furbench started in\n"
+      "                  a generated 70,144-triangle ball, the program's model, a generated\n"
+      "                  ball with thin legs and each --look-model; the pictures (full |\n"
+      "                  automatic) go to the folder furbench started in\n"
+      "  --look-only     with --compare-preset: the look check alone, no frames timed\n"
       "  --first-frame-only  stop after the start-up report\n"
       "Run with a display, e.g. tools/with-display.sh build/runtime/furbench\n",
       names.c_str(), names.c_str(), furdogDeliverable.name);
@@ -140,13 +141,17 @@ std::string writeBallModel(const std::string& folder, int slices, int stacks) {
 }
 
 // The comparison: the two first frames in processes of their own, then the
-// frames and the look checks here.
+// frames and the look checks here (the look checks alone with lookOnly).
 int compare(int argc, char** argv, CompareOptions options, const std::string& scratch) {
   if (options.modelPath.empty()) options.modelPath = writeBallModel(scratch, 640, 159);
   options.programModelPath = absolute(viewerConfig(*options.program).modelPath);
-  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138), options.programModelPath};
+  const std::string legged = scratch + "/legged";
+  std::filesystem::create_directories(legged);
+  std::vector<std::string> looks{options.modelPath, writeBallModel(scratch, 256, 138), options.programModelPath,
+                                 writeLeggedBall(legged).objPath};
   looks.insert(looks.end(), options.lookModels.begin(), options.lookModels.end());
   options.lookModels = looks;
+  if (options.lookOnly) return runComparison(argc, argv, options);
   const double programFirst =
       reportedFirstFrame(runChildOutput({"--preset", options.program->name, "--first-frame-only"}));
   const double modelFirst = reportedFirstFrame(runChildOutput({"--model", options.modelPath, "--first-frame-only"}));
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> lookModels;
   std::optional<std::string> animation;
   long tubeVertices = 0;
-  bool scale = false, firstFrameOnly = false;
+  bool scale = false, firstFrameOnly = false, lookOnly = false;
   int rounds = 3, slices = 320, stacks = 160;
   static const option longOptions[] = {
       {"preset", required_argument, nullptr, 'p'}, {"model", required_argument, nullptr, 'm'},
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
       {"slices", required_argument, nullptr, 'x'}, {"stacks", required_argument, nullptr, 'y'},
       {"runtime", required_argument, nullptr, 'd'}, {"help", no_argument, nullptr, 'h'},
       {"compare-preset", required_argument, nullptr, 'c'}, {"look-model", required_argument, nullptr, 'l'},
-      {"first-frame-only", no_argument, nullptr, 'f'},
+      {"first-frame-only", no_argument, nullptr, 'f'}, {"look-only", no_argument, nullptr, 'k'},
       {nullptr, 0, nullptr, 0}};
   // GLUT gets the arguments after ours (none by default).
   int c;
@@ -195,6 +200,7 @@ int main(int argc, char** argv) {
       case 'c': comparePreset = optarg; break;
       case 'l': lookModels.push_back(absolute(optarg)); break;
       case 'f': firstFrameOnly = true; break;
+      case 'k': lookOnly = true; break;
       case 'h': usage(); return 0;
       default: usage(); return 2;
     }
@@ -275,6 +281,7 @@ int main(int argc, char** argv) {
     compareOptions.lookModels = lookModels;
     compareOptions.pictureFolder = startFolder;
     compareOptions.rounds = rounds;
+    compareOptions.lookOnly = lookOnly;
     char directory[] = "/tmp/furbench-XXXXXX";
     if (mkdtemp(directory) == nullptr) {
       std::fprintf(stderr, "furbench: cannot make a temporary folder\n");
