@@ -32,7 +32,9 @@ TEST_P(DrawnRateRun, CountsTheLiveFramesOnly) {
     if (frame.live) countLiveStart(rate, frame.at);
   }
   ASSERT_EQ(rate.framesPerSecond.has_value(), GetParam().figure.has_value());
-  if (GetParam().figure) EXPECT_NEAR(*rate.framesPerSecond, *GetParam().figure, 1e-9);
+  if (GetParam().figure) {
+    EXPECT_NEAR(*rate.framesPerSecond, *GetParam().figure, 1e-9);
+  }
 }
 
 // n live frames of `each` seconds from `from` on.

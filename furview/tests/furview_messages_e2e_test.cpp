@@ -94,14 +94,23 @@ RgbaPicture smallPicture(const TempFolder& folder, std::vector<std::string> args
   return picture;
 }
 
-// Pixels of two pictures of one scene that differ at all.
-int differingPixels(const RgbaPicture& a, const RgbaPicture& b) {
+// The overlay's first line (the frame rate, which may differ between runs)
+// lies in the top rows of a 240-row window.
+constexpr int kRateLineRows = 26;
+
+// Pixels of two pictures of one scene that differ at all, the rate line
+// left out.
+int changedPixels(const RgbaPicture& a, const RgbaPicture& b) {
   if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
-  int differing = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4) {
-    differing += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2];
+  int changed = 0;
+  for (int y = kRateLineRows; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const uint8_t* p = a.at(x, y);
+      const uint8_t* q = b.at(x, y);
+      changed += p[0] != q[0] || p[1] != q[1] || p[2] != q[2] ? 1 : 0;
+    }
   }
-  return differing;
+  return changed;
 }
 
 // Red and green halves: far from the dog's own skin and from the sky.
@@ -118,8 +127,8 @@ TEST(FurviewImageKinds, ABmpSkinShowsAsTheSamePictureInPngDoes) {
   const RgbaPicture plain = smallPicture(folder, {shippedDog()}, "plain.png", pngErr);
   savePicture(fromBmp, "furview-bmp-skin");
   EXPECT_EQ(bmpErr, "");
-  EXPECT_EQ(differingPixels(fromPng, fromBmp), 0);
-  EXPECT_GT(differingPixels(plain, fromBmp), 1000) << "the skin is the picture's, not the dog's own";
+  EXPECT_EQ(changedPixels(fromPng, fromBmp), 0);
+  EXPECT_GT(changedPixels(plain, fromBmp), 1000) << "the skin is the picture's, not the dog's own";
 }
 
 TEST(FurviewImageKinds, ABmpPictureBesideAModelShowsAsTheSamePictureInPngDoes) {
@@ -136,8 +145,8 @@ TEST(FurviewImageKinds, ABmpPictureBesideAModelShowsAsTheSamePictureInPngDoes) {
   const RgbaPicture without = smallPicture(folder, {missingModel}, "missing.png", missingErr);
   savePicture(fromBmp, "furview-bmp-texture");
   EXPECT_EQ(bmpErr, "") << "no warning: the picture was read";
-  EXPECT_EQ(differingPixels(fromPng, fromBmp), 0);
-  EXPECT_GT(differingPixels(without, fromBmp), 1000) << "the picture shows on the square";
+  EXPECT_EQ(changedPixels(fromPng, fromBmp), 0);
+  EXPECT_GT(changedPixels(without, fromBmp), 1000) << "the picture shows on the square";
   // A picture that is not there is named with the system's reason.
   EXPECT_NE(missingErr.find("furview: warning: " + missingModel +
                             ": texture none.bmp: cannot open file (No such file or directory)\n"),

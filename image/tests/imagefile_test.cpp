@@ -274,10 +274,10 @@ std::vector<uint8_t> hugePngHeader() {
   return png;
 }
 
-// A BMP cut off in the middle of its pixels.
-std::vector<uint8_t> truncatedBmp() {
-  std::vector<uint8_t> bmp = stbBmp(std::vector<uint8_t>(64 * 64 * 3, 77), 64, 64, 3);
-  bmp.resize(bmp.size() / 2);
+// A BMP whose header says 7 bits a pixel.
+std::vector<uint8_t> sevenBitBmp() {
+  std::vector<uint8_t> bmp = stbBmp(std::vector<uint8_t>(4 * 4 * 3, 77), 4, 4, 3);
+  bmp[28] = 7;
   return bmp;
 }
 
@@ -290,8 +290,9 @@ const BadImage kBadImages[] = {
     {"TextNamedPng", "notes.png", [] { return asBytes("just some text\n"); }, kUnknownKind},
     {"EmptyJpeg", "empty.jpg", [] { return std::vector<uint8_t>{}; }, kUnknownKind},
     {"BmpHeaderOnly", "head.bmp", [] { return asBytes("BM"); }, "cannot decode BMP header (unknown image type)"},
-    {"BmpCutInHalf", "cut.bmp", truncatedBmp, "cannot decode BMP (bad file)"},
-    {"GifSignatureOnly", "sig.gif", [] { return asBytes("GIF89a"); }, "cannot decode GIF header (unknown image type)"},
+    {"BmpOfSevenBitsAPixel", "seven.bmp", sevenBitBmp, "cannot decode BMP (invalid)"},
+    {"GifSignatureOnly", "sig.gif", [] { return asBytes("GIF89a"); },
+     "GIF image of 0 x 0 pixels is outside 1 to 16384 per side"},
     {"PngCutInHalf", "cut.png", truncatedPng, "cannot decode PNG (outofdata)"},
     {"PngSignatureOnly", "sig.png", [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}; },
      "cannot decode PNG header (unknown image type)"},
