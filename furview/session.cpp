@@ -163,14 +163,16 @@ double clockSeconds(Clock::time_point time) { return std::chrono::duration<doubl
 
 // The overlay's rate line, drawn over the scene (and over its kept picture
 // at rest) after the picture is kept: the kept picture holds no figure.
-void drawRateLine(const FurviewSession& session) {
-  drawOverlayRateLine(session.viewer->overlay, overlayRateText(session.rateShown).c_str());
+// Drawn once the frame knows whether it rests, it says so from the first
+// resting frame on.
+void drawRateLine(FurviewSession& session) {
+  drawOverlayRateLine(session.viewer->overlay, overlayRateText(currentFrameRate(session)).c_str());
 }
 
 // For testing: both texts as drawn, each time one of them changes.
 void logRateTexts(FurviewSession& session) {
-  const std::string line = "furview: frame rate: overlay \"" + overlayRateText(session.rateShown) + "\", panel \"" +
-                           panelRateText(session.rateShown) + "\"\n";
+  const std::string line = "furview: frame rate: overlay \"" + overlayRateText(currentFrameRate(session)) +
+                           "\", panel \"" + panelRateText(session.rateShown) + "\"\n";
   if (line == session.loggedRate) return;
   session.loggedRate = line;
   std::fputs(line.c_str(), stdout);
@@ -379,7 +381,8 @@ void runSessionFrame(FurviewSession& session) {
   const double frameSeconds = std::chrono::duration<double>(start - session.lastFrameStart).count();
   session.lastFrameStart = start;
   // The frame before, when live, ends now; this frame's overlay and panel
-  // say one figure.
+  // say one figure (the panel, built before the frame knows whether it
+  // rests, says the rest a frame later).
   countFrameEnd(session.drawnRate, clockSeconds(start));
   session.rateShown = currentFrameRate(session);
   const bool regrown = takeFinishedGrowth(session);
@@ -398,10 +401,12 @@ void runSessionFrame(FurviewSession& session) {
   if (rest.panelChanged || rest.regrowing) session.hairSleep = HairSleep{};
   const bool wasResting = session.rest.resting;
   const bool resting = decideSceneRest(session.rest, rest);
-  if (session.logRest && resting != wasResting) logRestChange(session, resting);
+  if (session.logRest && wasResting && !resting) logRestChange(session, false);
   if (!resting) countLiveStart(session.drawnRate, clockSeconds(start));
   if (resting) {
     drawRestingFrame(session);
+    // Said once the resting picture is up: what a test sees next is it.
+    if (session.logRest && !wasResting) logRestChange(session, true);
   } else {
     placeSessionView(session);
     paintGroom(session);
@@ -445,8 +450,9 @@ void runSessionLoop(FurviewSession& session) {
   session.viewer->overlay.callerDrawsRate = true;
   while (!over()) {
     // Resting with nothing queued, the panel done with the last input and
-    // the frame rate's line saying the rest: sleep until the window system
-    // has something, or ImGui's slow needs (a text cursor's blink) are due.
+    // its rate line saying what the overlay says: sleep until the window
+    // system has something, or ImGui's slow needs (a text cursor's blink)
+    // are due.
     if (loopMaySleep(session.rest, hasPendingInput(session.input), session.quietFrames) &&
         session.rateShown == currentFrameRate(session)) {
       const Clock::time_point before = Clock::now();

@@ -103,7 +103,7 @@ struct FurviewSession {
   // drawn live, and what this frame's overlay and panel say of it.
   std::chrono::steady_clock::time_point lastFrameStart;
   DrawnRate drawnRate;
-  FrameRateShown rateShown;
+  FrameRateShown rateShown;  // as the frame started: the panel's (built before the frame knows it rests)
   std::optional<ScreenshotPlan> screenshot;
   // The video being recorded, one frame per drawn frame; the loop ends when
   // it holds every frame.

@@ -36,6 +36,13 @@ double overlayFigure(const std::string& text) {
   return text.rfind("FPS:", 0) == 0 && text != "FPS: measuring" ? std::stod(text.substr(4)) : -1.0;
 }
 
+// Whether the last rate line says the rest in both places (the panel, built
+// before its frame knows it rests, says it a frame after the overlay).
+bool bothSayTheRest(const std::string& out) {
+  const std::vector<RateLine> lines = rateLines(out);
+  return !lines.empty() && lines.back().overlay == "Scene at rest" && lines.back().panel.rfind("Scene at rest", 0) == 0;
+}
+
 // Waits (draining the program's pipes) until ready() or the limit.
 template <typename Ready>
 bool waitUntil(RunningFurview& viewer, Ready ready) {
@@ -80,16 +87,12 @@ TEST(FurviewFrameRate, TheOverlayAndThePanelSayOneFigureAndTheRestIsSaidAsSuch) 
   movePointer(viewer, 990, 490);
 
   // The hair settles and the scene rests; the rest is said in both places.
-  ASSERT_TRUE(waitUntil(viewer, [&] {
-    const std::vector<RateLine> lines = rateLines(viewer.run.out);
-    return !lines.empty() && lines.back().overlay == "Scene at rest";
-  })) << viewer.run.out;
+  ASSERT_TRUE(waitUntil(viewer, [&] { return bothSayTheRest(viewer.run.out); })) << viewer.run.out;
   std::vector<RateLine> lines = rateLines(viewer.run.out);
   // The first frames show no figure: there is none yet.
   EXPECT_EQ(lines.front().overlay, "FPS: measuring");
   EXPECT_EQ(lines.front().panel, "Frame time: measuring");
   const size_t restAt = lines.size() - 1;
-  EXPECT_EQ(lines[restAt].panel.rfind("Scene at rest", 0), 0u) << lines[restAt].panel;
   const std::vector<double> before = checkLiveLines(lines, 0, restAt);
   ASSERT_FALSE(before.empty()) << "a figure while the hair settled\n" << viewer.run.out;
   const double slowest = *std::min_element(before.begin(), before.end());
@@ -103,7 +106,7 @@ TEST(FurviewFrameRate, TheOverlayAndThePanelSayOneFigureAndTheRestIsSaidAsSuch) 
   dragMouse(viewer.display, viewer.window, 1, 700, 250, 760, 250, 12, 100);
   movePointer(viewer, 990, 490);
   ASSERT_TRUE(waitUntil(viewer, [&] { return count(viewer.run.out, "the scene rests") > rests; })) << viewer.run.out;
-  ASSERT_TRUE(waitUntil(viewer, [&] { return rateLines(viewer.run.out).back().overlay == "Scene at rest"; }));
+  ASSERT_TRUE(waitUntil(viewer, [&] { return bothSayTheRest(viewer.run.out); })) << viewer.run.out;
   lines = rateLines(viewer.run.out);
   const std::vector<double> after = checkLiveLines(lines, restAt + 1, lines.size());
   EXPECT_FALSE(after.empty()) << "a figure while the dragged hair settled\n" << viewer.run.out;
