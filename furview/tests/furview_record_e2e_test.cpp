@@ -2,7 +2,8 @@
 // duration asked in each format; the turntable swings the fur and a scene
 // left alone comes to rest; the same arguments give the same frames; bad
 // command lines end with their message and status; a run stopped early
-// leaves a playable file of the frames so far.
+// leaves a playable file of the frames so far; a recording shows the scene
+// without the panel unless --with-panel asks for it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
