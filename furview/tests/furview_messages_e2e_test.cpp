@@ -68,8 +68,8 @@ const UnwritableScreenshot kUnwritable[] = {
 INSTANTIATE_TEST_SUITE_P(Paths, FurviewUnwritableScreenshot, ::testing::ValuesIn(kUnwritable),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A run that is refused after the window would open (a model that is not
-// there): its lines, the shared reader's among them, are led by the name.
+// A run refused by a shared reader (a model that is not there, after the
+// picture's name passed its trial): its lines are led by the name too.
 TEST(FurviewMessages, AReadersRefusalIsLedByTheProgramsName) {
   TempFolder folder("furview-messages");
   const ProgramRun run = runFurview({(folder.path / "none.obj").string(), "--screenshot",
