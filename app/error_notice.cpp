@@ -165,6 +165,10 @@ NoticeLayout layoutErrorNotice(const char* text) {
 void showErrorNotice(const char* caption, const char* text, NoticeRestore restore) {
   std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
   std::fflush(stderr);
+  showErrorNoticeWindow(caption, text, restore);
+}
+
+void showErrorNoticeWindow(const char* caption, const char* text, NoticeRestore restore) {
   if (!glutReady()) return;
 
   const int previous = glutGetWindow();

@@ -25,6 +25,10 @@ struct NoticeRestore {
 
 void showErrorNotice(const char* caption, const char* text, NoticeRestore restore = {});
 
+// The window alone, for a caller that writes the standard-error line itself
+// (furview leads it with its name).
+void showErrorNoticeWindow(const char* caption, const char* text, NoticeRestore restore = {});
+
 // The notice at start-up, before any callback is registered (nothing to
 // restore); fits where a viewer takes its notice.
 void showStartupNotice(const char* caption, const char* text);

@@ -31,14 +31,14 @@ void drawTextLine(const OverlayState& overlay, float x, float y, const char* tex
 }  // namespace
 
 void drawOverlay(OverlayState& overlay) {
-  countFrame(overlay, glutGet(GLUT_ELAPSED_TIME));
+  if (!overlay.callerDrawsRate) countFrame(overlay, glutGet(GLUT_ELAPSED_TIME));
   setOverlayProjection();
   glPushMatrix();
   glLoadIdentity();
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glColor3f(1, 1, 1);
-  drawTextLine(overlay, 5, 15, overlay.fpsText);
+  if (!overlay.callerDrawsRate) drawTextLine(overlay, 5, 15, overlay.fpsText);
   drawTextLine(overlay, 5, 30, "Press X for gravity");
   drawTextLine(overlay, 5, 35, "and use mouse to");
   drawTextLine(overlay, 5, 40, "shake it!");
@@ -46,4 +46,21 @@ void drawOverlay(OverlayState& overlay) {
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
+}
+
+void drawOverlayRateLine(const OverlayState& overlay, const char* text) {
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  setOverlayProjection();
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glColor3f(1, 1, 1);
+  drawTextLine(overlay, 5, 15, text);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
 }

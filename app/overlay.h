@@ -14,6 +14,11 @@ struct OverlayState {
   // programs leave it where it is.
   int32_t offsetX = 0;
   int32_t offsetY = 0;
+  // A front end that measures its frame rate itself draws the rate line
+  // with drawOverlayRateLine (furview: over the scene's kept picture too);
+  // drawOverlay then neither counts frames nor draws fpsText. The programs
+  // leave it off.
+  bool callerDrawsRate = false;
 };
 
 // Counts one frame at elapsed time nowMs; when more than 1000 ms passed since
@@ -23,6 +28,10 @@ bool countFrame(OverlayState& overlay, int32_t nowMs);
 
 // Counts the frame and draws the overlay (GL).
 void drawOverlay(OverlayState& overlay);
+
+// Draws text where the overlay's frame rate stands, in the overlay's colour
+// and font (GL; leaves the matrices as it found them).
+void drawOverlayRateLine(const OverlayState& overlay, const char* text);
 
 // Pushes the projection and replaces it with the 200 x 200 top-left overlay
 // projection; leaves the matrix mode at GL_MODELVIEW.

@@ -28,9 +28,9 @@ const char* const kHelpBody =
     "  --preset NAME          start from a program's fur: furdog, furdog2, furgrass or fursp\n"
     "                         (default furdog)\n"
     "  --settings FILE.toml   start from a saved settings file (not with --preset)\n"
-    "  --skin FILE            skin texture (TGA, PNG or JPEG)\n"
+    "  --skin FILE            skin texture (TGA, PNG, JPEG, BMP, GIF, PSD, HDR, PIC or PNM)\n"
     "  --groom FILE           a groom saved for this model (overrides the settings file's)\n"
-    "  --length-mask IMAGE    grey image (PNG, TGA or JPEG) laid over the model by its texture\n"
+    "  --length-mask IMAGE    grey image (any kind --skin takes) laid over the model by its texture\n"
     "                         coordinates as the hair's length: white 3 times the shells', black none\n"
     "  --density-mask IMAGE   the same as the share of strands kept: white all, black bald\n"
     "  --size WxH             window size in pixels (default 1000x500)\n"
@@ -38,8 +38,9 @@ const char* const kHelpBody =
     "  --frames N             frames before the screenshot (default: a still model's hair laid\n"
     "                         at its rest at once; the spring solver's until it settles; on a\n"
     "                         looping clip once it has played through, 10 s at most)\n"
-    "  --record OUT           record the window as a video and exit: OUT.mp4 (H.264),\n"
-    "                         OUT.webm (VP9) or OUT.gif; one video frame per drawn frame\n"
+    "  --record OUT           record the scene as a video and exit: OUT.mp4 (H.264),\n"
+    "                         OUT.webm (VP9) or OUT.gif; one video frame per drawn frame;\n"
+    "                         the scene alone unless --with-panel is given\n"
     "  --seconds S            length of the recording in seconds (default 5)\n"
     "  --fps N                frames per second of the recording (default 30)\n"
     "  --turntable DEG        turn the model DEG degrees per second of the recording\n"
@@ -48,10 +49,13 @@ const char* const kHelpBody =
     "  --speed X              clip seconds per second (default 1; negative plays backwards)\n"
     "  --time S               where in the clip to start, in seconds (default 0)\n"
     "  --no-panel             hide the settings panel: the window shows the scene alone\n"
+    "  --with-panel           show the settings panel in a recording too\n"
     "  --frame-delay MS       for testing: every frame takes at least MS milliseconds\n"
     "  --log-rest             for testing: say on standard output when the scene rests\n"
     "                         (its last picture shown again) and when it is drawn live again,\n"
     "                         and then how the combed hairs lie\n"
+    "  --log-rate             for testing: say on standard output each frame-rate text the\n"
+    "                         overlay and the panel show\n"
     "  -h, --help             show this help and exit\n";
 
 CommandLineExit usageError(const std::string& problem) {
@@ -185,6 +189,9 @@ std::string structureProblem(const CLI::ParseError& error) {
   const std::string option = text.substr(0, text.find(':'));
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) return "MODEL.obj is missing";
   if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+    if (text.find("-panel") != std::string::npos) {
+      return "--no-panel and --with-panel cannot be combined";
+    }
     if (text.find("--record") != std::string::npos) {
       return "--record and --screenshot cannot be combined (a run records a video or takes a picture)";
     }
@@ -212,7 +219,8 @@ const std::string& furviewUsageLine() {
       "[--length-mask IMAGE] [--density-mask IMAGE] [--size WxH] "
       "[--screenshot OUT.png [--frames N]] "
       "[--record OUT.mp4|OUT.webm|OUT.gif [--seconds S] [--fps N] [--turntable DEG] [--moves FILE]] "
-      "[--animation NAME|N] [--speed X] [--time S] [--no-panel] [--frame-delay MS] [--log-rest]\n";
+      "[--animation NAME|N] [--speed X] [--time S] [--no-panel | --with-panel] [--frame-delay MS] [--log-rest] "
+      "[--log-rate]\n";
   return line;
 }
 
@@ -247,12 +255,17 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   CLI::Option* speedOption = app.add_option("--speed", speed);
   CLI::Option* startTimeOption = app.add_option("--time", startTime);
   bool noPanel = false;
-  app.add_flag("--no-panel", noPanel);
+  CLI::Option* noPanelOption = app.add_flag("--no-panel", noPanel);
+  bool withPanel = false;
+  CLI::Option* withPanelOption = app.add_flag("--with-panel", withPanel);
   bool logRest = false;
   app.add_flag("--log-rest", logRest);
+  bool logRate = false;
+  app.add_flag("--log-rate", logRate);
   framesOption->needs(screenshotOption);
   presetOption->excludes(settingsOption);
   recordOption->excludes(screenshotOption);
+  noPanelOption->excludes(withPanelOption);
   secondsOption->needs(recordOption);
   fpsOption->needs(recordOption);
   turntableOption->needs(recordOption);
@@ -287,8 +300,10 @@ FurviewCommandLine parseFurviewCommandLine(int argc, const char* const* argv) {
   if (recordOption->count() > 0) options.recordPath = record;
   if (movesOption->count() > 0) options.movesPath = moves;
   if (animationOption->count() > 0) options.animation = animation;
-  options.showPanel = !noPanel;
+  // A recording shows the scene alone unless the panel is asked for.
+  options.showPanel = withPanel || (!noPanel && !options.recordPath);
   options.logRest = logRest;
+  options.logRate = logRate;
 
   std::optional<std::string> problem;
   if (options.modelPath.empty()) problem = "MODEL.obj: the file name is empty";

@@ -43,9 +43,12 @@ struct FurviewOptions {
   std::optional<std::string> animation;          // --animation NAME|N: the clip an animated model plays
   std::optional<double> animationSpeed;          // --speed X (empty: the settings file's, else 1)
   double animationSeconds = 0.0;                 // --time S: where the clip starts
-  bool showPanel = true;                      // --no-panel: the scene alone, as the programs show it
+  // --no-panel: the scene alone, as the programs show it; --with-panel: the
+  // panel in a recording too (a recording shows the scene alone by default).
+  bool showPanel = true;
   int32_t frameDelayMs = 0;                   // --frame-delay MS (for testing): every frame lasts MS at least
   bool logRest = false;                       // --log-rest (for testing): say when the scene rests and wakes
+  bool logRate = false;                       // --log-rate (for testing): say each frame-rate text shown
 
   bool operator==(const FurviewOptions&) const = default;
 };

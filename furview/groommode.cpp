@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -149,8 +150,9 @@ float brushRadius(const FurviewSession& session) {
 
 bool takeGroomPointer(FurviewSession& session, bool buttonEvent, bool down, int x, int y) {
   GroomPainting& painting = session.painting;
-  if (!session.panel.groom.active) return false;
+  // Known outside groom mode too: the circle shows as soon as it comes on.
   painting.pointer = std::array<int, 2>{x, y};
+  if (!session.panel.groom.active) return false;
   if (buttonEvent) {
     if (down) {
       painting.stroking = true;
@@ -210,7 +212,11 @@ void paintGroom(FurviewSession& session) {
   const bool painted = !painting.pending.empty();
   painting.pending.clear();
   if (painting.strokeEnds) endStroke(session);
-  if (painting.pointer) painting.brushCircle = surfaceAt(session, view, (*painting.pointer)[0], (*painting.pointer)[1]);
+  if (painting.pointer) {
+    painting.brushCircle = surfaceAt(session, view, (*painting.pointer)[0], (*painting.pointer)[1]);
+    std::copy_n(view.modelView, 16, painting.circleModelView.begin());
+    std::copy_n(view.projection, 16, painting.circleProjection.begin());
+  }
   if (painted) {
     painting.lastDabMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -228,6 +234,12 @@ void drawBrushCircle(const FurviewSession& session) {
   // Lifted a little off the surface, so the skin does not hide it.
   const Vec3 lifted = centre + normal * (radius * 0.05f);
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadMatrixd(painting.circleProjection.data());
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadMatrixd(painting.circleModelView.data());
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   glDisable(GL_BLEND);
@@ -242,6 +254,10 @@ void drawBrushCircle(const FurviewSession& session) {
     glVertex3f(p.x, p.y, p.z);
   }
   glEnd();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
   glPopAttrib();
 }
 

@@ -31,8 +31,12 @@ struct GroomPainting {
   const FurMesh* gridMesh = nullptr;
   std::array<Vec3, 3> gridProbe{};
   UniformGrid offsetGrid;  // over the unturned offsets, for the mirror
-  // The brush under the pointer this frame: centre and surface normal.
+  // The brush under the pointer: centre and surface normal, and the view it
+  // was found in (the circle is drawn in it again over the scene's kept
+  // picture while the scene rests).
   std::optional<std::array<Vec3, 2>> brushCircle;
+  std::array<double, 16> circleModelView{};
+  std::array<double, 16> circleProjection{};
   std::string message;  // the groom file's last save or load
   // Scratch.
   std::vector<uint32_t> under;
@@ -54,7 +58,8 @@ bool takeGroomKey(FurviewSession& session, unsigned char key);
 // pending places painted, the brush circle found.
 void paintGroom(FurviewSession& session);
 
-// The circle under the pointer, over the drawn scene.
+// The circle under the pointer, over the drawn scene or its kept picture,
+// from the moment groom mode is on and the pointer is over the surface.
 void drawBrushCircle(const FurviewSession& session);
 
 // Undo, redo, clear-all as the panel asks; the session's groom follows.

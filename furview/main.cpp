@@ -9,7 +9,9 @@
 #include "app/error_notice.h"
 #include "app/viewer_start.h"
 #include "furview/commandline.h"
+#include "furview/messages.h"
 #include "furview/modelload.h"
+#include "furview/outputfile.h"
 #include "furview/runtime_root.h"
 #include "furview/scenegroom.h"
 #include "furview/session.h"
@@ -20,8 +22,19 @@
 namespace {
 
 int endWith(const CommandLineExit& exit) {
-  std::fputs(exit.text.c_str(), exit.stream == Stream::out ? stdout : stderr);
+  if (exit.stream == Stream::out) {
+    std::fputs(exit.text.c_str(), stdout);
+  } else {
+    sayOnStderr(exit.text);
+  }
   return exit.exitStatus;
+}
+
+// A notice at start-up (shaders that do not compile): its line on standard
+// error led by the program's name, then the window.
+void startupNotice(const char* caption, const char* text) {
+  sayOnStderr(std::string(text != nullptr ? text : "") + "\n");
+  showErrorNoticeWindow(caption, text);
 }
 
 }  // namespace
@@ -32,27 +45,33 @@ int main(int argc, char** argv) {
   const FurviewOptions& options = *commandLine.options;
 
   StartSettings started = startSettings(options);
-  if (started.failure) exitWithFailure(*started.failure);
+  if (started.failure) exitFurview(*started.failure);
   const FurPreset& settings = *started.settings;
 
   const std::filesystem::path executable = currentExecutable(argc > 0 ? argv[0] : nullptr);
   const std::optional<std::filesystem::path> root = findRuntimeRoot(executable);
   if (!root) {
-    std::fputs(runtimeRootMissingText(executable).c_str(), stderr);
+    sayOnStderr(runtimeRootMissingText(executable));
     return 1;
   }
   // A skin the user named that cannot be read is named with where it was
   // asked for, before the model's read and the window.
-  if (auto failure = checkStartSkin(options, settings, *root)) exitWithFailure(*failure);
+  if (auto failure = checkStartSkin(options, settings, *root)) exitFurview(*failure);
 
-  // The recording's file is opened before the window: a name that cannot be
-  // written ends the run at once.
+  // The screenshot's file and the recording's are tried before the model's
+  // read and the window: a name that cannot be written ends the run at once.
+  if (options.screenshotPath) {
+    if (const std::optional<std::string> problem = outputFileProblem(*options.screenshotPath)) {
+      sayOnStderr(*options.screenshotPath + ": cannot write the picture (" + *problem + ")\n");
+      return 1;
+    }
+  }
   std::optional<RecordPlan> record;
   if (options.recordPath) {
     record = openRecordPlan(*options.recordPath, options.windowWidth, options.windowHeight, options.recordFps,
                             recordFrameCount(options), options.turntableDegreesPerSecond);
     if (!record->error.empty()) {
-      std::fprintf(stderr, "furview: %s\n", record->error.c_str());
+      sayOnStderr(record->error + "\n");
       return 1;
     }
   }
@@ -63,14 +82,14 @@ int main(int argc, char** argv) {
   if (options.movesPath) {
     MovesRead movesRead = readMovesFile(*options.movesPath, options.recordFps);
     if (!movesRead.script) {
-      std::fprintf(stderr, "furview: %s\n", movesRead.problem.c_str());
+      sayOnStderr(movesRead.problem + "\n");
       return movesRead.unreadable ? 1 : kUsageExitStatus;
     }
     moves = std::move(movesRead.script);
   }
 
   ObjReadResult read = readUserModel(options.modelPath);
-  if (read.failure) exitWithFailure(*read.failure);
+  if (read.failure) exitFurview(*read.failure);
   // The clip and speed the command line names, else the settings file's. A
   // clip the model does not have is named before the window opens.
   std::optional<std::string> clip = options.animation;
@@ -82,7 +101,7 @@ int main(int argc, char** argv) {
   if (clip) {
     const PlaybackStart check = startPlayback(*read.model, MeshBuild::sharedVertices, clip);
     if (!check.problem.empty()) {
-      std::fprintf(stderr, "furview: %s\n", check.problem.c_str());
+      sayOnStderr(check.problem + "\n");
       return kUsageExitStatus;
     }
   }
@@ -98,20 +117,20 @@ int main(int argc, char** argv) {
   // confirmed; a picture without the fur it was asked for is none, so
   // shaders that do not compile end it with the compiler's text.
   const bool unattended = options.screenshotPath || options.recordPath;
-  const ErrorNotice notice = unattended ? [](const char*, const char*) {} : showStartupNotice;
+  const ErrorNotice notice = unattended ? [](const char*, const char*) {} : startupNotice;
   SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
-  if (start.failure) exitWithFailure(*start.failure);
-  printMessages(start.warnings);
+  if (start.failure) exitFurview(*start.failure);
+  printFurviewMessages(start.warnings);
   FurviewSession& session = *start.session;
   const std::vector<std::string> unknown = applyMaterialSwitches(session, started.materialFur);
   if (!unknown.empty()) {
-    std::fprintf(stderr, "furview: warning: %s: [materials] names %s, which %s does not have\n",
-                 options.settingsPath->c_str(), unknownMaterialsText(unknown).c_str(), options.modelPath.c_str());
+    sayOnStderr("warning: " + *options.settingsPath + ": [materials] names " + unknownMaterialsText(unknown) +
+                ", which " + options.modelPath + " does not have\n");
   }
   // A groom made for another model, or a damaged one, ends the run: the
   // picture asked for would not be the groomed one.
   if (!started.groomPath.empty()) {
-    if (auto failure = loadSessionGroom(session, started.groomPath)) exitWithFailure(*failure);
+    if (auto failure = loadSessionGroom(session, started.groomPath)) exitFurview(*failure);
   }
   // Masks go over that groom, the length first; one that cannot be laid
   // ends the run as a bad groom does.
@@ -121,11 +140,11 @@ int main(int argc, char** argv) {
     if (!*path) continue;
     if (std::optional<Failure> failure = loadSessionMask(session, **path, channel)) {
       failure->exitStatus = kGroomExitStatus;
-      exitWithFailure(*failure);
+      exitFurview(*failure);
     }
   }
   const FurObject& object = *session.viewer->scene.object;
-  if (unattended && object.programsFailure) exitWithFailure(*object.programsFailure);
+  if (unattended && object.programsFailure) exitFurview(*object.programsFailure);
   attachViewer(*session.viewer, display);
   session.showPanel = options.showPanel;
   // Without the panel the picture starts as the programs' own; with it the
@@ -140,9 +159,10 @@ int main(int argc, char** argv) {
   const bool solverBefore = session.solver != nullptr;
   startSessionAnimation(session, clip, speed, options.animationSeconds, fixedStep);
   if (solverBefore && session.solver == nullptr) {
-    std::fputs(solverFallbackWarning(session.solverUnavailable).c_str(), stderr);
+    sayOnStderr(solverFallbackWarning(session.solverUnavailable));
   }
   session.logRest = options.logRest;
+  session.logRate = options.logRate;
   if (options.screenshotPath) {
     session.screenshot.emplace();
     session.screenshot->path = *options.screenshotPath;
@@ -168,8 +188,10 @@ int main(int argc, char** argv) {
                                   : "still moving");
       std::printf("%s\n", std::filesystem::absolute(plan.path).c_str());
     } else {
-      std::fprintf(stderr, "furview: %s: %s\n", plan.path.c_str(),
-                   plan.taken ? "cannot write the picture" : "the window was closed before the screenshot");
+      sayOnStderr(plan.path + ": " +
+                  (plan.taken ? "cannot write the picture (" + plan.problem + ")"
+                              : std::string("the window was closed before the screenshot")) +
+                  "\n");
       status = 1;
     }
   }
@@ -178,7 +200,7 @@ int main(int argc, char** argv) {
     // written make a playable file.
     const RecordEnd end = endRecording(*session.record, interruptRequested());
     std::fputs(end.out.c_str(), stdout);
-    std::fputs(end.err.c_str(), stderr);
+    sayOnStderr(end.err);
     status = end.exitStatus;
   }
   if (session.panelRecord) {
@@ -186,7 +208,7 @@ int main(int argc, char** argv) {
     // kept; it has no length to fall short of.
     const RecordEnd end = endRecording(*session.panelRecord, false);
     std::fputs(end.out.c_str(), stdout);
-    if (end.exitStatus != 0) std::fputs(end.err.c_str(), stderr);
+    if (end.exitStatus != 0) sayOnStderr(end.err);
   }
   std::fflush(stdout);
   // The worker and the GL resources go while the context is current (after

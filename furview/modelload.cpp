@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "furview/messages.h"
+
 ObjReadResult readUserModel(const std::string& path) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
@@ -18,12 +20,12 @@ ObjReadResult readUserModel(const std::string& path) {
     // Every 5 % on one line that is written over.
     if (percent / 5 == shownPercent / 5 && percent != 100) return;
     shownPercent = percent;
-    std::fprintf(stderr, "\rreading %s: %3d%%%s", path.c_str(), percent, percent == 100 ? "\n" : "");
+    std::fprintf(stderr, "\rfurview: reading %s: %3d%%%s", path.c_str(), percent, percent == 100 ? "\n" : "");
     std::fflush(stderr);
   };
   ObjReadResult read = readUserModelFile(path, options);
   // A read that stopped after showing progress ends its line.
   if (shownPercent >= 0 && shownPercent < 100) std::fputc('\n', stderr);
-  printMessages(read.notes);
+  printFurviewMessages(read.notes);
   return read;
 }

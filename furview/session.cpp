@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <thread>
 
 #include "furview/commandline.h"
@@ -110,11 +109,10 @@ PanelOutcome buildPanel(FurviewSession& session) {
     }
     PanelContext context;
     context.materials = rows;
-    // A recording's frames are the video's: its frame time is the clip's,
-    // whatever the machine took to draw them.
     const RecordPlan* recording = capturingPlan(session);
-    context.frameMilliseconds = recording != nullptr ? 1000.0 / recording->fps : session.frameMilliseconds;
+    context.frameRate = session.rateShown;
     context.recording = recording != nullptr;
+    if (recording != nullptr) context.recordingPath = recording->path;
     context.recordingStoppable = recording != nullptr && !recordingPending(session);
     if (recording != nullptr) {
       context.recordedFrames = recording->file->framesWritten();
@@ -161,11 +159,24 @@ PanelOutcome buildPanel(FurviewSession& session) {
   return outcome;
 }
 
-void measureFrame(FurviewSession& session) {
-  const Clock::time_point now = Clock::now();
-  const double ms = std::chrono::duration<double, std::milli>(now - session.lastFrameStart).count();
-  session.lastFrameStart = now;
-  session.frameMilliseconds = session.frameMilliseconds == 0.0 ? ms : session.frameMilliseconds * 0.9 + ms * 0.1;
+double clockSeconds(Clock::time_point time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
+
+// The overlay's rate line, drawn over the scene (and over its kept picture
+// at rest) after the picture is kept: the kept picture holds no figure.
+// Drawn once the frame knows whether it rests, it says so from the first
+// resting frame on.
+void drawRateLine(FurviewSession& session) {
+  drawOverlayRateLine(session.viewer->overlay, overlayRateText(currentFrameRate(session)).c_str());
+}
+
+// For testing: both texts as drawn, each time one of them changes.
+void logRateTexts(FurviewSession& session) {
+  const std::string line = "furview: frame rate: overlay \"" + overlayRateText(currentFrameRate(session)) +
+                           "\", panel \"" + panelRateText(session.rateShown) + "\"\n";
+  if (line == session.loggedRate) return;
+  session.loggedRate = line;
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
 }
 
 // A still model's picture once its hair lies at rest: what it still waits
@@ -257,14 +268,6 @@ void recordFrame(FurviewSession& session, RecordPlan& plan) {
   if (!progress.empty()) std::fputs(progress.c_str(), stderr);
 }
 
-// Fixed values where the picture would show the wall clock: the overlay's
-// frame rate is the clip's, and the text is never measured again.
-void holdOverlayRate(OverlayState& overlay, int32_t fps) {
-  overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
-  overlay.frameCount = 0;
-  std::snprintf(overlay.fpsText, sizeof overlay.fpsText, "FPS:%4.2f", static_cast<double>(fps));
-}
-
 void drawOnTop(FurviewSession& session) {
   // The scene as drawn, before the panel covers part of it: shown again
   // while it rests. Screenshot runs never rest.
@@ -272,6 +275,7 @@ void drawOnTop(FurviewSession& session) {
     keepScenePicture(session.scenePicture, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
   }
   drawBrushCircle(session);
+  drawRateLine(session);
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   if (RecordPlan* plan = capturingPlan(session)) {
     recordFrame(session, *plan);
@@ -281,7 +285,9 @@ void drawOnTop(FurviewSession& session) {
   ScreenshotPlan& plan = *session.screenshot;
   plan.taken = true;
   plan.frame = session.viewer->framesDrawn + 1;
-  plan.written = writeWindowPicture(plan.path);
+  const std::optional<std::string> problem = writeWindowPicture(plan.path);
+  plan.written = !problem;
+  plan.problem = problem.value_or("");
   session.finished = true;
   session.exitStatus = plan.written ? 0 : 1;
 }
@@ -311,6 +317,13 @@ void playMoves(FurviewSession& session) {
 }
 
 }  // namespace
+
+FrameRateShown currentFrameRate(FurviewSession& session) {
+  // A recording's frames are the video's: its rate is the clip's, whatever
+  // the machine took to draw them.
+  if (const RecordPlan* plan = capturingPlan(session)) return FrameRateShown{static_cast<double>(plan->fps), false};
+  return FrameRateShown{session.drawnRate.framesPerSecond, session.rest.resting};
+}
 
 bool recordingPending(const FurviewSession& session) { return session.record && recordingOpen(*session.record); }
 
@@ -347,17 +360,17 @@ void togglePanelRecording(FurviewSession& session) {
   session.panelRecord = std::move(plan);
 }
 
-bool writeWindowPicture(const std::string& path) {
+std::optional<std::string> writeWindowPicture(const std::string& path) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
   const int height = glutGet(GLUT_WINDOW_HEIGHT);
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return "the window has no pixels";
   std::vector<uint8_t> rows;
   readBackBuffer(width, height, rows);
   RgbaPicture picture = pictureFromGlRows(rows, width, height);
   // The window has no transparency: the picture is opaque whatever alpha
   // the blending left behind.
   for (size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
-  return writePng(path, picture);
+  return writePngFile(path, picture);
 }
 
 void logRestChange(FurviewSession& session, bool resting) {
@@ -381,6 +394,8 @@ void logRestChange(FurviewSession& session, bool resting) {
 // The scene at rest: its kept picture, the panel over it.
 void drawRestingFrame(FurviewSession& session) {
   drawScenePicture(session.scenePicture);
+  drawBrushCircle(session);
+  drawRateLine(session);
   if (session.showPanel) ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
   glutSwapBuffers();
 }
@@ -388,7 +403,12 @@ void drawRestingFrame(FurviewSession& session) {
 void runSessionFrame(FurviewSession& session) {
   const Clock::time_point start = Clock::now();
   const double frameSeconds = std::chrono::duration<double>(start - session.lastFrameStart).count();
-  measureFrame(session);
+  session.lastFrameStart = start;
+  // The frame before, when live, ends now; this frame's overlay and panel
+  // say one figure (the panel, built before the frame knows whether it
+  // rests, says the rest a frame later).
+  countFrameEnd(session.drawnRate, clockSeconds(start));
+  session.rateShown = currentFrameRate(session);
   const bool regrown = takeFinishedGrowth(session);
   const PanelOutcome panel = buildPanel(session);
   session.quietFrames = panel.tookInput ? 0 : session.quietFrames + 1;
@@ -409,9 +429,12 @@ void runSessionFrame(FurviewSession& session) {
   if (rest.panelChanged || rest.regrowing) session.hairSleep = HairSleep{};
   const bool wasResting = session.rest.resting;
   const bool resting = decideSceneRest(session.rest, rest);
-  if (session.logRest && resting != wasResting) logRestChange(session, resting);
+  if (session.logRest && wasResting && !resting) logRestChange(session, false);
+  if (!resting) countLiveStart(session.drawnRate, clockSeconds(start));
   if (resting) {
     drawRestingFrame(session);
+    // Said once the resting picture is up: what a test sees next is it.
+    if (session.logRest && !wasResting) logRestChange(session, true);
   } else {
     placeSessionView(session);
     paintGroom(session);
@@ -420,7 +443,6 @@ void runSessionFrame(FurviewSession& session) {
       // The turntable turns the model as a steady drag would.
       session.viewer->drag.dragRotY += session.record->turnPerFrame;
     }
-    if (const RecordPlan* plan = capturingPlan(session)) holdOverlayRate(session.viewer->overlay, plan->fps);
     advanceSessionAnimation(session, frameSeconds);
     FramePath path;
     if (session.playback) {
@@ -442,6 +464,7 @@ void runSessionFrame(FurviewSession& session) {
     session.restFrameMs += ms;
     session.longestRestFrameMs = std::max(session.longestRestFrameMs, ms);
   }
+  if (session.logRate) logRateTexts(session);
   if (session.frameDelayMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(session.frameDelayMs));
 }
 
@@ -451,15 +474,19 @@ void runSessionLoop(FurviewSession& session) {
   const auto over = [&session] {
     return session.windowClosed || session.finished || session.viewer->quitRequested || interruptRequested();
   };
+  // The loop measures the frame rate itself and draws its line.
+  session.viewer->overlay.callerDrawsRate = true;
   while (!over()) {
-    // Resting with nothing queued, and the panel done with the last input:
-    // sleep until the window system has something, or ImGui's slow needs
-    // (a text cursor's blink) are due.
-    if (loopMaySleep(session.rest, hasPendingInput(session.input), session.quietFrames)) {
+    // Resting with nothing queued, the panel done with the last input and
+    // its rate line saying what the overlay says: sleep until the window
+    // system has something, or ImGui's slow needs (a text cursor's blink)
+    // are due.
+    if (loopMaySleep(session.rest, hasPendingInput(session.input), session.quietFrames) &&
+        session.rateShown == currentFrameRate(session)) {
       const Clock::time_point before = Clock::now();
       waitForWindowEvent(ImGui::GetIO().WantTextInput ? kRestWaitTypingMs : kRestWaitMs);
-      // The panel's frame time is the time a frame takes, not the wait for
-      // the user.
+      // The clip steps by the time a frame takes, not by the wait for the
+      // user.
       session.lastFrameStart += Clock::now() - before;
     }
     glutMainLoopEvent();

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "furview/animationplay.h"
+#include "furview/drawnrate.h"
 #include "furview/framing.h"
 #include "furview/groommode.h"
 #include "furview/hairsleep.h"
@@ -41,6 +42,7 @@ struct ScreenshotPlan {
   SettleWatch settle;
   bool taken = false;
   bool written = false;
+  std::string problem;   // why it could not be written (the system's error text)
   uint64_t frame = 0;    // the frame it was taken in, counted from 1
   bool settled = false;  // the hair had settled then
   // A still model's hair is laid at its rest instead of stepped until it
@@ -102,9 +104,11 @@ struct FurviewSession {
   std::string shellDetailWarning;
   // The shell face lists wait for the first surface to be chosen.
   bool shellListsPending = false;
-  // Frame time, smoothed.
+  // When the last frame started (the clip's step), the rate of the frames
+  // drawn live, and what this frame's overlay and panel say of it.
   std::chrono::steady_clock::time_point lastFrameStart;
-  double frameMilliseconds = 0.0;
+  DrawnRate drawnRate;
+  FrameRateShown rateShown;  // as the frame started: the panel's (built before the frame knows it rests)
   std::optional<ScreenshotPlan> screenshot;
   // The video being recorded, one frame per drawn frame; the loop ends when
   // it holds every frame.
@@ -131,6 +135,10 @@ struct FurviewSession {
   // stops resting, the latter with the resting frames' own drawing time
   // (the waits between them left out).
   bool logRest = false;
+  // For testing: a line on standard output each time the overlay's or the
+  // panel's frame-rate text changes, with both texts as drawn.
+  bool logRate = false;
+  std::string loggedRate;
   int32_t restFrames = 0;
   double restFrameMs = 0.0, longestRestFrameMs = 0.0;
   bool finished = false;  // the screenshot is taken (or failed): the loop ends
@@ -280,6 +288,11 @@ void runSessionFrame(FurviewSession& session);
 // for the window system's next event instead of spinning.
 void runSessionLoop(FurviewSession& session);
 
+// The frame rate as the frame starting now shows it: the recording's own
+// while one runs (its frames are the video's), else the frames drawn live,
+// at rest as the last frame left the scene.
+FrameRateShown currentFrameRate(FurviewSession& session);
+
 // Whether the command line's recording still takes frames.
 bool recordingPending(const FurviewSession& session);
 
@@ -291,6 +304,6 @@ RecordPlan* capturingPlan(FurviewSession& session);
 // the outcome goes to recordMessage.
 void togglePanelRecording(FurviewSession& session);
 
-// Reads the window's back buffer into a PNG file; false when it cannot be
-// written.
-bool writeWindowPicture(const std::string& path);
+// Reads the window's back buffer into a PNG file; returns why it could not
+// be written, or nothing.
+std::optional<std::string> writeWindowPicture(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "furview/imguitext.h"
 #include "furview/settingslimits.h"
@@ -17,11 +18,8 @@ namespace {
 const ImVec4 kProblemColour{1.0f, 0.45f, 0.35f, 1.0f};
 
 void drawStatus(const PanelContext& context) {
-  if (context.frameMilliseconds > 0.0) {
-    ImGui::Text("Frame time %.1f ms (%.0f frames/s)", context.frameMilliseconds, 1000.0 / context.frameMilliseconds);
-  } else {
-    ImGui::TextUnformatted("Frame time: measuring");
-  }
+  const std::string rate = panelRateText(context.frameRate);
+  ImGui::TextUnformatted(rate.c_str());
   if (context.showRegrowProgress) {
     char overlay[32];
     std::snprintf(overlay, sizeof overlay, "Growing strands %d%%", static_cast<int>(context.regrowProgress * 100.0f + 0.5f));
@@ -71,12 +69,18 @@ void drawFile(PanelState& state, const PanelContext& context, PanelResult& resul
 }
 
 // The Record button starts a recording into the typed file and turns into
-// Stop while it runs, above the clip's length so far.
+// Stop while it runs, above the clip's length so far. While a recording
+// runs its field shows the file being written (the command line's too).
 void drawRecord(PanelState& state, const PanelContext& context, PanelResult& result) {
   if (!ImGui::CollapsingHeader("Record", ImGuiTreeNodeFlags_DefaultOpen)) return;
-  ImGui::BeginDisabled(context.recording);
-  inputString("File###record.path", state.recordPath);
-  ImGui::EndDisabled();
+  if (context.recording) {
+    std::string writing(context.recordingPath);
+    ImGui::BeginDisabled();
+    inputString("File###record.path", writing, ImGuiInputTextFlags_ReadOnly);
+    ImGui::EndDisabled();
+  } else {
+    inputString("File###record.path", state.recordPath);
+  }
   const bool usable = context.recording ? context.recordingStoppable : !state.recordPath.empty();
   ImGui::BeginDisabled(!usable);
   if (ImGui::Button(context.recording ? "Stop###record.toggle" : "Record###record.toggle") && usable) {

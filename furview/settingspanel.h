@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "furview/drawnrate.h"
 #include "furview/framing.h"
 #include "furview/groompanel.h"
 #include "furview/settingschange.h"
@@ -57,7 +58,7 @@ struct AnimationPanelView {
 // What the caller knows and the panel shows.
 struct PanelContext {
   std::span<const MaterialRow> materials;
-  double frameMilliseconds = 0.0;    // the last frame's time; 0 while not yet measured
+  FrameRateShown frameRate;          // the frame rate the overlay shows too
   bool showRegrowProgress = false;   // a regrowth is running and has taken long enough to show
   float regrowProgress = 0.0f;       // 0 to 1
   std::string_view solverUnavailable;  // why the mass-spring solver cannot drive this mesh; empty when it can
@@ -69,6 +70,7 @@ struct PanelContext {
   // command line asked for ends with its length or ESC).
   bool recording = false;
   bool recordingStoppable = true;
+  std::string_view recordingPath;  // the file being written, shown in the Record field meanwhile
   double recordedSeconds = 0.0;
   int64_t recordedFrames = 0;
   std::string_view recordMessage;  // the outcome of the last recording; empty for none

@@ -24,13 +24,8 @@ std::optional<std::string> imageProblem(const std::string& path) {
   const TgaReadResult read = readImageFile(path);
   if (!read.failure) return std::nullopt;
   // The reader's own line on standard error, without the path it starts with.
-  std::string text = "not a readable image";
-  for (const Message& message : read.failure->messages) {
-    if (message.stream == Stream::err) text = message.text;
-  }
-  if (text.rfind(path + ": ", 0) == 0) text.erase(0, path.size() + 2);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  const std::string text = imageFailureReason(*read.failure, path);
+  return text.empty() ? "not a readable image" : text;
 }
 
 // Where the skin was asked for, as the message starts.

@@ -1,7 +1,9 @@
 // The groom file: a small versioned binary bound to one model by its vertex
 // count and fingerprint, read whole or refused whole.
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -120,9 +122,16 @@ std::vector<uint8_t> formatGroomBytes(const Groom& groom, uint64_t fingerprint) 
 
 std::optional<Failure> writeGroomFile(const std::string& path, const Groom& groom, uint64_t fingerprint) {
   const std::vector<uint8_t> bytes = formatGroomBytes(groom, fingerprint);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) return Failure{{Message{Stream::err, path + ": cannot be written\n"}}, kGroomExitStatus};
+  // Through stdio, so that a refusal keeps the system's reason.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  int error = file == nullptr ? errno : 0;
+  if (file != nullptr) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+  }
+  if (error != 0) {
+    return Failure{{Message{Stream::err, path + ": cannot be written (" + std::strerror(error) + ")\n"}},
+                   kGroomExitStatus};
+  }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct RgbaPicture {
   const uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
+// Writes picture as a PNG file; returns why it could not be written (the
+// system's error text, or libpng's), or nothing. A file begun and not
+// finished is removed.
+std::optional<std::string> writePngFile(const std::string& path, const RgbaPicture& picture);
 bool writePng(const std::string& path, const RgbaPicture& picture);
 bool readPng(const std::string& path, RgbaPicture& picture);
 

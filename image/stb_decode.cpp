@@ -1,8 +1,10 @@
-// PNG and JPEG decoding through stb_image into the TGA reader's record.
+// Decoding stb_image's kinds (PNG, JPEG, BMP, GIF, PSD, HDR, PIC, PNM) into
+// the TGA reader's record.
 #include <stb_image.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "image/imagefile.h"
 
@@ -14,12 +16,42 @@ TgaReadResult failed(const std::string& name, const std::string& problem) {
   return result;
 }
 
+struct KindNames {
+  const char* message;   // as a message names it
+  const char* encoding;  // as the record names it
+};
+
+std::optional<KindNames> stbKind(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::png:
+      return KindNames{"PNG", "png"};
+    case ImageFormat::jpeg:
+      return KindNames{"JPEG", "jpeg"};
+    case ImageFormat::bmp:
+      return KindNames{"BMP", "bmp"};
+    case ImageFormat::gif:
+      return KindNames{"GIF", "gif"};
+    case ImageFormat::psd:
+      return KindNames{"PSD", "psd"};
+    case ImageFormat::hdr:
+      return KindNames{"HDR", "hdr"};
+    case ImageFormat::pic:
+      return KindNames{"PIC", "pic"};
+    case ImageFormat::pnm:
+      return KindNames{"PNM", "pnm"};
+    case ImageFormat::tga:
+    case ImageFormat::unknown:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TgaReadResult decodeStbImage(const uint8_t* data, size_t size, const std::string& name) {
-  const ImageFormat format = imageFormatOf("", data, size);
-  if (format != ImageFormat::png && format != ImageFormat::jpeg) return failed(name, "not a PNG or JPEG image");
-  const char* kind = format == ImageFormat::png ? "PNG" : "JPEG";
+  const std::optional<KindNames> names = stbKind(imageFormatOf("", data, size));
+  if (!names) return failed(name, std::string("not a ") + kSignedImageKinds + " image");
+  const char* kind = names->message;
   if (size > static_cast<size_t>(INT32_MAX)) return failed(name, std::string(kind) + " file too large");
   const int length = static_cast<int>(size);
 
@@ -54,6 +86,6 @@ TgaReadResult decodeStbImage(const uint8_t* data, size_t size, const std::string
   }
   TgaReadResult result;
   result.image = std::move(image);
-  result.encoding = format == ImageFormat::png ? "png" : "jpeg";
+  result.encoding = names->encoding;
   return result;
 }

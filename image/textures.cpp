@@ -1,4 +1,4 @@
-// Texture creation: an image file (TGA, PNG or JPEG) becomes a mipmapped GL
+// Texture creation: an image file (TGA, PNG, JPEG, BMP, ...) becomes a mipmapped GL
 // texture owned by its handle, alone or in one slot of the texture table;
 // the eleven named textures fill slots 1 to 11.
 #include "image/textures.h"

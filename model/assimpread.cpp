@@ -275,8 +275,9 @@ void placeAtRest(Flattening& f) {
 // The file's own positions, then where the nodes put them (a transform
 // that is not finite spoils finite positions).
 // A material's base-colour picture: embedded in the file ("*N" or by its
-// name) or a file beside the model. Nothing, with a warning, when it
-// cannot be read: the material's colour stands alone then.
+// name) or a file beside the model. Nothing, with a warning saying the
+// image reader's reason, when it cannot be read: the material's colour
+// stands alone then.
 std::optional<TgaImage> readMaterialTexture(const aiScene& scene, const std::string& modelPath,
                                             const std::string& texture, std::vector<Message>& notes) {
   const auto warn = [&](const std::string& why) {
@@ -284,11 +285,11 @@ std::optional<TgaImage> readMaterialTexture(const aiScene& scene, const std::str
   };
   if (const aiTexture* embedded = scene.GetEmbeddedTexture(texture.c_str())) {
     if (embedded->mHeight == 0) {
-      // Compressed: mWidth bytes of a PNG or JPEG file.
-      TgaReadResult read = decodeStbImage(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth,
-                                          modelPath + ": " + texture);
+      // Compressed: mWidth bytes of an image file (PNG, JPEG, BMP, ...).
+      const std::string name = modelPath + ": " + texture;
+      TgaReadResult read = decodeStbImage(reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth, name);
       if (read.image) return read.image;
-      warn("cannot be decoded");
+      warn(imageFailureReason(*read.failure, name));
       return std::nullopt;
     }
     TgaImage image;
@@ -312,7 +313,7 @@ std::optional<TgaImage> readMaterialTexture(const aiScene& scene, const std::str
   const std::string path = !texture.empty() && texture[0] == '/' ? texture : folder + texture;
   TgaReadResult read = readImageFile(path);
   if (read.image) return read.image;
-  warn("cannot be read");
+  warn(imageFailureReason(*read.failure, path));
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "testsupport/texturedquad.h"
 
 #include <png.h>
+#include <stb_image_write.h>
 
 #include <cstring>
 
@@ -118,13 +119,38 @@ std::vector<uint8_t> pngBytes(int width, int height, const std::vector<uint8_t>&
   return out;
 }
 
-std::vector<uint8_t> twoColourPng(int width, int height, const uint8_t left[3], const uint8_t right[3]) {
-  std::vector<uint8_t> rgba;
+std::vector<uint8_t> bmpBytes(int width, int height, const std::vector<uint8_t>& rgb) {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) return out;
+  const auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  };
+  if (stbi_write_bmp_to_func(append, &out, width, height, 3, rgb.data()) == 0) out.clear();
+  return out;
+}
+
+namespace {
+
+// Left half one colour, right half the other, RGB or RGBA (opaque).
+std::vector<uint8_t> twoColourPixels(int width, int height, const uint8_t left[3], const uint8_t right[3], bool alpha) {
+  std::vector<uint8_t> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* colour = x < width / 2 ? left : right;
-      rgba.insert(rgba.end(), {colour[0], colour[1], colour[2], 255});
+      pixels.insert(pixels.end(), {colour[0], colour[1], colour[2]});
+      if (alpha) pixels.push_back(255);
     }
   }
-  return pngBytes(width, height, rgba);
+  return pixels;
+}
+
+}  // namespace
+
+std::vector<uint8_t> twoColourPng(int width, int height, const uint8_t left[3], const uint8_t right[3]) {
+  return pngBytes(width, height, twoColourPixels(width, height, left, right, true));
+}
+
+std::vector<uint8_t> twoColourBmp(int width, int height, const uint8_t left[3], const uint8_t right[3]) {
+  return bmpBytes(width, height, twoColourPixels(width, height, left, right, false));
 }

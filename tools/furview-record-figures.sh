@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # furview's recording figures on the shipped dog at 1000x500 and 30 fps: the
-# time per frame of a 10 s recording in each format beside plain rendering
+# time per frame of a 10 s recording (the panel in it, as in the screenshot
+# runs) in each format beside plain rendering
 # of as many frames (a screenshot run; the start-up, measured with a
 # one-frame run, taken off both), then the resident memory sampled once a
 # second through a 60 s recording. Needs a display:
@@ -30,12 +31,12 @@ startup=$(seconds_of "$furview" "$dog" --screenshot "$work/one.png" --frames 1)
 plain=$(seconds_of "$furview" "$dog" --screenshot "$work/plain.png" --frames $frames)
 printf '%-22s %8s ms/frame\n' "plain rendering" "$(per_frame_ms "$plain" "$startup")"
 for format in mp4 webm gif; do
-  recorded=$(seconds_of "$furview" "$dog" --record "$work/clip.$format" --seconds 10 --fps 30 --turntable 30)
+  recorded=$(seconds_of "$furview" "$dog" --with-panel --record "$work/clip.$format" --seconds 10 --fps 30 --turntable 30)
   printf '%-22s %8s ms/frame  (%s bytes)\n' "recording .$format" "$(per_frame_ms "$recorded" "$startup")" \
     "$(stat -c %s "$work/clip.$format")"
 done
 
-"$furview" "$dog" --record "$work/long.mp4" --seconds 60 --fps 30 --turntable 30 >/dev/null 2>&1 &
+"$furview" "$dog" --with-panel --record "$work/long.mp4" --seconds 60 --fps 30 --turntable 30 >/dev/null 2>&1 &
 pid=$!
 samples=()
 while kill -0 "$pid" 2>/dev/null; do

@@ -109,6 +109,8 @@ const BadCommandLine kBadCommandLines[] = {
     {"SpeedTooFast", {"a.glb", "--speed", "11"}, "--speed: \"11\" is not a number from -10 to 10"},
     {"SpeedNotANumber", {"a.glb", "--speed", "slow"}, "--speed: \"slow\" is not a number from -10 to 10"},
     {"NegativeTime", {"a.glb", "--time", "-1"}, "--time: \"-1\" is not a number of seconds from 0 to 86400"},
+    {"NoPanelAndWithPanel", {"a.obj", "--record", "o.mp4", "--with-panel", "--no-panel"},
+     "--no-panel and --with-panel cannot be combined"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, BadFurviewCommandLine, ::testing::ValuesIn(kBadCommandLines),
@@ -201,10 +203,24 @@ FurviewOptions withMasks(std::optional<std::string> length, std::optional<std::s
 
 FurviewOptions recording(const char* path, double seconds, int32_t fps, double turntable) {
   FurviewOptions o = modelOnly("dog.obj");
+  o.showPanel = false;
   o.recordPath = path;
   o.recordSeconds = seconds;
   o.recordFps = fps;
   o.turntableDegreesPerSecond = turntable;
+  return o;
+}
+
+// A recording shows the scene alone unless the panel is asked for.
+FurviewOptions recordingWithPanel(bool shown) {
+  FurviewOptions o = recording("out.mp4", 5.0, 30, 0.0);
+  o.showPanel = shown;
+  return o;
+}
+
+FurviewOptions withRateLog() {
+  FurviewOptions o = modelOnly("dog.obj");
+  o.logRate = true;
   return o;
 }
 
@@ -231,6 +247,10 @@ const GoodCommandLine kGoodCommandLines[] = {
     {"ScreenshotWithoutFrames", {"m.obj", "--screenshot", "shot.png"}, screenshotOnly()},
     {"ModelStartingWithADash", {"--", "-odd.obj"}, modelOnly("-odd.obj")},
     {"NoPanel", {"dog.obj", "--no-panel"}, withoutPanel()},
+    {"WithPanelIsTheDefaultOutsideARecording", {"dog.obj", "--with-panel"}, modelOnly("dog.obj")},
+    {"RecordingWithPanel", {"dog.obj", "--with-panel", "--record", "out.mp4"}, recordingWithPanel(true)},
+    {"RecordingWithoutPanelAsked", {"dog.obj", "--record", "out.mp4", "--no-panel"}, recordingWithPanel(false)},
+    {"LogRate", {"dog.obj", "--log-rate"}, withRateLog()},
     {"FrameDelay", {"dog.obj", "--frame-delay", "500"}, withFrameDelay(500)},
     {"FrameDelayZero", {"dog.obj", "--frame-delay=0"}, withFrameDelay(0)},
     {"LogRest", {"dog.obj", "--log-rest"}, withRestLog()},
@@ -267,7 +287,8 @@ TEST(FurviewHelp, PrintsTheUsageOnStandardOutputWithStatus0) {
       EXPECT_EQ(text.rfind(furviewUsageLine(), 0), 0u) << text;
       for (const char* option : {"MODEL.obj", "--preset NAME", "--settings FILE.toml", "--skin FILE", "--groom FILE",
                                  "--length-mask IMAGE", "--density-mask IMAGE", "--size WxH",
-                                 "--screenshot OUT.png", "--frames N", "--no-panel", "--frame-delay MS", "--log-rest", "-h, --help"}) {
+                                 "--screenshot OUT.png", "--frames N", "--no-panel", "--with-panel", "--frame-delay MS", "--log-rest",
+                                 "--log-rate", "-h, --help"}) {
         EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
       }
     }

@@ -22,6 +22,7 @@
 #include "furview/tests/furview_e2e_support.h"
 #include "furview/tests/furview_window_support.h"
 #include "furview/commandline.h"
+#include "furview/messages.h"
 #include "model/objmodel.h"
 #include "model/tests/closed_shapes.h"
 #include "settings/settings.h"
@@ -765,9 +766,12 @@ TEST_P(BadFurviewRun, EndsWithItsMessageAndStatus) {
   const ProgramRun run = runFurview(args, folder.path.string());
   EXPECT_EQ(run.exitStatus, GetParam().status) << run.out << run.err;
   EXPECT_EQ(run.err, placed(GetParam().err, folder.path.string()));
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("furview: ", 0), 0u) << line;
 }
 
-std::string usageError(const std::string& problem) { return "furview: " + problem + "\n" + furviewUsageLine(); }
+// As standard error shows it: every line led by the program's name.
+std::string usageError(const std::string& problem) { return withProgramName(problem + "\n" + furviewUsageLine()); }
 
 const BadRun kBadRuns[] = {
     {"NoModel", {}, usageError("MODEL.obj is missing"), 2},
@@ -778,19 +782,19 @@ const BadRun kBadRuns[] = {
     {"FramesWithoutScreenshot", {"dog.obj", "--frames", "10"}, usageError("--frames requires --screenshot"), 2},
     {"PresetAndSettings", {"dog.obj", "--preset", "furdog", "--settings", "a.toml"},
      usageError("--preset and --settings cannot be combined (a settings file names its own base preset)"), 2},
-    {"SettingsSyntax", {"dog.obj", "--settings", "@/syntax.toml"}, "@/syntax.toml:3: syntax: expected value, saw '\\n'\n", 2},
-    {"SettingsUnknownKey", {"dog.obj", "--settings", "@/unknown.toml"}, "@/unknown.toml:3: shells.colour: unknown key\n", 2},
+    {"SettingsSyntax", {"dog.obj", "--settings", "@/syntax.toml"}, "furview: @/syntax.toml:3: syntax: expected value, saw '\\n'\n", 2},
+    {"SettingsUnknownKey", {"dog.obj", "--settings", "@/unknown.toml"}, "furview: @/unknown.toml:3: shells.colour: unknown key\n", 2},
     {"SettingsWrongType", {"dog.obj", "--settings", "@/type.toml"},
-     "@/type.toml:3: view.fur: must be true or false, not an integer\n", 2},
+     "furview: @/type.toml:3: view.fur: must be true or false, not an integer\n", 2},
     {"SettingsOutOfLimits", {"dog.obj", "--settings", "@/limit.toml"},
-     "@/limit.toml:4: shells.count: 300 is outside 1 to 128\n", 2},
+     "furview: @/limit.toml:4: shells.count: 300 is outside 1 to 128\n", 2},
     {"SettingsMissingFile", {"dog.obj", "--settings", "@/none.toml"},
-     "@/none.toml: cannot open file (No such file or directory)\n", 2},
+     "furview: @/none.toml: cannot open file (No such file or directory)\n", 2},
     {"SettingsKeyMissingWithoutPreset", {"dog.obj", "--settings", "@/missing.toml"},
-     "@/missing.toml:1: shells.spacing: missing; without a base preset every key must be given\n", 2},
+     "furview: @/missing.toml:1: shells.spacing: missing; without a base preset every key must be given\n", 2},
     {"SkinMissing", {shippedDog(), "--skin", "@/none.png", "--screenshot", "@/never.png"},
      "furview: --skin: cannot read @/none.png (No such file or directory)\n", 1},
-    {"ModelMissing", {"@/none.obj"}, "glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
+    {"ModelMissing", {"@/none.obj"}, "furview: glmReadOBJ() failed: can't open data file \"@/none.obj\".\n", 1},
     // Nothing to show: ended before the window opens, not an empty lawn.
     {"ModelEmpty", {"@/empty.obj", "--screenshot", "@/never.png"}, "furview: @/empty.obj: no triangles to grow fur on\n",
      1},
@@ -799,12 +803,15 @@ const BadRun kBadRuns[] = {
     // A mask on the command line that cannot be laid ends the run as a bad
     // groom does: the picture asked for would not be the groomed one.
     {"LengthMaskMissing", {shippedDog(), "--length-mask", "@/none.png", "--screenshot", "@/never.png"},
-     "@/none.png: cannot open file (No such file or directory)\n", 2},
+     "furview: @/none.png: cannot open file (No such file or directory)\n", 2},
     {"DensityMaskNotAnImage", {shippedDog(), "--density-mask", "@/text.png", "--screenshot", "@/never.png"},
-     "@/text.png: not a PNG, JPEG or .tga image (PNG and JPEG are known by their content, TGA by its name)\n", 2},
+     "furview: @/text.png: not a PNG, JPEG, BMP, GIF, PSD, HDR, PIC or PNM image, nor a .tga one (those kinds are "
+     "known by their content, TGA by its name)\n",
+     2},
     {"MaskOnAModelWithoutTextureCoordinates",
      {"@/flat.obj", "--length-mask", std::string(FUR_RUNTIME_DIR) + "/textures/quad5.tga", "--screenshot", "@/never.png"},
-     std::string(FUR_RUNTIME_DIR) + "/textures/quad5.tga: the model has no texture coordinates to lay it by\n", 2},
+     "furview: " + std::string(FUR_RUNTIME_DIR) + "/textures/quad5.tga: the model has no texture coordinates to lay it by\n",
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BadFurviewRun, ::testing::ValuesIn(kBadRuns),
@@ -853,7 +860,7 @@ TEST_P(BadFurviewModel, EndsWithTheReadersMessage) {
   for (const Message& message : read.failure->messages) (message.stream == Stream::out ? out : err) += message.text;
   const ProgramRun run = runFurview({model, "--screenshot", inFolder(folder, "never.png")}, folder.path.string());
   EXPECT_EQ(run.exitStatus, read.failure->exitStatus) << run.out << run.err;
-  EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(withProgramName(err)), std::string::npos) << run.err;
   EXPECT_NE(run.out.find(out), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(folder.path / "never.png"));
 }

@@ -3,8 +3,9 @@
 // the picture as it was, undo and redo give back each picture exactly, a
 // longer stroke raises the fur's outline, a comb stroke lays the hairs over
 // and they stay so once settled, the groom saved with the settings comes
-// back in a fresh window, and a stroke with the mirror on changes the fur
-// at the mirrored place too.
+// back in a fresh window, a stroke with the mirror on changes the fur at
+// the mirrored place too, and the brush circle follows the pointer before
+// any stroke.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -216,6 +217,68 @@ TEST(FurviewGroom, StrokesUndoRedoCombAndTheSavedGroomInAFreshWindow) {
   savePicture(markDifferences(saved, loaded, 0), "furview-groom-loaded-changes");
   expectSamePicture(saved, loaded, "saved and loaded");
   EXPECT_EQ(meanOutlineTop(saved, kBackX0 + 30, kBackX1 - 30), meanOutlineTop(loaded, kBackX0 + 30, kBackX1 - 30));
+}
+
+// The brush circle's yellow (drawn unlit, opaque), far from the fur's
+// browns, the grass and the sky.
+bool isBrushYellow(const uint8_t* p) { return p[0] > 220 && p[1] > 180 && p[1] < 240 && p[2] < 110; }
+
+// The brush circle's pixels in the scene right of the panel, and their
+// mean place.
+struct CirclePixels {
+  int count = 0;
+  double x = 0.0, y = 0.0;
+};
+
+CirclePixels circlePixels(const RgbaPicture& picture) {
+  CirclePixels circle;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (kLeftOfScene.holds(x, y) || kOverlayBesidePanel.holds(x, y) || !isBrushYellow(picture.at(x, y))) continue;
+      ++circle.count;
+      circle.x += x;
+      circle.y += y;
+    }
+  }
+  if (circle.count > 0) {
+    circle.x /= circle.count;
+    circle.y /= circle.count;
+  }
+  return circle;
+}
+
+// Groom mode on and the pointer over the dog, no button pressed yet: the
+// brush circle shows where the brush would land, and follows the pointer,
+// also once the scene has come to rest.
+TEST(FurviewGroom, TheBrushCircleFollowsThePointerBeforeAnyStroke) {
+  TempFolder folder("furview-groom-hover");
+  std::vector<std::string> args{shippedDog()};
+  args.insert(args.end(), kWindow.begin(), kWindow.end());
+  RunningFurview viewer(args, folder.path.string(), "furview - dog.obj");
+  ASSERT_NE(viewer.display, nullptr) << "needs an X display";
+  ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  movePointer(viewer, kFlankX0, kFlankY);
+  const RgbaPicture plain = restedPicture(viewer, 0);
+  EXPECT_EQ(circlePixels(plain).count, 0) << "no circle outside groom mode";
+
+  tapKey(viewer, XK_g, 60);
+  for (const int x : {kFlankX0, kFlankX1}) {
+    const size_t before = restCount(viewer);
+    movePointer(viewer, x - 5, kFlankY - 5);
+    movePointer(viewer, x, kFlankY);
+    const RgbaPicture hovered = restedPicture(viewer, before);
+    savePicture(hovered, "furview-groom-hover-" + std::to_string(x));
+    const CirclePixels circle = circlePixels(hovered);
+    std::printf("pointer at (%d, %d): %d pixels of the circle about (%.0f, %.0f)\n", x, kFlankY, circle.count, circle.x,
+                circle.y);
+    EXPECT_GT(circle.count, 60) << "the circle at rest, before any stroke";
+    EXPECT_NEAR(circle.x, x, 25.0) << "around the pointer";
+    EXPECT_NEAR(circle.y, kFlankY, 25.0) << "around the pointer";
+  }
+  // Over the sky the brush lands nowhere: no circle.
+  const size_t before = restCount(viewer);
+  movePointer(viewer, kSkyX, kSkyY);
+  EXPECT_EQ(circlePixels(restedPicture(viewer, before)).count, 0);
 }
 
 // Pixels differing beyond the slack inside a region and outside it, with

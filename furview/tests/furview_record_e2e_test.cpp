@@ -2,7 +2,8 @@
 // duration asked in each format; the turntable swings the fur and a scene
 // left alone comes to rest; the same arguments give the same frames; bad
 // command lines end with their message and status; a run stopped early
-// leaves a playable file of the frames so far.
+// leaves a playable file of the frames so far; a recording shows the scene
+// without the panel unless --with-panel asks for it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "furview/commandline.h"
+#include "furview/settingspanel.h"
 #include "furview/tests/furview_e2e_support.h"
 #include "furview/tests/furview_window_support.h"
 #include "record/tests/videoprobe.h"
@@ -21,6 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWidth = 320, kHeight = 160;
+
+// Where the panel first stands in the window ([x0, x1) x [y0, y1)).
+struct PanelRect {
+  int x0, y0, x1, y1;
+};
+constexpr PanelRect kFirstPanelRect{static_cast<int>(kPanelFirstRect.x), static_cast<int>(kPanelFirstRect.y),
+                                    static_cast<int>(kPanelFirstRect.x + kPanelFirstRect.width),
+                                    static_cast<int>(kPanelFirstRect.y + kPanelFirstRect.height)};
 
 // The dog recorded into folder/name, small and without the panel (which
 // would cover most of a small window), then args.
@@ -120,6 +130,67 @@ TEST(FurviewRecordMoves, ADragInAMovesFileSwingsTheFurWhichThenSettles) {
   EXPECT_LE(changedPixels(frames[340], frames[359]), 20);
   EXPECT_GT(changedPixels(frames[0], frames[359]), 1000);
 }
+
+// ---- The panel in a recording ----
+
+constexpr int kPanelShotWidth = 640, kPanelShotHeight = 360;
+
+// Pixels of the panel's near-black background (ImGui's dark window, nearly
+// opaque) where the panel first stands, in an RGB frame.
+int panelPixels(const std::vector<uint8_t>& frame) {
+  int count = 0;
+  const PanelRect& r = kFirstPanelRect;
+  for (int y = r.y0; y < std::min(r.y1, kPanelShotHeight); ++y) {
+    for (int x = r.x0; x < std::min(r.x1, kPanelShotWidth); ++x) {
+      const uint8_t* p = &frame[(static_cast<size_t>(y) * kPanelShotWidth + x) * 3];
+      count += p[0] < 40 && p[1] < 40 && p[2] < 40 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+struct PanelRecordCase {
+  const char* name;
+  std::vector<std::string> args;  // after the common ones
+  bool panelShown;
+};
+
+class FurviewRecordPanel : public ::testing::TestWithParam<PanelRecordCase> {};
+
+// A recording from the command line shows the scene alone, as --no-panel
+// does, frame for frame; --with-panel brings the panel in.
+TEST_P(FurviewRecordPanel, HoldsThePanelOnlyWhenAskedFor) {
+  const PanelRecordCase& c = GetParam();
+  TempFolder folder("furview-record-panel");
+  const std::vector<std::string> common{shippedDog(), "--size", "640x360", "--fps", "10", "--seconds", "0.5"};
+  const auto record = [&](const std::string& name, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--record", (folder.path / name).string()});
+    const ProgramRun run = runFurview(args, folder.path.string());
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    return (folder.path / name).string();
+  };
+  const std::string clip = record("clip.mp4", c.args);
+  const std::string alone = record("alone.mp4", {"--no-panel"});
+  const auto frames = decodedFrames(clip, kPanelShotWidth, kPanelShotHeight);
+  ASSERT_EQ(frames.size(), 5u);
+  const int panel = panelPixels(frames.back());
+  const int scene = panelPixels(decodedFrames(alone, kPanelShotWidth, kPanelShotHeight).back());
+  std::printf("%s: %d pixels of the panel's background, %d in the scene alone\n", c.name, panel, scene);
+  if (c.panelShown) {
+    EXPECT_GT(panel, scene + 40000) << "the panel covers most of its place";
+    EXPECT_NE(frameChecksums(clip), frameChecksums(alone));
+  } else {
+    EXPECT_EQ(frameChecksums(clip), frameChecksums(alone)) << "the scene alone, frame for frame";
+    EXPECT_LT(panel, 2000) << "no panel pixels";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, FurviewRecordPanel,
+                         ::testing::Values(PanelRecordCase{"ByDefault", {}, false},
+                                           PanelRecordCase{"WithPanel", {"--with-panel"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadRecordCase {
   const char* name;

@@ -1,7 +1,8 @@
 // A model's own picture on its skin: a generated square whose picture is
 // red on the left and green on the right shows both colours where its
 // texture coordinates put them, not one colour per triangle (the triangles
-// meet along the diagonal, so the corners beside it tell the two apart).
+// meet along the diagonal, so the corners beside it tell the two apart),
+// whether the picture beside it is a PNG or a BMP.
 // A picture that cannot be read or decoded leaves the material's colour
 // and a warning naming it. The fur is left off (one shell: the skin alone).
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ std::string gltfBesidePicture(TempFolder& folder) {
   return folder.write("quad.gltf", texturedQuadGltf("quad.bin", "halves.png"));
 }
 
+std::string gltfBesideBmp(TempFolder& folder) {
+  folder.write("quad.bin", texturedQuadBin());
+  folder.write("halves.bmp", twoColourBmp(16, 16, kRed, kGreen));
+  return folder.write("quad.gltf", texturedQuadGltf("quad.bin", "halves.bmp"));
+}
+
 std::string gltfPictureMissing(TempFolder& folder) {
   folder.write("quad.bin", texturedQuadBin());
   return folder.write("quad.gltf", texturedQuadGltf("quad.bin", "halves.png"));
@@ -64,8 +71,10 @@ std::string glbPictureDamaged(TempFolder& folder) {
 const PictureCase kCases[] = {
     {"glb_embedded_picture", glbWithPicture, true, ""},
     {"gltf_picture_beside_it", gltfBesidePicture, true, ""},
-    {"gltf_picture_missing", gltfPictureMissing, false, ": texture halves.png: cannot be read\n"},
-    {"glb_picture_cut_short", glbPictureDamaged, false, ": cannot be decoded\n"},
+    {"gltf_bmp_beside_it", gltfBesideBmp, true, ""},
+    {"gltf_picture_missing", gltfPictureMissing, false,
+     ": texture halves.png: cannot open file (No such file or directory)\n"},
+    {"glb_picture_cut_short", glbPictureDamaged, false, ": cannot decode PNG (outofdata)\n"},
 };
 
 class ModelPicture : public RuntimeSessionTest, public testing::WithParamInterface<PictureCase> {

@@ -112,7 +112,7 @@ struct PanelUnderTest {
   // size the panel opens with, where what lies below it is not drawn.
   explicit PanelUnderTest(const char* preset, bool tall = true) : settings(*settingsForPreset(preset)) {
     context.materials = materials;
-    context.frameMilliseconds = 16.0;
+    context.frameRate = FrameRateShown{50.0, false};
     frame();
     if (tall) ImGui::SetWindowSize(kSettingsPanelTitle, ImVec2(900.0f, 2900.0f));
     frame();
@@ -203,7 +203,7 @@ TEST_P(PanelShows, EverySettingWithItsValueAndNothingToRecover) {
     EXPECT_TRUE(hasLine(lines, line->second(panel.settings))) << line->second(panel.settings);
   }
   EXPECT_TRUE(hasLine(lines, "( ) Mass-spring solver"));
-  EXPECT_TRUE(hasLine(lines, "Frame time 16.0 ms (62 frames/s)"));
+  EXPECT_TRUE(hasLine(lines, "Frame time 20.0 ms (50 frames/s)"));
   EXPECT_TRUE(hasLine(lines, "[x] Body"));
   EXPECT_TRUE(hasLine(lines, "[ ] Eyes"));
   EXPECT_TRUE(hasLine(lines, "[ Save ] [ Load ]"));
@@ -457,6 +457,17 @@ TEST(PanelRecord, RecordIsARequestForTheTypedFileAndStopShowsWhileRecording) {
   const std::vector<std::string> lines = panel.text();
   EXPECT_TRUE(hasLine(lines, "[ Stop ] 2.5 s, 75 frames"));
   EXPECT_FALSE(hasLine(lines, "[ Record ]"));
+}
+
+TEST(PanelRecord, TheFieldShowsTheFileBeingWritten) {
+  PanelUnderTest panel("furdog");
+  EXPECT_TRUE(hasLine(panel.text(), "{ furview.mp4 } File"));
+  panel.context.recording = true;
+  panel.context.recordingPath = "clips/turn.webm";
+  const std::vector<std::string> lines = panel.text();
+  EXPECT_TRUE(hasLine(lines, "{ clips/turn.webm } File"));
+  EXPECT_FALSE(hasLine(lines, "{ furview.mp4 } File"));
+  EXPECT_EQ(panel.state.recordPath, "furview.mp4") << "the typed name stays for the next recording";
 }
 
 TEST(PanelRecord, ACommandLineRecordingCannotBeStoppedFromThePanel) {

@@ -41,7 +41,7 @@ TEST(GroomFile, MissingFileIsNamed) {
 TEST(GroomFile, UnwritablePlaceIsNamed) {
   const std::optional<Failure> failure = writeGroomFile("/nonexistent/dir/x.groom", sampleGroom(), kPrint);
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->messages.at(0).text, "/nonexistent/dir/x.groom: cannot be written\n");
+  EXPECT_EQ(failure->messages.at(0).text, "/nonexistent/dir/x.groom: cannot be written (No such file or directory)\n");
 }
 
 struct BadGroomCase {

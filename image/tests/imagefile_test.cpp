@@ -1,7 +1,8 @@
-// Reading PNG and JPEG skins through stb_image into the TGA reader's record,
-// and picking the reader by content and name. Fixtures are written by the
-// test: PNG with libpng (and stb's writer for RGB and grey), JPEG with stb's
-// writer.
+// Reading PNG, JPEG and stb_image's other kinds (BMP, HDR, PNM, ...)
+// through stb_image into the TGA reader's record, and picking the reader by
+// content and name. Fixtures are written by the test: PNG with libpng (and
+// stb's writer for RGB and grey), JPEG, BMP and HDR with stb's writer, PNM by
+// hand (its header is one line of text).
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
@@ -64,6 +65,29 @@ std::vector<uint8_t> twoBlocks() {
     }
   }
   return rgb;
+}
+
+std::vector<uint8_t> stbBmp(const std::vector<uint8_t>& pixels, int width, int height, int channels) {
+  std::vector<uint8_t> out;
+  stbi_write_bmp_to_func(appendBytes, &out, width, height, channels, pixels.data());
+  return out;
+}
+
+// Radiance HDR of 8-bit values as 0..1 floats (stb brings them back to 8
+// bits with its default gamma 2.2, so only black and white come back exact).
+std::vector<uint8_t> stbHdr(const std::vector<uint8_t>& rgb, int width, int height) {
+  std::vector<float> floats(rgb.begin(), rgb.end());
+  for (float& f : floats) f /= 255.0f;
+  std::vector<uint8_t> out;
+  stbi_write_hdr_to_func(appendBytes, &out, width, height, 3, floats.data());
+  return out;
+}
+
+std::vector<uint8_t> binaryPpm(const std::vector<uint8_t>& rgb, int width, int height) {
+  const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  std::vector<uint8_t> out(header.begin(), header.end());
+  out.insert(out.end(), rgb.begin(), rgb.end());
+  return out;
 }
 
 std::vector<uint8_t> asBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -138,6 +162,51 @@ TEST_F(ImageFileTest, JpegReadsAsRgbBottomRowFirstWithinItsLoss) {
   EXPECT_NEAR(result.image->pixels[15 * 16 * 3 + 0], 240, 4);
 }
 
+// stb_image's other kinds, known by their content whatever the name: the
+// same top-down picture comes back bottom row first.
+struct OtherKind {
+  const char* name;
+  const char* file;
+  std::vector<uint8_t> (*bytes)(const std::vector<uint8_t>& topDown, int width, int height, int channels);
+  int channels;  // of the file and of the record
+  const char* encoding;
+};
+
+class OtherImageKind : public ImageFileTest, public ::testing::WithParamInterface<OtherKind> {};
+
+// Black, white and pure colours: what every kind (HDR's gamma included)
+// gives back exactly.
+std::vector<uint8_t> primaries(int channels) {
+  std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0};
+  if (channels == 3) return rgb;
+  std::vector<uint8_t> rgba;
+  for (size_t i = 0; i < rgb.size(); i += 3) rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], uint8_t(40 * i / 3)});
+  return rgba;
+}
+
+TEST_P(OtherImageKind, ReadsBottomRowFirst) {
+  const OtherKind& kind = GetParam();
+  const std::vector<uint8_t> topDown = primaries(kind.channels);
+  const TgaReadResult result = readImageFile(folder_.write(kind.file, kind.bytes(topDown, 3, 2, kind.channels)));
+  ASSERT_TRUE(result.image.has_value()) << result.failure->messages.back().text;
+  EXPECT_EQ(result.encoding, kind.encoding);
+  EXPECT_EQ(result.image->bytesPerPixel, kind.channels);
+  EXPECT_EQ(result.image->width, 3);
+  EXPECT_EQ(result.image->height, 2);
+  EXPECT_EQ(result.image->pixels, bottomUp(topDown, 3, 2, kind.channels));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OtherImageKind,
+    ::testing::Values(OtherKind{"Bmp", "skin.bmp", stbBmp, 3, "bmp"}, OtherKind{"BmpWithAlpha", "skin.bmp", stbBmp, 4, "bmp"},
+                      OtherKind{"BmpNamedTga", "skin.tga", stbBmp, 3, "bmp"},
+                      OtherKind{"Hdr", "sky.hdr", [](const std::vector<uint8_t>& p, int w, int h, int) { return stbHdr(p, w, h); },
+                                3, "hdr"},
+                      OtherKind{"BinaryPpm", "grid.ppm",
+                                [](const std::vector<uint8_t>& p, int w, int h, int) { return binaryPpm(p, w, h); }, 3,
+                                "pnm"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ImageFileTest, ContentWinsOverTheName) {
   const std::string pngNamedTga = folder_.write("really_png.tga", stbPng({1, 2, 3}, 1, 1, 3));
   const TgaReadResult png = readImageFile(pngNamedTga);
@@ -205,12 +274,25 @@ std::vector<uint8_t> hugePngHeader() {
   return png;
 }
 
+// A BMP whose header says 7 bits a pixel.
+std::vector<uint8_t> sevenBitBmp() {
+  std::vector<uint8_t> bmp = stbBmp(std::vector<uint8_t>(4 * 4 * 3, 77), 4, 4, 3);
+  bmp[28] = 7;
+  return bmp;
+}
+
+constexpr const char* kUnknownKind =
+    "not a PNG, JPEG, BMP, GIF, PSD, HDR, PIC or PNM image, nor a .tga one (those kinds are known by their content, "
+    "TGA by its name)";
+
 const BadImage kBadImages[] = {
     {"MissingPng", "absent.png", nullptr, "cannot open file (No such file or directory)"},
-    {"TextNamedPng", "notes.png", [] { return asBytes("just some text\n"); },
-     "not a PNG, JPEG or .tga image (PNG and JPEG are known by their content, TGA by its name)"},
-    {"EmptyJpeg", "empty.jpg", [] { return std::vector<uint8_t>{}; },
-     "not a PNG, JPEG or .tga image (PNG and JPEG are known by their content, TGA by its name)"},
+    {"TextNamedPng", "notes.png", [] { return asBytes("just some text\n"); }, kUnknownKind},
+    {"EmptyJpeg", "empty.jpg", [] { return std::vector<uint8_t>{}; }, kUnknownKind},
+    {"BmpHeaderOnly", "head.bmp", [] { return asBytes("BM"); }, "cannot decode BMP header (unknown image type)"},
+    {"BmpOfSevenBitsAPixel", "seven.bmp", sevenBitBmp, "cannot decode BMP (invalid)"},
+    {"GifSignatureOnly", "sig.gif", [] { return asBytes("GIF89a"); },
+     "GIF image of 0 x 0 pixels is outside 1 to 16384 per side"},
     {"PngCutInHalf", "cut.png", truncatedPng, "cannot decode PNG (outofdata)"},
     {"PngSignatureOnly", "sig.png", [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}; },
      "cannot decode PNG header (unknown image type)"},
@@ -225,7 +307,11 @@ TEST(ImageFormat, SignaturesFirstThenTheTgaName) {
   const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0};
   const uint8_t other[] = {0, 0, 2, 0};
+  const uint8_t bmp[] = {'B', 'M', 0, 0};
+  const uint8_t hdr[] = {'#', '?', 'R', 'G', 'B', 'E', '\n'};
   EXPECT_EQ(imageFormatOf("a.tga", png, sizeof png), ImageFormat::png);
+  EXPECT_EQ(imageFormatOf("a.tga", bmp, sizeof bmp), ImageFormat::bmp);
+  EXPECT_EQ(imageFormatOf("a.png", hdr, sizeof hdr), ImageFormat::hdr);
   EXPECT_EQ(imageFormatOf("a.png", jpeg, sizeof jpeg), ImageFormat::jpeg);
   EXPECT_EQ(imageFormatOf("a.Tga", other, sizeof other), ImageFormat::tga);
   EXPECT_EQ(imageFormatOf("a.png", other, sizeof other), ImageFormat::unknown);
@@ -234,11 +320,12 @@ TEST(ImageFormat, SignaturesFirstThenTheTgaName) {
   EXPECT_EQ(imageFormatOf("a.png", nullptr, 0), ImageFormat::unknown);
 }
 
-TEST(DecodeStbImage, RefusesBytesThatAreNeitherPngNorJpeg) {
+TEST(DecodeStbImage, RefusesBytesOfNoKindItKnows) {
   const uint8_t other[] = {0, 0, 2, 0};
   const TgaReadResult result = decodeStbImage(other, sizeof other, "x.tga");
   ASSERT_TRUE(result.failure.has_value());
-  EXPECT_EQ(result.failure->messages.at(0).text, "x.tga: not a PNG or JPEG image\n");
+  EXPECT_EQ(result.failure->messages.at(0).text, "x.tga: not a PNG, JPEG, BMP, GIF, PSD, HDR, PIC or PNM image\n");
+  EXPECT_EQ(imageFailureReason(*result.failure, "x.tga"), "not a PNG, JPEG, BMP, GIF, PSD, HDR, PIC or PNM image");
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(AssimpRead, TrianglesTakeTheirTexturesColour) {
   EXPECT_TRUE(missing.model->triangleColours.empty());
   ASSERT_EQ(missing.notes.size(), 1u);
   EXPECT_EQ(missing.notes[0].text,
-            "warning: " + folder.path.string() + "/tube.gltf: texture halves.png: cannot be read\n");
+            "warning: " + folder.path.string() + "/tube.gltf: texture halves.png: cannot open file (No such file or directory)\n");
 }
 
 // A triangle with one morph target that lifts it by 2 along z, its weight
