@@ -1,8 +1,10 @@
 // Models in every other format (glTF/GLB, FBX, COLLADA, PLY, STL, 3DS, ...)
 // read through the Open Asset Import Library into the same ObjModel the OBJ
 // reader fills: triangles only, every mesh placed by its node's transform,
-// normals made where the file has none, the materials' base colour and
-// texture. A model with bones, node keys or morph targets also brings its
+// identical corners joined into one vertex (a file that repeats them, as
+// STL does, reads as its distinct corners), normals made where the file has
+// none or only its faces' (one normal on all three corners), the materials'
+// base colour and texture. A model with bones, node keys or morph targets also brings its
 // rig (animation/animation.h). Pure: no OpenGL, nothing printed.
 #pragma once
 
