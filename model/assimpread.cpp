@@ -5,6 +5,7 @@
 #include "model/assimpread.h"
 
 #include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -385,6 +386,28 @@ std::optional<Failure> checkFinite(const ObjModel& model, const AnimatedRig& rig
   return std::nullopt;
 }
 
+// The library's progress (0 to 1, or below 0 when it cannot tell) passed
+// on as the read's: the read with its first steps fills the first half, the
+// steps applied after it the second. It never goes back.
+class ReadProgressRelay : public Assimp::ProgressHandler {
+ public:
+  explicit ReadProgressRelay(const std::function<void(const ObjReadProgress&)>& progress) : progress_(progress) {}
+  bool Update(float percentage) override {
+    if (!(percentage >= 0.0f && percentage <= 1.0f)) return true;
+    const double fraction = from + 0.5 * percentage;
+    if (fraction > shown_) {
+      shown_ = fraction;
+      progress_(ObjReadProgress{1, fraction, fraction});
+    }
+    return true;
+  }
+  double from = 0.0;
+
+ private:
+  const std::function<void(const ObjReadProgress&)>& progress_;
+  double shown_ = -1.0;
+};
+
 // Vertex colours, tangents, and texture coordinate sets past the first (as
 // far as the library's flags name them).
 constexpr int kUnkeptComponents = aiComponent_COLORS | aiComponent_TANGENTS_AND_BITANGENTS | aiComponent_TEXCOORDSn(1) |
@@ -435,9 +458,12 @@ bool readsThroughAssimp(const std::string& path) {
   return extension != "obj";
 }
 
-ObjReadResult readAssimpModel(const std::string& path) {
+ObjReadResult readAssimpModel(const std::string& path, const std::function<void(const ObjReadProgress&)>& progress) {
   ObjReadResult result;
   Assimp::Importer importer;
+  // The importer owns the handler it is given and deletes it.
+  ReadProgressRelay* relay = progress ? new ReadProgressRelay(progress) : nullptr;
+  if (relay != nullptr) importer.SetProgressHandler(relay);
   // Lines and points are split into meshes of their own, which are left
   // out here (a scene of nothing else reads as one without triangles).
   // What the model does not keep (vertex colours, tangents, texture
@@ -450,6 +476,7 @@ ObjReadResult readAssimpModel(const std::string& path) {
     // The scene is the importer's until it goes; its steps change it in
     // place, and so does this one between the read and the steps below.
     forgetFacetedNormals(const_cast<aiScene&>(*scene));
+    if (relay != nullptr) relay->from = 0.5;
     // Normals made where the file has none (or only its faces'), then the
     // corners that are alike joined into one vertex; bones beyond four per
     // vertex are dropped, their weight shared out.

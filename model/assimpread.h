@@ -8,6 +8,7 @@
 // rig (animation/animation.h). Pure: no OpenGL, nothing printed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/objmodel.h"
@@ -20,4 +21,7 @@ bool readsThroughAssimp(const std::string& path);
 // library's message>" (status 1); a position that is not finite with
 // "PATH: vertex N: position (X Y Z) is not finite"; a scene without
 // triangles reads as a model without triangles (the caller decides).
-ObjReadResult readAssimpModel(const std::string& path);
+// progress, when given, hears how far the library's read and its steps
+// have come (as one pass), from the reading thread.
+ObjReadResult readAssimpModel(const std::string& path,
+                              const std::function<void(const ObjReadProgress&)>& progress = {});
