@@ -92,6 +92,8 @@ TEST_F(BigModelStart, SaysHowFarItHasComeUpToTheScreenshotsFrames) {
   ASSERT_TRUE(waitForExit(run, kFurviewTimeoutMs)) << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
   expectStepLines(run.err);
+  // Nothing else on standard error: every line there is a progress line.
+  EXPECT_EQ(withoutProgressLines(run.err), "") << run.err;
   // The frames counted against the three asked for, the first of them
   // (which builds the shells' lists) among them.
   EXPECT_GT(linesWith(run.err, "drawing the frames before the screenshot: 0 of 3 (0 %)"), 0) << run.err;
