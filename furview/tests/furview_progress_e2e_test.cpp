@@ -47,7 +47,10 @@ std::string latLongBallStl(int slices, int stacks) {
   return bytes;
 }
 
-constexpr const char* kPeriod = "FURVIEW_PROGRESS_SECONDS=0.02";
+// A millisecond: the shortest of these steps on this model (the fur mesh,
+// the weld) takes several on any machine, and they take well under the
+// default second on a quiet one.
+constexpr const char* kPeriod = "FURVIEW_PROGRESS_SECONDS=0.001";
 
 // The lines of err that start with "furview: " and hold what.
 int linesWith(const std::string& err, const std::string& what) {
