@@ -44,6 +44,10 @@ struct ViewerConfig {
   // shells' surface (lists over every face of a big model would be thrown
   // away unused).
   bool shellListsLater = false;
+  // Told as each long step of the start begins (the fur mesh, the strands
+  // and shells), for a front end that shows how far it has come; the
+  // programs leave it empty.
+  std::function<void(const char* step)> startStep;
 };
 
 ViewerConfig viewerConfig(const Deliverable& deliverable);

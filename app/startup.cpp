@@ -33,6 +33,7 @@ std::optional<Failure> loadFurMesh(Viewer& viewer) {
     scene.model = std::move(read.model);
   }
   ObjModel& model = *scene.model;
+  if (config.startStep) config.startStep("building the fur mesh");
   glmCentreAndScale(model);
   glmTriangleNormals(model);
   std::printf("object loaded\n");
@@ -70,6 +71,7 @@ std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice) {
   auto object = std::make_unique<FurObject>();
   object->dynamic = true;
   object->furMesh = viewer.scene.mesh.get();
+  if (viewer.config.startStep) viewer.config.startStep("growing the strands and making the shells");
   if (auto failure = assembleFurObject(*object, viewer.config.preset, notice, viewer.config.runtimeRoot,
                                        !viewer.config.shellListsLater)) {
     return failure;

@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     moves = std::move(movesRead.script);
   }
 
-  ObjReadResult read = readUserModel(options.modelPath);
+  // Each long step of the start says how far it has come, once a second.
+  StartProgress progress;
+  ObjReadResult read = readUserModel(options.modelPath, &progress);
   if (read.failure) exitFurview(*read.failure);
   // The clip and speed the command line names, else the settings file's. A
   // clip the model does not have is named before the window opens.
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
   // shaders that do not compile end it with the compiler's text.
   const bool unattended = options.screenshotPath || options.recordPath;
   const ErrorNotice notice = unattended ? [](const char*, const char*) {} : startupNotice;
-  SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice);
+  SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice, &progress);
   if (start.failure) exitFurview(*start.failure);
   printFurviewMessages(start.warnings);
   FurviewSession& session = *start.session;
@@ -175,6 +177,14 @@ int main(int argc, char** argv) {
   }
   startPanelBackends();
   attachSession(session);
+  // The first frame chooses the shells' surface and builds its lists; a
+  // screenshot after N frames counts them all.
+  if (session.screenshot && session.screenshot->frames) {
+    progress.begin("drawing the frames before the screenshot", *session.screenshot->frames);
+  } else {
+    progress.begin("drawing the first frame", 1);
+  }
+  session.startProgress = &progress;
 
   runSessionLoop(session);
 

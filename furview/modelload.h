@@ -1,16 +1,16 @@
 // Reading the user's model for furview (model/usermodel.h): lenient, a
 // model without triangles refused, one wound inward turned outward; the
-// warnings on standard error, and the reading progress printed there once
-// the read has taken longer than a second.
+// warnings on standard error, and the reading's progress told to the
+// start-up's progress lines (furview/startprogress.h).
 #pragma once
 
 #include <string>
 
 #include "model/usermodel.h"
 
-// How long a read runs before its progress is shown.
-inline constexpr double kShowReadProgressAfterSeconds = 1.0;
+class StartProgress;
 
 // Reads the model; the warnings are printed here, a failure is returned
-// with its message and status for the caller to end with.
-ObjReadResult readUserModel(const std::string& path);
+// with its message and status for the caller to end with. progress, when
+// given, shows the read as its step.
+ObjReadResult readUserModel(const std::string& path, StartProgress* progress = nullptr);

@@ -24,11 +24,15 @@ std::string solverFallbackWarning(const std::string& reason) {
 }
 
 SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
-                                 const std::filesystem::path& root, ErrorNotice notice) {
+                                 const std::filesystem::path& root, ErrorNotice notice, StartProgress* progress) {
   SessionStart start;
   const bool everyFace = noMaterialIsFurred(*model);
-  ViewerCreation made = createViewer(furviewViewerConfig(settings, std::move(model), root, everyFace), notice);
+  ViewerConfig config = furviewViewerConfig(settings, std::move(model), root, everyFace);
+  if (progress != nullptr) config.startStep = [progress](const char* step) { progress->begin(step); };
+  ViewerCreation made = createViewer(std::move(config), notice);
+  if (progress != nullptr) progress->begin("welding repeated positions and starting the hair");
   if (made.failure) {
+    if (progress != nullptr) progress->end();
     start.failure = std::move(made.failure);
     return start;
   }
@@ -44,6 +48,7 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   }
   // A notice has shown it; the panel keeps saying why there are no shells.
   session.shaderMessage = programsProblem(*session.viewer->scene.object);
+  if (progress != nullptr) progress->end();
   return start;
 }
 

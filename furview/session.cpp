@@ -400,6 +400,24 @@ void drawRestingFrame(FurviewSession& session) {
   glutSwapBuffers();
 }
 
+namespace {
+
+// The start's first frames, counted for its progress lines until the last
+// of them (the first, or the screenshot's N) is drawn.
+void noteStartFrame(FurviewSession& session) {
+  StartProgress* progress = session.startProgress;
+  if (progress == nullptr) return;
+  const uint64_t drawn = session.viewer->framesDrawn;
+  progress->advance(static_cast<int64_t>(drawn));
+  const bool counting = session.screenshot && session.screenshot->frames;
+  if (drawn >= (counting ? static_cast<uint64_t>(*session.screenshot->frames) : 1u)) {
+    progress->end();
+    session.startProgress = nullptr;
+  }
+}
+
+}  // namespace
+
 void runSessionFrame(FurviewSession& session) {
   const Clock::time_point start = Clock::now();
   const double frameSeconds = std::chrono::duration<double>(start - session.lastFrameStart).count();
@@ -466,6 +484,7 @@ void runSessionFrame(FurviewSession& session) {
   }
   if (session.logRate) logRateTexts(session);
   if (session.frameDelayMs > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(session.frameDelayMs));
+  noteStartFrame(session);
 }
 
 void runSessionLoop(FurviewSession& session) {

@@ -29,6 +29,7 @@
 #include "furview/settlewatch.h"
 #include "furview/shellgrowthjob.h"
 #include "furview/solverdrive.h"
+#include "furview/startprogress.h"
 #include "furmesh/weld.h"
 #include "groom/groom.h"
 #include "settings/settings.h"
@@ -146,6 +147,9 @@ struct FurviewSession {
   // the worker are gone already (released before the window).
   bool windowClosed = false;
   int exitStatus = 0;
+  // The start's last step, the first frames, told how far they have come
+  // (furview/startprogress.h); empty once they are drawn.
+  StartProgress* startProgress = nullptr;
 };
 
 // After createViewer: takes the settings the viewer was made with, fills
@@ -175,9 +179,11 @@ std::string solverFallbackWarning(const std::string& reason);
 // current GL context from the settings and the model read by readUserModel
 // (every face furred when no material is), then the session started on it.
 // Settings that ask for the spring solver where it cannot drive the mesh
-// start with the hair step and a warning saying why.
+// start with the hair step and a warning saying why. progress, when given,
+// shows each long step as it runs.
 SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjModel> model,
-                                 const std::filesystem::path& root, ErrorNotice notice);
+                                 const std::filesystem::path& root, ErrorNotice notice,
+                                 StartProgress* progress = nullptr);
 
 // The frame's hair step: the spring solver when it drives the hair, else
 // the viewer's own hair step, welded where the model repeats a position.

@@ -5,6 +5,7 @@
 #include "model/assimpread.h"
 
 #include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -386,6 +387,67 @@ std::optional<Failure> checkFinite(const ObjModel& model, const AnimatedRig& rig
   return std::nullopt;
 }
 
+// The library's progress (0 to 1, or below 0 when it cannot tell) passed
+// on as the read's: the read with its first steps fills the first half, the
+// steps applied after it the second. It never goes back.
+class ReadProgressRelay : public Assimp::ProgressHandler {
+ public:
+  explicit ReadProgressRelay(const std::function<void(const ObjReadProgress&)>& progress) : progress_(progress) {}
+  bool Update(float percentage) override {
+    if (!(percentage >= 0.0f && percentage <= 1.0f)) return true;
+    const double fraction = from + 0.5 * percentage;
+    if (fraction > shown_) {
+      shown_ = fraction;
+      progress_(ObjReadProgress{1, fraction, fraction});
+    }
+    return true;
+  }
+  double from = 0.0;
+
+ private:
+  const std::function<void(const ObjReadProgress&)>& progress_;
+  double shown_ = -1.0;
+};
+
+// Vertex colours, tangents, and texture coordinate sets past the first (as
+// far as the library's flags name them).
+constexpr int kUnkeptComponents = aiComponent_COLORS | aiComponent_TANGENTS_AND_BITANGENTS | aiComponent_TEXCOORDSn(1) |
+                                  aiComponent_TEXCOORDSn(2) | aiComponent_TEXCOORDSn(3) | aiComponent_TEXCOORDSn(4) |
+                                  aiComponent_TEXCOORDSn(5) | aiComponent_TEXCOORDSn(6);
+
+// Whether each triangle's three corners carry one normal, as STL writes its
+// facets and exporters their flat faces: such normals tell nothing the faces
+// do not, and they keep every corner apart from its neighbours' (a triangle
+// soup, three vertices per triangle).
+bool hasFacetedNormals(const aiMesh& mesh) {
+  if (!mesh.HasNormals() || (mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh.mNumFaces == 0) return false;
+  for (unsigned k = 0; k < mesh.mNumFaces; ++k) {
+    const aiFace& face = mesh.mFaces[k];
+    if (face.mNumIndices != 3) continue;
+    const aiVector3D& first = mesh.mNormals[face.mIndices[0]];
+    for (unsigned c = 1; c < 3; ++c) {
+      if (!(mesh.mNormals[face.mIndices[c]] == first)) return false;
+    }
+  }
+  return true;
+}
+
+// A mesh of faceted normals reads as one without normals: its identical
+// corners then join into one vertex, and its normals are made smooth as for
+// any file without them.
+void forgetFacetedNormals(aiScene& scene) {
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    aiMesh& mesh = *scene.mMeshes[m];
+    if (!hasFacetedNormals(mesh)) continue;
+    delete[] mesh.mNormals;
+    mesh.mNormals = nullptr;
+    for (unsigned t = 0; t < mesh.mNumAnimMeshes; ++t) {
+      delete[] mesh.mAnimMeshes[t]->mNormals;
+      mesh.mAnimMeshes[t]->mNormals = nullptr;
+    }
+  }
+}
+
 }  // namespace
 
 bool readsThroughAssimp(const std::string& path) {
@@ -397,15 +459,31 @@ bool readsThroughAssimp(const std::string& path) {
   return extension != "obj";
 }
 
-ObjReadResult readAssimpModel(const std::string& path) {
+ObjReadResult readAssimpModel(const std::string& path, const std::function<void(const ObjReadProgress&)>& progress) {
   ObjReadResult result;
   Assimp::Importer importer;
+  // The importer owns the handler it is given and deletes it.
+  ReadProgressRelay* relay = progress ? new ReadProgressRelay(progress) : nullptr;
+  if (relay != nullptr) importer.SetProgressHandler(relay);
   // Lines and points are split into meshes of their own, which are left
-  // out here (a scene of nothing else reads as one without triangles);
-  // bones beyond four per vertex are dropped, their weight shared out.
-  const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                         aiProcess_SortByPType | aiProcess_LimitBoneWeights | aiProcess_ValidateDataStructure;
-  const aiScene* scene = importer.ReadFile(path, flags);
+  // out here (a scene of nothing else reads as one without triangles).
+  // What the model does not keep (vertex colours, tangents, texture
+  // coordinates past the first) is removed so that it keeps no corners apart.
+  importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, kUnkeptComponents);
+  const unsigned readFlags =
+      aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_RemoveComponent | aiProcess_ValidateDataStructure;
+  const aiScene* scene = importer.ReadFile(path, readFlags);
+  if (scene != nullptr && scene->mRootNode != nullptr) {
+    // The scene is the importer's until it goes; its steps change it in
+    // place, and so does this one between the read and the steps below.
+    forgetFacetedNormals(const_cast<aiScene&>(*scene));
+    if (relay != nullptr) relay->from = 0.5;
+    // Normals made where the file has none (or only its faces'), then the
+    // corners that are alike joined into one vertex; bones beyond four per
+    // vertex are dropped, their weight shared out.
+    scene = importer.ApplyPostProcessing(aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
+                                         aiProcess_LimitBoneWeights);
+  }
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string why = importer.GetErrorString();
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();

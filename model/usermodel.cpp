@@ -39,7 +39,7 @@ ObjReadResult finish(ObjReadResult read, const UserModelOptions& options) {
 
 ObjReadResult readUserModelFile(const std::string& path, const UserModelOptions& options) {
   if (readsThroughAssimp(path)) {
-    ObjReadResult read = readAssimpModel(path);
+    ObjReadResult read = readAssimpModel(path, options.progress);
     // The library's refusals name the program as furview's own do.
     if (read.failure) {
       for (Message& message : read.failure->messages) message.text.insert(0, options.program + ": ");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the viewer and runs one of its programs (default furdog), or
-# furview on a model of your own:
+# Builds one of the viewer's programs (default furdog), or furview, and runs
+# it on a model of your own:
 #   scripts/run.sh [furdog|furdog2|furgrass|fursp]
 #   scripts/run.sh furview MODEL.obj [furview options]
 #   scripts/run.sh furview MODEL.obj --screenshot mine.png   # the picture where you say
@@ -24,12 +24,16 @@ case "$program" in
 esac
 
 bash scripts/install-deps.sh
-# The same build as scripts/test.sh, so that running one after the other
-# does not rebuild everything.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUR_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build -j"$(nproc)"
-
 has_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+
+# Only the program, the files it reads at run time and, without a display,
+# the tool that takes its picture (furview takes its own). The same build
+# tree and flags as scripts/test.sh, which builds the rest there: running
+# one after the other builds nothing twice.
+targets=("$program" fur_assets fur_shaders)
+if [ "$program" != furview ] && ! has_display; then targets+=(furshot); fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUR_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
 
 if [ "$program" = furview ]; then
   shift

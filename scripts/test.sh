@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit, GL and end-to-end tests in the
+# Builds everything (what scripts/run.sh built in build/ is not built again)
+# and runs every test: unit, GL and end-to-end tests in the
 # normal build, then the unit and fuzz tests and the GL tests labelled
 # sanitize again in a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/install-deps.sh
+bash scripts/install-test-deps.sh
 
 # The project's own code builds without a warning; a new one fails the run.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUR_WARNINGS_AS_ERRORS=ON >/dev/null

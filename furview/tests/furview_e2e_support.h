@@ -8,11 +8,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "image/pngfile.h"
 #include "testsupport/program_run.h"
+
+// Standard error without the start-up's progress lines, which come only
+// when a step takes long enough (furview/startprogress.h) and so depend on
+// the machine's load.
+inline std::string withoutProgressLines(const std::string& err) {
+  static const std::regex progress(
+      R"(furview: .*: ([0-9]+ %, [0-9]+ s|[0-9]+ of [0-9]+ \([0-9]+ %\), [0-9]+ s|[0-9]+ s so far))");
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (!std::regex_match(line, progress)) kept += line + "\n";
+  }
+  return kept;
+}
 
 inline std::string furviewExe() { return std::string(FUR_RUNTIME_DIR) + "/furview"; }
 inline std::string shippedDog() { return std::string(FUR_RUNTIME_DIR) + "/objects/dog.obj"; }

@@ -338,7 +338,7 @@ TEST_P(FurviewClosed, EndsThroughItsOwnTeardownWithItsStatus) {
   }
   ASSERT_TRUE(waitForExit(viewer.run, kFurviewTimeoutMs)) << "ends once closed";
   EXPECT_EQ(viewer.run.exitStatus, GetParam().status) << viewer.run.out << viewer.run.err;
-  EXPECT_EQ(viewer.run.err, placed(GetParam().err, folder.path.string())) << viewer.run.out;
+  EXPECT_EQ(withoutProgressLines(viewer.run.err), placed(GetParam().err, folder.path.string())) << viewer.run.out;
   EXPECT_EQ(viewer.run.out.find("screenshot"), std::string::npos) << viewer.run.out;
   EXPECT_FALSE(fs::exists(folder.path / "shot.png"));
 }
@@ -480,7 +480,7 @@ TEST(FurviewWinding, AClosedModelWoundInwardShowsTheFurOfTheOneWoundOutward) {
   const ProgramRun run =
       runFurview({inward, "--no-panel", "--frames", "20", "--screenshot", inFolder(folder, "inward.png")});
   ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
-  EXPECT_EQ(run.err, "furview: warning: " + inward +
+  EXPECT_EQ(withoutProgressLines(run.err), "furview: warning: " + inward +
                          ": the faces are wound inward (inside out); turned outward so that the fur grows outside\n");
   RgbaPicture turned;
   ASSERT_TRUE(readPng(inFolder(folder, "inward.png"), turned));
@@ -765,7 +765,7 @@ TEST_P(BadFurviewRun, EndsWithItsMessageAndStatus) {
   for (const std::string& arg : GetParam().args) args.push_back(placed(arg, folder.path.string()));
   const ProgramRun run = runFurview(args, folder.path.string());
   EXPECT_EQ(run.exitStatus, GetParam().status) << run.out << run.err;
-  EXPECT_EQ(run.err, placed(GetParam().err, folder.path.string()));
+  EXPECT_EQ(withoutProgressLines(run.err), placed(GetParam().err, folder.path.string()));
   std::istringstream lines(run.err);
   for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("furview: ", 0), 0u) << line;
 }

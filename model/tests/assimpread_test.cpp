@@ -39,6 +39,79 @@ const char kOneTriangleStl[] =
     "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
     "endsolid one\n";
 
+// A unit cube as STL writes it: twelve facets of three corners each, every
+// corner repeated by the triangles that meet there, one normal per facet.
+struct Facet {
+  Vec3 normal;
+  Vec3 corners[3];
+};
+
+std::vector<Facet> cubeFacets() {
+  std::vector<Facet> facets;
+  // Each side: its normal axis and sign; its square split in two triangles
+  // wound counter-clockwise seen from outside.
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float sign : {-1.0f, 1.0f}) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      const auto corner = [&](float a, float b) {
+        float p[3];
+        p[axis] = sign * 0.5f;
+        p[u] = a;
+        p[v] = sign > 0.0f ? b : -b;
+        return Vec3{p[0], p[1], p[2]};
+      };
+      float n[3] = {0.0f, 0.0f, 0.0f};
+      n[axis] = sign;
+      const Vec3 normal{n[0], n[1], n[2]};
+      facets.push_back({normal, {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f)}});
+      facets.push_back({normal, {corner(-0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f)}});
+    }
+  }
+  return facets;
+}
+
+std::string asciiStl(const std::vector<Facet>& facets) {
+  std::string text = "solid cube\n";
+  const auto triple = [](const Vec3& p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+  };
+  for (const Facet& facet : facets) {
+    text += "facet normal " + triple(facet.normal) + "outer loop\n";
+    for (const Vec3& corner : facet.corners) text += "vertex " + triple(corner);
+    text += "endloop\nendfacet\n";
+  }
+  return text + "endsolid cube\n";
+}
+
+std::string binaryStl(const std::vector<Facet>& facets) {
+  std::string bytes(80, ' ');
+  const auto put = [&bytes](const void* data, size_t size) { bytes.append(static_cast<const char*>(data), size); };
+  const uint32_t count = static_cast<uint32_t>(facets.size());
+  put(&count, 4);
+  for (const Facet& facet : facets) {
+    const auto putVec = [&](const Vec3& p) {
+      const float xyz[3] = {p.x, p.y, p.z};
+      put(xyz, sizeof xyz);
+    };
+    putVec(facet.normal);
+    for (const Vec3& corner : facet.corners) putVec(corner);
+    const uint16_t attributes = 0;
+    put(&attributes, 2);
+  }
+  return bytes;
+}
+
+// Two triangles that repeat the two corners of their shared edge, each
+// corner with a normal of its own (leaning apart along the edge): normals
+// the file chose, which keep the repeated corners apart.
+const char kSeamWithOwnNormalsPly[] =
+    "ply\nformat ascii 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\n"
+    "property float nx\nproperty float ny\nproperty float nz\n"
+    "element face 2\nproperty list uchar int vertex_indices\nend_header\n"
+    "0 0 0 -0.6 0 0.8\n1 0 0 0.6 0 0.8\n0 1 0 -0.6 0 0.8\n"
+    "1 0 0 0 0.6 0.8\n1 1 0 0 0.6 0.8\n0 1 0 0 -0.6 0.8\n"
+    "3 0 1 2\n3 3 4 5\n";
+
 struct GoodCase {
   const char* name;
   const char* file;
@@ -57,6 +130,11 @@ std::vector<GoodCase> goodCases() {
       {"ply_two_triangles", "square.ply", kTwoTrianglePly, 2, 4, 0},
       {"ply_polygon_triangulated", "quad.ply", kQuadAsOnePolygonPly, 2, 4, 0},
       {"stl_one_triangle", "one.stl", kOneTriangleStl, 1, 3, 0},
+      // A file that repeats its corners reads as its distinct corners: the
+      // cube's 36 are its 8.
+      {"stl_ascii_cube_joined", "cube.stl", asciiStl(cubeFacets()), 12, 8, 0},
+      {"stl_binary_cube_joined", "cube.stl", binaryStl(cubeFacets()), 12, 8, 0},
+      {"ply_repeated_corners_with_own_normals_kept", "seam.ply", kSeamWithOwnNormalsPly, 2, 6, 0},
   };
 }
 
@@ -90,6 +168,20 @@ TEST_P(AssimpGoodFile, ReadsTrianglesNormalsAndMaterials) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, AssimpGoodFile, testing::ValuesIn(goodCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The facets' normals are not kept on the joined corners: each corner's is
+// made from the faces around it, pointing out of the cube.
+TEST(AssimpRead, JoinedCornersOfFacetsGetNormalsFromTheirFaces) {
+  TempFolder folder("assimp");
+  const ObjReadResult read = readAssimpModel(folder.write("cube.stl", binaryStl(cubeFacets())));
+  ASSERT_FALSE(read.failure) << failureText(read);
+  const ObjModel& model = *read.model;
+  ASSERT_EQ(model.vertexCount, 8u);
+  for (uint32_t v = 1; v <= model.vertexCount; ++v) {
+    const Vec3 outward = model.vertices[v] * (1.0f / length(model.vertices[v]));
+    EXPECT_GT(dot(model.normals[v], outward), 0.9f) << "vertex " << v;
+  }
+}
 
 TEST(AssimpRead, TubeKeepsItsBaseColourBonesAndClip) {
   SkinnedTubeShape tube;
