@@ -385,7 +385,7 @@ void runSessionFrame(FurviewSession& session) {
   if (resting) {
     drawRestingFrame(session);
   } else {
-    placeSessionView(session);
+    const ViewSetup view = placeSessionView(session);
     paintGroom(session);
     if (recordingPending(session) && session.moves) playMoves(session);
     if (recordingPending(session) && !session.viewer->quitRequested) {
@@ -400,6 +400,9 @@ void runSessionFrame(FurviewSession& session) {
     }
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
+    if (!view.programsView) {
+      path.drawGround = [lawn = view.lawn](Viewer& viewer) { drawFramedLawn(*viewer.scene.object, lawn); };
+    }
     runFrame(*session.viewer, path);
     if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);
