@@ -216,3 +216,44 @@ TEST(WeldedHair, SettlingLaysEachCornersHairWhereTheWeldedStepRests) {
     EXPECT_EQ(v.velocity, Vec3{});
   }
 }
+
+// The bald face: a small riser facing +x between a high and a low level
+// facing +y, drawn first, so the frame leaves each of its corners the
+// normal of a level (the last face there). Its hair must still stand off
+// it, halfway between it and the level it meets, or its shells would slide
+// over its skin. A seam in the low level makes the mesh welded.
+TEST(WeldedHair, ASmallFaceWhoseCornersEndOnLargerFacesKeepsItsHairOffItsSkin) {
+  FurMesh mesh;
+  const std::vector<Vec3> positions{
+      {-1, 0.2f, 0}, {0, 0.2f, 0}, {0, 0.2f, 1}, {-1, 0.2f, 1},  // 0-3: the high level
+      {0, 0, 0},     {0, 0, 1},                                  // 4-5: the riser's foot
+      {1, 0, 0},     {1, 0, 1},                                  // 6-7: the low level's far edge
+      {1, 0, 0},     {1, 0, 1},     {2, 0, 1}, {2, 0, 0}};       // 8-11: past the seam
+  makeMesh(mesh, positions,
+           {{4, 1, 2}, {4, 2, 5},                            // the riser, first
+            {0, 3, 2}, {0, 2, 1},                            // the high level
+            {4, 5, 7}, {4, 7, 6}, {8, 9, 10}, {8, 10, 11}});  // the low level
+  const PositionWeld weld = weldPositions(mesh);
+  ASSERT_FALSE(weld.empty());
+  HairDynamics dynamics;
+  rest(mesh, dynamics);
+  const Vec3 riser{1, 0, 0};
+  for (uint32_t corner : {1u, 2u, 4u, 5u}) {
+    ASSERT_LT(std::fabs(dot(mesh.vertices[corner].normal, riser)), 1e-6f) << "the frame's normal lies along the riser";
+  }
+  std::vector<Vec3> frameNormals;
+  for (const FurVertex& v : mesh.vertices) frameNormals.push_back(v.normal);
+  std::vector<Vec3> scratch;
+  for (int step = 0; step < 300; ++step) {
+    moveMesh(mesh, 0, 0, 0, 0);
+    stepWeldedHair(dynamics, weld, scratch);
+  }
+  for (uint32_t corner : {1u, 2u, 4u, 5u}) {
+    const Vec3 hair = mesh.vertices[corner].hairDir * (1.0f / length(mesh.vertices[corner].hairDir));
+    EXPECT_NEAR(dot(hair, riser), std::sqrt(0.5f), 0.05f) << "corner " << corner;
+    EXPECT_NEAR(hair.y, std::sqrt(0.5f), 0.05f) << "corner " << corner;
+  }
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    EXPECT_EQ(mesh.vertices[i].normal, frameNormals[i]) << "vertex " << i << " keeps its normal for the skin";
+  }
+}
