@@ -48,8 +48,9 @@ namespace {
 // of the last face that uses it: the hair of a small face whose corners all
 // end on larger faces at right angles would lie along it, its shells sliding
 // over its skin instead of standing off it (a bald face). A vertex of no
-// face keeps its own normal (kept in own).
-void springTowardFacesAround(FurMesh& mesh, const std::vector<Vec3>& own) {
+// face gathers nothing. The sums are left as they are, so a welded group
+// adds up every face around its position.
+void gatherFacesAround(FurMesh& mesh) {
   std::vector<FurVertex>& vertices = mesh.vertices;
   for (FurVertex& vertex : vertices) vertex.normal = Vec3{};
   const FurVertex* first = vertices.data();
@@ -67,9 +68,14 @@ void springTowardFacesAround(FurMesh& mesh, const std::vector<Vec3>& own) {
       vertices[static_cast<size_t>(face.corners[k] - first)].normal += normal * angle;
     }
   }
+}
+
+// Each vertex's gathered normal made unit length; one that cancelled out
+// (a sheet seen from both sides) or gathered nothing keeps its own.
+void normaliseGathered(std::vector<FurVertex>& vertices, const std::vector<Vec3>& own) {
   for (size_t i = 0; i < vertices.size(); ++i) {
     const float len = length(vertices[i].normal);
-    vertices[i].normal = len > 1e-12f && std::isfinite(len) ? vertices[i].normal * (1.0f / len) : own[i];
+    vertices[i].normal = len > 1e-6f && std::isfinite(len) ? vertices[i].normal * (1.0f / len) : own[i];
   }
 }
 
@@ -88,7 +94,7 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
   }
   normals.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) normals[i] = vertices[i].normal;
-  springTowardFacesAround(*dynamics.mesh, normals);
+  gatherFacesAround(*dynamics.mesh);
   // A groomed mesh's group springs toward its mean rest direction instead;
   // the leader's slot holds it for the step.
   std::vector<Vec3>& rest = dynamics.mesh->hairRest;
@@ -103,12 +109,8 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
     leader.force += vertices[follower].force;
     vertices[follower].force = Vec3{};
   }
+  normaliseGathered(vertices, normals);
   for (uint32_t index : weld.groupLeaders) {
-    FurVertex& leader = vertices[index];
-    const float len = length(leader.normal);
-    // Opposite normals (a sheet seen from both sides) cancel: the leader's
-    // own stands then.
-    leader.normal = len > 1e-6f ? leader.normal * (1.0f / len) : normals[index];
     if (groomed) {
       const float restLen = length(rest[index]);
       rest[index] = restLen > 1e-6f ? rest[index] * (1.0f / restLen) : ownRest[index];
