@@ -4,7 +4,6 @@
 
 #include <meshoptimizer.h>
 
-#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -43,42 +42,6 @@ PositionWeld weldPositions(const FurMesh& mesh) {
 
 namespace {
 
-// Each vertex's hair springs toward the mean of the faces around it, each
-// weighted by its angle at the vertex. The frame leaves a vertex the normal
-// of the last face that uses it: the hair of a small face whose corners all
-// end on larger faces at right angles would lie along it, its shells sliding
-// over its skin instead of standing off it (a bald face). A vertex of no
-// face gathers nothing. The sums are left as they are, so a welded group
-// adds up every face around its position.
-void gatherFacesAround(FurMesh& mesh) {
-  std::vector<FurVertex>& vertices = mesh.vertices;
-  for (FurVertex& vertex : vertices) vertex.normal = Vec3{};
-  const FurVertex* first = vertices.data();
-  for (const FurFace& face : mesh.faces) {
-    const Vec3 p[3] = {face.corners[0]->position, face.corners[1]->position, face.corners[2]->position};
-    const Vec3 raw = cross(p[1] - p[0], p[2] - p[0]);
-    const float len = length(raw);
-    if (!(len > 0.0f) || !std::isfinite(len)) continue;
-    const Vec3 normal = raw * (1.0f / len);
-    for (int k = 0; k < 3; ++k) {
-      const Vec3 a = p[(k + 1) % 3] - p[k];
-      const Vec3 b = p[(k + 2) % 3] - p[k];
-      const float angle = std::atan2(length(cross(a, b)), dot(a, b));
-      if (!std::isfinite(angle)) continue;
-      vertices[static_cast<size_t>(face.corners[k] - first)].normal += normal * angle;
-    }
-  }
-}
-
-// Each vertex's gathered normal made unit length; one that cancelled out
-// (a sheet seen from both sides) or gathered nothing keeps its own.
-void normaliseGathered(std::vector<FurVertex>& vertices, const std::vector<Vec3>& own) {
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const float len = length(vertices[i].normal);
-    vertices[i].normal = len > 1e-6f && std::isfinite(len) ? vertices[i].normal * (1.0f / len) : own[i];
-  }
-}
-
 // Runs hairStep with each group's normals, rest directions and pushes
 // gathered in its leader; afterwards every follower holds its leader's hair
 // and each vertex its own normal and rest again. Without a weld that fits
@@ -94,7 +57,6 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
   }
   normals.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) normals[i] = vertices[i].normal;
-  gatherFacesAround(*dynamics.mesh);
   // A groomed mesh's group springs toward its mean rest direction instead;
   // the leader's slot holds it for the step.
   std::vector<Vec3>& rest = dynamics.mesh->hairRest;
@@ -104,13 +66,17 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
   // The group's sum of normals and of pushes gathers in its leader.
   for (uint32_t follower : weld.followers) {
     FurVertex& leader = vertices[weld.leader[follower]];
-    leader.normal += vertices[follower].normal;
+    leader.normal += normals[follower];
     if (groomed) rest[weld.leader[follower]] += ownRest[follower];
     leader.force += vertices[follower].force;
     vertices[follower].force = Vec3{};
   }
-  normaliseGathered(vertices, normals);
   for (uint32_t index : weld.groupLeaders) {
+    FurVertex& leader = vertices[index];
+    const float len = length(leader.normal);
+    // Opposite normals (a sheet seen from both sides) cancel: the leader's
+    // own stands then.
+    leader.normal = len > 1e-6f ? leader.normal * (1.0f / len) : normals[index];
     if (groomed) {
       const float restLen = length(rest[index]);
       rest[index] = restLen > 1e-6f ? rest[index] * (1.0f / restLen) : ownRest[index];
