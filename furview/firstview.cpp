@@ -11,6 +11,12 @@ namespace {
 constexpr double kDegrees = std::numbers::pi / 180.0;
 // A front whose outline is larger by less than this share keeps the earlier.
 constexpr double kOutlineTie = 0.02;
+// Fronts whose outline is within this share of the largest are close enough
+// for the model's heavier end to choose among them.
+constexpr double kHeavierEndMargin = 0.05;
+// A lean of the surface's centre shorter than this share of the model's
+// level size says nothing (a box, a ball): the outline alone chooses.
+constexpr double kLeanThreshold = 0.01;
 
 Vec3 unit(Vec3 v) {
   const float len = length(v);
@@ -107,18 +113,57 @@ double outlineArea(const OutlineModel& model, const Mat4& turn, double pitchDegr
   return cells * static_cast<double>(cell) * static_cast<double>(cell);
 }
 
+Vec3 levelLean(const OutlineModel& model) {
+  Vec3 lo{}, hi{};
+  bool any = false;
+  for (const Vec3& p : model.points) {
+    if (!isFinite(p)) continue;
+    lo = any ? Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)} : p;
+    hi = any ? Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)} : p;
+    any = true;
+  }
+  double sum[3] = {0.0, 0.0, 0.0};
+  double total = 0.0;
+  for (const std::array<uint32_t, 3>& t : model.triangles) {
+    if (t[0] >= model.points.size() || t[1] >= model.points.size() || t[2] >= model.points.size()) continue;
+    const Vec3 a = model.points[t[0]], b = model.points[t[1]], c = model.points[t[2]];
+    const double area = 0.5 * static_cast<double>(length(cross(b - a, c - a)));
+    if (!std::isfinite(area) || !isFinite(a) || !isFinite(b) || !isFinite(c)) continue;
+    const Vec3 middle = (a + b + c) * (1.0f / 3.0f);
+    sum[0] += area * middle.x;
+    sum[2] += area * middle.z;
+    total += area;
+  }
+  if (!any || !(total > 0.0)) return {};
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const Vec3 lean{static_cast<float>(sum[0] / total) - centre.x, 0.0f, static_cast<float>(sum[2] / total) - centre.z};
+  const float size = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
+  return length(lean) > kLeanThreshold * size ? lean : Vec3{};
+}
+
 Mat4 firstViewTurn(const OutlineModel& model, const std::optional<ModelAxes>& axes) {
   if (axes) return standingTurn(*axes);
   const Vec3 fronts[] = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {-1.0f, 0.0f, 0.0f}};
-  Mat4 best = standingTurn(ModelAxes{});
-  double bestArea = -1.0;
-  for (const Vec3& front : fronts) {
-    const Mat4 turn = standingTurn(ModelAxes{Vec3{0.0f, 1.0f, 0.0f}, front});
-    const double area = outlineArea(model, turn);
-    if (area > bestArea * (1.0 + kOutlineTie)) {
-      best = turn;
-      bestArea = area;
-    }
+  Mat4 turns[4];
+  double areas[4];
+  int best = 0;
+  for (int i = 0; i < 4; ++i) {
+    turns[i] = standingTurn(ModelAxes{Vec3{0.0f, 1.0f, 0.0f}, fronts[i]});
+    areas[i] = outlineArea(model, turns[i]);
+    if (areas[i] > areas[best] * (1.0 + kOutlineTie)) best = i;
   }
-  return best;
+  // The outline cannot tell a front from a back; where it nearly ties, the
+  // end the surface leans to (a head and forelegs carry more of it than a
+  // tail) is taken for the front.
+  const Vec3 lean = levelLean(model);
+  if (length(lean) > 0.0f) {
+    const double largest = *std::max_element(std::begin(areas), std::end(areas));
+    int heavier = -1;
+    for (int i = 0; i < 4; ++i) {
+      if (areas[i] < largest * (1.0 - kHeavierEndMargin)) continue;
+      if (heavier < 0 || dot(fronts[i], lean) > dot(fronts[heavier], lean)) heavier = i;
+    }
+    if (heavier >= 0 && dot(fronts[heavier], lean) > 0.0f) best = heavier;
+  }
+  return turns[best];
 }

@@ -2,8 +2,10 @@
 // seen a little from above. The file's own up and front are used where its
 // format names them; otherwise the model stands +Y up (the convention of OBJ
 // and of the import library's scenes) and the front is the horizontal axis
-// whose three-quarter view shows the most of the model's outline. The
-// outline is a projection of the triangles into a small raster on the CPU.
+// whose three-quarter view shows the most of the model's outline; where
+// outlines nearly tie, the end the surface leans to (a head rather than a
+// tail) is the front. The outline is a projection of the triangles into a
+// small raster on the CPU.
 // Pure: no GL.
 #pragma once
 
@@ -43,7 +45,14 @@ Mat4 yawTurn(double yawDegrees);
 double outlineArea(const OutlineModel& model, const Mat4& turn, double pitchDegrees = kFramedPitchDegrees,
                    int resolution = 96);
 
+// The level part of the lean of the model's surface (the area-weighted
+// centre of its triangles) from its bounding box's centre; zero when it is
+// under 1 % of the model's level size, as for a box or a ball.
+Vec3 levelLean(const OutlineModel& model);
+
 // The first view's turn: from the file's axes when given, else +Y up with
 // the front among +Z, +X, -Z, -X whose three-quarter view has the largest
 // outline (an outline within 2 % of a larger one keeps the earlier front).
+// Among fronts within 5 % of the largest outline, the one the surface
+// leans to most wins: the outline cannot tell a head from a tail.
 Mat4 firstViewTurn(const OutlineModel& model, const std::optional<ModelAxes>& axes);

@@ -1,5 +1,6 @@
-// furview's first view: long boxes lying along each axis (a format without
-// axes), a glTF file facing +Z and a COLLADA file with Z up, generated here.
+// furview's first view: long boxes lying along each axis and a body with a
+// big head at one end and a thin tail at the other (a format without axes),
+// a glTF file facing +Z and a COLLADA file with Z up, generated here.
 // Each must stand upright, its front turned three-quarters to the eye, with
 // an outline of at least 70 % of the largest in a full turn.
 #include <gtest/gtest.h>
@@ -170,6 +171,23 @@ ReadShape longBox(Vec3 along) {
   return read;
 }
 
+// A level body along front with a big head block at its front end and a
+// thin tail at its back, +Y up: its outline is about the same from either
+// end, and only the surface's lean toward the head tells its front.
+ReadShape bodyWithHeadAndTail(Vec3 front) {
+  ReadShape read;
+  const Vec3 side = cross(Vec3{0.0f, 1.0f, 0.0f}, front);
+  const auto box = [&](float f0, float f1, float y0, float y1, float s) {
+    const Vec3 a = front * f0 + side * -s + Vec3{0.0f, y0, 0.0f};
+    const Vec3 b = front * f1 + side * s + Vec3{0.0f, y1, 0.0f};
+    addBox(read.shape, {std::min(a.x, b.x), y0, std::min(a.z, b.z)}, {std::max(a.x, b.x), y1, std::max(a.z, b.z)});
+  };
+  box(-1.0f, 1.0f, -0.3f, 0.3f, 0.3f);    // body
+  box(1.0f, 1.6f, -0.3f, 0.5f, 0.35f);    // head
+  box(-1.8f, -1.0f, 0.1f, 0.2f, 0.05f);   // tail
+  return read;
+}
+
 class FirstViewTest : public ::testing::TestWithParam<FirstViewCase> {};
 
 TEST_P(FirstViewTest, StandsUprightFromTheFrontThreeQuarterShowingMostOfItsOutline) {
@@ -195,7 +213,16 @@ TEST_P(FirstViewTest, StandsUprightFromTheFrontThreeQuarterShowingMostOfItsOutli
     threeQuarter = threeQuarter || (std::fabs(f.y) < 1e-4f && std::fabs(f.x - quarter) < 1e-4 &&
                                     std::fabs(f.z - quarter) < 1e-4);
   }
-  EXPECT_TRUE(threeQuarter);
+  EXPECT_TRUE(threeQuarter) << "the front goes to " << [&] {
+    const Vec3 f = transformDirection(turn, fronts.front());
+    return std::to_string(f.x) + ", " + std::to_string(f.y) + ", " + std::to_string(f.z);
+  }() << [&] {
+    std::string areas = "; outlines of fronts +z +x -z -x:";
+    for (const Vec3& front : {Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{-1, 0, 0}}) {
+      areas += " " + std::to_string(outlineArea(model, standingTurn(ModelAxes{{0, 1, 0}, front})));
+    }
+    return areas;
+  }();
 
   // Its outline against the largest of a full turn about the vertical.
   const double shown = outlineArea(model, turn);
@@ -213,6 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
         FirstViewCase{"box_along_x", [] { return longBox({1, 0, 0}); }, {0, 1, 0}, {}},
         FirstViewCase{"box_along_y", [] { return longBox({0, 1, 0}); }, {0, 1, 0}, {}},
         FirstViewCase{"box_along_z", [] { return longBox({0, 0, 1}); }, {0, 1, 0}, {}},
+        // The head's end is the front, whichever level axis it lies on.
+        FirstViewCase{"head_toward_plus_x", [] { return bodyWithHeadAndTail({1, 0, 0}); }, {0, 1, 0}, {1, 0, 0}},
+        FirstViewCase{"head_toward_minus_x", [] { return bodyWithHeadAndTail({-1, 0, 0}); }, {0, 1, 0}, {-1, 0, 0}},
+        FirstViewCase{"head_toward_plus_z", [] { return bodyWithHeadAndTail({0, 0, 1}); }, {0, 1, 0}, {0, 0, 1}},
+        FirstViewCase{"head_toward_minus_z", [] { return bodyWithHeadAndTail({0, 0, -1}); }, {0, 1, 0}, {0, 0, -1}},
         // glTF stands +Y up facing +Z; the library reads it as it is.
         FirstViewCase{"gltf_facing_z",
                       [] { return readThroughLibrary(gltfText(tallBoxWithNose({0, 1, 0}, {0, 0, 1})), "facing.gltf"); },
@@ -241,6 +273,24 @@ TEST(FirstViewFixtures, TheLibraryReadsTheFilesAxesAsTheCasesExpect) {
     EXPECT_NEAR(hi.z, 1.5f, 1e-4f) << name;         // the nose along +Z
     EXPECT_NEAR(lo.z, -0.5f, 1e-4f) << name;
   }
+}
+
+// The surface leans toward the head, not the tail; a box leans nowhere and
+// keeps +Z for its front, as the outline alone chooses.
+TEST(FirstViewLean, LeansTowardTheHeavierEndAndNotAtAllForABox) {
+  ReadShape animal = bodyWithHeadAndTail({1, 0, 0});
+  const Vec3 lean = levelLean(OutlineModel{animal.shape.points, animal.shape.triangles});
+  EXPECT_GT(lean.x, 0.05f);
+  EXPECT_NEAR(lean.z, 0.0f, 1e-5f);
+  EXPECT_EQ(lean.y, 0.0f);
+
+  ReadShape box = longBox({1, 0, 0});
+  const OutlineModel boxModel{box.shape.points, box.shape.triangles};
+  EXPECT_EQ(length(levelLean(boxModel)), 0.0f);
+  const Vec3 front = transformDirection(firstViewTurn(boxModel, std::nullopt), Vec3{0, 0, 1});
+  const double quarter = std::sin(kThreeQuarterDegrees * std::numbers::pi / 180.0);
+  EXPECT_NEAR(front.x, quarter, 1e-4);
+  EXPECT_NEAR(front.z, quarter, 1e-4);
 }
 
 // A format without axes is not turned upside down or onto its side by the
