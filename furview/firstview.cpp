@@ -122,21 +122,20 @@ Vec3 levelLean(const OutlineModel& model) {
     hi = any ? Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)} : p;
     any = true;
   }
-  double sum[3] = {0.0, 0.0, 0.0};
-  double total = 0.0;
+  double sumX = 0.0, sumZ = 0.0, total = 0.0;
   for (const std::array<uint32_t, 3>& t : model.triangles) {
     if (t[0] >= model.points.size() || t[1] >= model.points.size() || t[2] >= model.points.size()) continue;
     const Vec3 a = model.points[t[0]], b = model.points[t[1]], c = model.points[t[2]];
     const double area = 0.5 * static_cast<double>(length(cross(b - a, c - a)));
     if (!std::isfinite(area) || !isFinite(a) || !isFinite(b) || !isFinite(c)) continue;
     const Vec3 middle = (a + b + c) * (1.0f / 3.0f);
-    sum[0] += area * middle.x;
-    sum[2] += area * middle.z;
+    sumX += area * middle.x;
+    sumZ += area * middle.z;
     total += area;
   }
   if (!any || !(total > 0.0)) return {};
   const Vec3 centre = (lo + hi) * 0.5f;
-  const Vec3 lean{static_cast<float>(sum[0] / total) - centre.x, 0.0f, static_cast<float>(sum[2] / total) - centre.z};
+  const Vec3 lean{static_cast<float>(sumX / total) - centre.x, 0.0f, static_cast<float>(sumZ / total) - centre.z};
   const float size = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
   return length(lean) > kLeanThreshold * size ? lean : Vec3{};
 }
