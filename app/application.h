@@ -110,6 +110,8 @@ struct FramePath {
   std::function<void(Viewer&)> stepHair = {};
   std::function<void(Viewer&)> moveSurface = {};
   std::function<void(Viewer&)> drawOnTop = {};
+  // Draws the ground instead of the programs' quad (after the clear).
+  std::function<void(Viewer&)> drawGround = {};
 };
 
 // One frame, the only place its sequence is written: clear and ground, the

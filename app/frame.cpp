@@ -11,10 +11,14 @@
 
 namespace {
 
-void clearAndDrawGround(const Scene& scene) {
+void clearAndDrawGround(Viewer& viewer, const FramePath& path) {
   glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawGroundQuad(*scene.object);
+  if (path.drawGround) {
+    path.drawGround(viewer);
+  } else {
+    drawGroundQuad(*viewer.scene.object);
+  }
 }
 
 // Motion and normals act on the object's mesh, then the hair step (or the
@@ -89,7 +93,7 @@ void frameUpdate(Scene& scene) {
 }
 
 void runFrame(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
-  clearAndDrawGround(viewer.scene);
+  clearAndDrawGround(viewer, path);
   marks(FramePhase::clearGround);
   if (path.update) {
     updateStep(viewer, path, marks);

@@ -84,13 +84,24 @@ ViewSetup viewSetup(const ViewFraming& framing, double radius, int windowWidth, 
   const double zoom = std::clamp(framing.zoom, kMinZoom, kMaxZoom);
   const double base = framing.fitted ? fitDistance(radius, area, focal) : kHomeDistance;
   setup.distance = std::max(base * zoom, 2.0 * kNearPlane);
-  // The ground's far edge lies 4 units behind the model's home: the far
-  // plane keeps it and the model in sight from further away.
-  const double farPlane = std::max(kFarPlane, setup.distance + std::max(radius, 0.0) + 10.0);
-  setup.frustum = offCentreFrustum(windowWidth, windowHeight, area, focal, kNearPlane, farPlane);
   const ScreenRect window = wholeWindow(windowWidth, windowHeight);
   setup.programsView = !framing.fitted && framing.zoom == 1.0 && area.x == window.x && area.y == window.y &&
                        area.width == window.width && area.height == window.height;
+  // The ground's far edge lies 4 units behind the model's home: the far
+  // plane keeps it and the model in sight from further away.
+  double farPlane = std::max(kFarPlane, setup.distance + std::max(radius, 0.0) + 10.0);
+  if (!setup.programsView) {
+    setup.pitchDegrees = framing.fitted ? kFramedPitchDegrees : 0.0;
+    // The eye over the lawn: the lawn's edge at distance r shows h / r
+    // radians below the horizon, under a quarter pixel when r >= 4 h focal.
+    const double pitch = setup.pitchDegrees * std::numbers::pi / 180.0;
+    const double eyeHeight = std::max(setup.distance * std::sin(pitch) - kLawnHeight, 0.0);
+    setup.lawn.centreZ = -kHomeDistance + setup.distance * std::cos(pitch);
+    setup.lawn.reach = std::max(kFarPlane, 4.0 * eyeHeight * focal);
+    // The far plane takes the lawn's corners too.
+    farPlane = std::max(farPlane, 1.5 * setup.lawn.reach);
+  }
+  setup.frustum = offCentreFrustum(windowWidth, windowHeight, area, focal, kNearPlane, farPlane);
   return setup;
 }
 

@@ -31,6 +31,13 @@ inline constexpr double kNearPlane = 0.01;
 inline constexpr double kFarPlane = 50.0;
 inline constexpr double kHomeDistance = 3.0;
 
+// The framed view's eye looks down on the model's centre this steeply
+// (degrees); the programs' eye looks level.
+inline constexpr double kFramedPitchDegrees = 15.0;
+
+// The programs' lawn lies at this height, from x -5 to 5 and z -1 to -7.
+inline constexpr double kLawnHeight = -0.85;
+
 // The wheel's step: one notch brings the eye this much closer (or further).
 inline constexpr double kZoomStep = 0.9;
 inline constexpr double kMinZoom = 0.05;
@@ -49,13 +56,24 @@ struct Frustum {
   double farPlane = kFarPlane;
 };
 
-// What the frame loads: the frustum, and how far from the eye the model's
-// home centre stands (the eye moves back along z; the model stays where the
-// programs put it). programsView: the exact lens and eye of the programs,
-// loaded the way they load it.
+// The lawn of a framed view: the programs' lawn carried on as far as the
+// horizon, a square of half-side reach about the point under the eye (at z
+// centreZ), its texture laid as on the programs' quad.
+struct LawnPatch {
+  double centreZ = 0.0;
+  double reach = 0.0;
+};
+
+// What the frame loads: the frustum, how far from the eye the model's home
+// centre stands and how steeply the eye looks down on it (the eye circles
+// the home centre; the model stays where the programs put it), and the
+// lawn. programsView: the exact lens and eye of the programs, loaded the
+// way they load it, with their lawn.
 struct ViewSetup {
   Frustum frustum;
   double distance = kHomeDistance;
+  double pitchDegrees = 0.0;
+  LawnPatch lawn;
   bool programsView = false;
 };
 
@@ -81,7 +99,9 @@ Frustum offCentreFrustum(int windowWidth, int windowHeight, const ScreenRect& ar
                          double nearPlane = kNearPlane, double farPlane = kFarPlane);
 
 // This frame's lens and eye for framing, the model's radius (its fur
-// included) and the free area of the window.
+// included) and the free area of the window: a fitted view looks down by
+// kFramedPitchDegrees. The lawn reaches far enough that its edge lies
+// under a quarter of a pixel below the horizon, and the far plane takes it.
 ViewSetup viewSetup(const ViewFraming& framing, double radius, int windowWidth, int windowHeight,
                     const ScreenRect& area);
 

@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
   if (options.screenshotPath) fixedStep = kFixedAnimationStep;
   const bool solverBefore = session.solver != nullptr;
   startSessionAnimation(session, clip, speed, options.animationSeconds, fixedStep);
+  // With the panel the model first stands in its first view, framed.
+  if (options.showPanel) frameModel(session);
   if (solverBefore && session.solver == nullptr) {
     sayOnStderr(solverFallbackWarning(session.solverUnavailable));
   }

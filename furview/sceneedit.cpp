@@ -7,6 +7,7 @@
 #include "common/random.h"
 #include "furmesh/furmesh.h"
 #include "furmesh/simplify.h"
+#include "furview/firstview.h"
 #include "furview/furrefit.h"
 #include "furview/scenegroom.h"
 #include "furview/session.h"
@@ -65,6 +66,21 @@ void keepUnturnedOffsets(FurviewSession& session, const FurMesh& mesh) {
   for (const FurVertex& vertex : mesh.vertices) session.unturnedOffsets.push_back(vertex.position - mesh.centre);
 }
 
+// The first view's turn for the mesh as it stands unturned, with the
+// model file's own axes where it has them.
+Mat4 meshFirstTurn(const FurviewSession& session, const FurMesh& mesh) {
+  std::vector<std::array<uint32_t, 3>> triangles;
+  triangles.reserve(mesh.faces.size());
+  const FurVertex* first = mesh.vertices.data();
+  for (const FurFace& face : mesh.faces) {
+    triangles.push_back({static_cast<uint32_t>(face.corners[0] - first), static_cast<uint32_t>(face.corners[1] - first),
+                         static_cast<uint32_t>(face.corners[2] - first)});
+  }
+  const ObjModel* model = session.viewer->scene.model.get();
+  return firstViewTurn(OutlineModel{session.unturnedOffsets, triangles},
+                       model != nullptr ? model->axes : std::optional<ModelAxes>{});
+}
+
 // A new fur mesh of the build in the settings, from a fresh sequence as the
 // programs start with, standing where the old one stood.
 void rebuildMesh(FurviewSession& session) {
@@ -78,15 +94,21 @@ void rebuildMesh(FurviewSession& session) {
   const std::vector<Vec3> oldOffsets = session.unturnedOffsets;
   const std::vector<uint32_t> oldNeighbours = session.groomNeighbours;
   const Groom oldGroom = session.groom;
-  // A new mesh stands unturned: its own offsets are the ones to go back to.
+  // A new mesh stands unturned, or in the first view in a framed view: its
+  // own offsets are the ones to go back to.
   keepUnturnedOffsets(session, *mesh);
+  const Mat4 stand = session.view.fitted ? session.firstTurn : Mat4{};
   if (session.playback) {
     session.playback->sourceVertex = furVertexSources(*viewer.scene.model, session.applied.surface.meshBuild);
-    session.playback->turn = Mat4{};
+    session.playback->turn = stand;
   }
   applyMaterialFlags(session, *mesh);
   const Vec3 place = object.furMesh->centre;
+  for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+    mesh->vertices[i].position = mesh->centre + transformDirection(stand, session.unturnedOffsets[i]);
+  }
   translateMesh(*mesh, place.x - mesh->centre.x, place.y - mesh->centre.y, place.z - mesh->centre.z);
+  for (FurFace& face : mesh->faces) updateFaceNormal(face);
   object.furMesh = mesh.get();
   object.hairDynamics->mesh = mesh.get();
   initHairState(*object.hairDynamics);
@@ -170,6 +192,7 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
   keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
+  session.firstTurn = meshFirstTurn(session, *session.viewer->scene.object->furMesh);
   applyImmediate(session);
   rebuildWeld(session);
   resetSessionGroom(session);
@@ -347,14 +370,14 @@ void frameModel(FurviewSession& session) {
   if (session.unturnedOffsets.size() == mesh.vertices.size()) {
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
       FurVertex& vertex = mesh.vertices[i];
-      vertex.position = home + session.unturnedOffsets[i];
+      vertex.position = home + transformDirection(session.firstTurn, session.unturnedOffsets[i]);
       vertex.prevPosition = vertex.position;  // no swing from the jump
     }
     mesh.centre = home;
   }
   if (session.playback) {
-    // Stood unturned, posed at the clip's time now, without a swing.
-    session.playback->turn = Mat4{};
+    // Stood in the first view, posed at the clip's time now, without a swing.
+    session.playback->turn = session.firstTurn;
     poseFurMesh(*session.playback, mesh);
     for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
   }

@@ -454,7 +454,7 @@ void runSessionFrame(FurviewSession& session) {
     // Said once the resting picture is up: what a test sees next is it.
     if (session.logRest && !wasResting) logRestChange(session, true);
   } else {
-    placeSessionView(session);
+    const ViewSetup view = placeSessionView(session);
     paintGroom(session);
     if (recordingPending(session) && session.moves) playMoves(session);
     if (recordingPending(session) && !session.viewer->quitRequested) {
@@ -468,6 +468,9 @@ void runSessionFrame(FurviewSession& session) {
     }
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
+    if (!view.programsView) {
+      path.drawGround = [lawn = view.lawn](Viewer& viewer) { drawFramedLawn(*viewer.scene.object, lawn); };
+    }
     runFrame(*session.viewer, path);
     if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {
       observeHair(session.restSettle, *session.viewer->scene.object->furMesh);

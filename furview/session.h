@@ -72,6 +72,9 @@ struct FurviewSession {
   // Each vertex's offset from the mesh's centre as the model was read,
   // before any turn: what "Frame model" puts back.
   std::vector<Vec3> unturnedOffsets;
+  // How the model stands in the framed view (firstview.h): the turn of the
+  // offsets that "Frame model" puts back, chosen once from the model.
+  Mat4 firstTurn;
   std::string skinMessage;
   std::string shaderMessage;  // why the last shader pair could not be used, or ""
   std::string fileMessage;
@@ -248,10 +251,11 @@ void advanceSessionAnimation(FurviewSession& session, double frameSeconds);
 // for the fur's length in pixels (every shell when the setting is off).
 void updateShellStride(FurviewSession& session, double radiusPixels);
 
-// The model framed again ('f', "Frame model"): the drag's turns and moves
-// undone (the model back where the programs put it, its hair at rest), the
-// zoom back to 1 and the eye fitted to the part of the window the panel
-// leaves free.
+// The model framed again ('f', "Frame model"), as furview first shows it
+// with the panel: the drag's turns and moves undone, the model where the
+// programs put it but stood in its first view (firstTurn), its hair at
+// rest; the zoom back to 1 and the eye fitted to the part of the window the
+// panel leaves free, a little above the model.
 void frameModel(FurviewSession& session);
 
 // The wheel: notches towards the model (negative: away) bring the eye
@@ -265,7 +269,12 @@ double modelRadius(const FurviewSession& session);
 
 // Loads this frame's lens and eye (GL) for the window's size and the
 // panel's place, and moves the overlay text into the free part.
-void placeSessionView(FurviewSession& session);
+// Returns the view it loaded.
+ViewSetup placeSessionView(FurviewSession& session);
+
+// The lawn of a framed view, with the programs' ground texture (GL): it
+// reaches the horizon wherever the eye stands.
+void drawFramedLawn(const FurObject& object, const LawnPatch& lawn);
 
 // A material's fur switch: which faces grow fur.
 void setMaterialFur(FurviewSession& session, size_t material, bool furred);

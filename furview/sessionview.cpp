@@ -1,6 +1,6 @@
-// furview's eye each frame: the lens and the eye's distance from the
-// framing's numbers, loaded into GL before the frame draws, and the overlay
-// text moved out from under the panel.
+// furview's eye each frame: the lens, the eye's distance and height from
+// the framing's numbers, loaded into GL before the frame draws, the overlay
+// text moved out from under the panel, and the lawn of a framed view.
 #include <epoxy/gl.h>
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -10,7 +10,7 @@
 #include "furview/session.h"
 #include "furview/shelldetail.h"
 
-void placeSessionView(FurviewSession& session) {
+ViewSetup placeSessionView(FurviewSession& session) {
   const int width = glutGet(GLUT_WINDOW_WIDTH);
   const int height = glutGet(GLUT_WINDOW_HEIGHT);
   const ScreenRect area = freeArea(width, height, session.panelPlacement);
@@ -31,10 +31,36 @@ void placeSessionView(FurviewSession& session) {
   }
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  // The model stays where the programs put it; the eye moves back or in.
-  if (!setup.programsView) glTranslated(0.0, 0.0, kHomeDistance - setup.distance);
+  // The model stays where the programs put it; the eye moves back or in,
+  // and rises on a circle about the model's home centre.
+  if (!setup.programsView) {
+    glTranslated(0.0, 0.0, -setup.distance);
+    glRotated(setup.pitchDegrees, 1.0, 0.0, 0.0);
+    glTranslated(0.0, 0.0, kHomeDistance);
+  }
   OverlayState& overlay = session.viewer->overlay;
   const PixelOffset offset = overlayOffset(area, session.panelPlacement);
   overlay.offsetX = offset.x;
   overlay.offsetY = offset.y;
+  return setup;
+}
+
+void drawFramedLawn(const FurObject& object, const LawnPatch& lawn) {
+  // The programs' quad spans 10 units of x and 6 of z per texture repeat,
+  // from (-5, -1); the patch carries that on in every direction.
+  const auto corner = [](double x, double z) {
+    glTexCoord2d((x + 5.0) / 10.0, (-1.0 - z) / 6.0);
+    glVertex3d(x, kLawnHeight, z);
+  };
+  const double r = lawn.reach, z = lawn.centreZ;
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2].get());
+  glBegin(GL_QUADS);
+  glNormal3f(0, 1, 0);
+  corner(-r, z + r);
+  corner(-r, z - r);
+  corner(r, z - r);
+  corner(r, z + r);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
 }

@@ -448,6 +448,37 @@ void forgetFacetedNormals(aiScene& scene) {
   }
 }
 
+// An axis of the file's metadata (0, 1, 2: x, y, z) with its sign.
+std::optional<Vec3> metadataAxis(const aiMetadata& metadata, const char* axisKey, const char* signKey) {
+  int32_t axis = -1, sign = 1;
+  if (!metadata.Get(axisKey, axis) || axis < 0 || axis > 2) return std::nullopt;
+  if (!metadata.Get(signKey, sign) || sign == 0) sign = 1;
+  Vec3 direction;
+  (axis == 0 ? direction.x : axis == 1 ? direction.y : direction.z) = sign > 0 ? 1.0f : -1.0f;
+  return direction;
+}
+
+// The way the file's model stands where its format says so. glTF stands
+// +Y up facing +Z; the library turns COLLADA's declared up axis and 3DS's
+// +Z up into +Y up, so their fronts (-Y where +Z was up) face +Z too. FBX
+// names its axes in its global settings. Other formats do not say.
+std::optional<ModelAxes> fileAxes(const aiScene& scene) {
+  const aiMetadata* metadata = scene.mMetaData;
+  if (metadata == nullptr) return std::nullopt;
+  aiString format;
+  if (!metadata->Get("SourceAsset_Format", format)) return std::nullopt;
+  const std::string name = format.C_Str();
+  if (name.find("glTF") != std::string::npos || name.find("Collada") != std::string::npos ||
+      name.find("3DS") != std::string::npos) {
+    return ModelAxes{};
+  }
+  if (name.find("FBX") == std::string::npos) return std::nullopt;
+  const std::optional<Vec3> up = metadataAxis(*metadata, "UpAxis", "UpAxisSign");
+  const std::optional<Vec3> front = metadataAxis(*metadata, "FrontAxis", "FrontAxisSign");
+  if (!up || !front || std::fabs(dot(*up, *front)) > 0.5f) return std::nullopt;
+  return ModelAxes{*up, *front};
+}
+
 }  // namespace
 
 bool readsThroughAssimp(const std::string& path) {
@@ -507,6 +538,7 @@ ObjReadResult readAssimpModel(const std::string& path, const std::function<void(
     return result;
   }
   colourFromTextures(*scene, *model, result.notes);
+  model->axes = fileAxes(*scene);
   if (rigMoves(*rig)) model->animation = std::move(rig);
   result.model = std::move(model);
   return result;

@@ -48,6 +48,13 @@ struct ObjMaterial {
   std::string texture;      // the file of its map_Kd statement as written; read, never drawn
 };
 
+// Which way the model stands, where its file says so: up, and the way its
+// front faces, as unit directions in the model's own space.
+struct ModelAxes {
+  Vec3 up{0.0f, 1.0f, 0.0f};
+  Vec3 front{0.0f, 0.0f, 1.0f};
+};
+
 struct ObjModel {
   std::string path;
   std::optional<std::string> materialLibrary;  // name from the last library statement
@@ -79,6 +86,9 @@ struct ObjModel {
   // the skin over the model's own texture coordinates; null where a
   // material has none or it could not be read. Empty for OBJ models.
   std::vector<std::shared_ptr<const TgaImage>> materialPictures;
+  // The file's own up and front (glTF, COLLADA, 3DS, FBX); empty where the
+  // format does not say (OBJ, STL, PLY, X, ...).
+  std::optional<ModelAxes> axes;
 };
 
 // The outcome of reading a model: the model, or the failure that ends the

@@ -190,3 +190,29 @@ INSTANTIATE_TEST_SUITE_P(Wheel, ZoomWheel,
                                            WheelCase{1.0, 1000, kMinZoom}, WheelCase{1.0, -1000, kMaxZoom}));
 
 }  // namespace
+
+// In every framed view the lawn reaches the horizon: its edge, under the
+// eye at any zoom, pitch and window, lies less than half a pixel below the
+// horizon and inside the far plane; the programs' own view keeps their lawn
+// and lens.
+TEST(ViewSetup, TheLawnReachesTheHorizonInEveryFramedView) {
+  for (const ViewFraming framing : {ViewFraming{.fitted = true, .zoom = 1.0}, ViewFraming{.fitted = true, .zoom = kMaxZoom},
+                                    ViewFraming{.fitted = true, .zoom = kMinZoom}, ViewFraming{.fitted = false, .zoom = 3.0}}) {
+    for (const auto& [width, height] : {std::pair{1000, 500}, std::pair{1920, 2160}}) {
+      const ScreenRect area = freeArea(width, height, PanelPlacement{true, false, ScreenRect{0, 0, 370, 480}});
+      const ViewSetup setup = viewSetup(framing, 1.5, width, height, area);
+      ASSERT_FALSE(setup.programsView);
+      EXPECT_DOUBLE_EQ(setup.pitchDegrees, framing.fitted ? kFramedPitchDegrees : 0.0);
+      const double pitch = setup.pitchDegrees * std::numbers::pi / 180.0;
+      const double eyeHeight = setup.distance * std::sin(pitch) - kLawnHeight;
+      // The eye stands over the lawn's middle.
+      EXPECT_NEAR(setup.lawn.centreZ, -kHomeDistance + setup.distance * std::cos(pitch), 1e-9);
+      const double gapPixels = std::atan(eyeHeight / setup.lawn.reach) * focalPixels(height);
+      EXPECT_LT(gapPixels, 0.5) << "zoom " << framing.zoom << ", " << width << " x " << height;
+      EXPECT_GT(setup.frustum.farPlane, setup.lawn.reach * std::sqrt(2.0) + setup.distance);
+    }
+  }
+  const ViewSetup programs = viewSetup(ViewFraming{.fitted = false, .zoom = 1.0}, 1.2, 1000, 500, ScreenRect{0, 0, 1000, 500});
+  EXPECT_TRUE(programs.programsView);
+  EXPECT_DOUBLE_EQ(programs.pitchDegrees, 0.0);
+}

@@ -551,6 +551,11 @@ constexpr double kFreeLeft = 370.0;
 constexpr double kFreeCentreX = 685.0;
 constexpr double kFreeCentreY = 250.0;
 constexpr double kCentreTolerance = 8.0;
+// The first view stands the model at a three-quarter turn, seen from above:
+// its near end looms larger than its far end, so the box around its pixels
+// lies off the centre its sphere is fitted to (the long box by 54 px across
+// and 24 down, the dog by 52 and 19, at 1000 x 500).
+constexpr double kThreeQuarterCentreTolerance = 64.0;
 
 struct FramedModel {
   const char* name;
@@ -575,17 +580,18 @@ TEST_P(FurviewFraming, TheModelFillsThePartThePanelLeavesFreeAndNothingOfItIsUnd
               GetParam().name, seen.box.x0, seen.box.x1, seen.box.y0, seen.box.y1, seen.box.width(), seen.height(),
               seen.centreX(), seen.centreY(), kFreeCentreX, kFreeCentreY);
   EXPECT_GE(seen.box.x0, kFreeLeft) << "no pixel of the model under the panel";
-  EXPECT_NEAR(seen.centreX(), kFreeCentreX, kCentreTolerance);
-  EXPECT_NEAR(seen.centreY(), kFreeCentreY, kCentreTolerance);
+  EXPECT_NEAR(seen.centreX(), kFreeCentreX, kThreeQuarterCentreTolerance);
+  EXPECT_NEAR(seen.centreY(), kFreeCentreY, kThreeQuarterCentreTolerance);
   EXPECT_GE(seen.box.width(), GetParam().minWidthOfFreePart * (1000.0 - kFreeLeft));
   EXPECT_GE(seen.height(), GetParam().minHeightOfFreePart * 500.0);
 }
 
-// Measured: the box 443 of the free part's 630 pixels wide (its sphere's
-// outline touches the window's top and bottom), the dog 381 x 295.
+// Measured: in the three-quarter view the box 366 of the free part's 630
+// pixels wide (its sphere's outline touches the window's top and bottom),
+// the dog 324 x 324.
 INSTANTIATE_TEST_SUITE_P(Models, FurviewFraming,
-                         ::testing::Values(FramedModel{"long_box", true, isBoxRed, 0.65, 0.05},
-                                           FramedModel{"dog", false, isDogBrown, 0.55, 0.5}),
+                         ::testing::Values(FramedModel{"long_box", true, isBoxRed, 0.5, 0.05},
+                                           FramedModel{"dog", false, isDogBrown, 0.45, 0.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Waits (a minute at most) for a picture in which done holds for the model's
@@ -612,7 +618,7 @@ TEST(FurviewFramingLive, CollapsedPanelCentresTheModelTheWheelZoomsAndTheFrameKe
   const RgbaPicture beside = waitForModel(viewer, isBoxRed, [](const ModelPixels& m) { return m.count > 1000; });
   const ModelPixels open = modelPixels(beside, isBoxRed);
   EXPECT_GE(open.box.x0, kFreeLeft);
-  EXPECT_NEAR(open.centreX(), kFreeCentreX, kCentreTolerance);
+  EXPECT_NEAR(open.centreX(), kFreeCentreX, kThreeQuarterCentreTolerance);
 
   // The arrow at the left of the panel's title bar folds it.
   viewer.click(21, 19);
@@ -623,8 +629,11 @@ TEST(FurviewFramingLive, CollapsedPanelCentresTheModelTheWheelZoomsAndTheFrameKe
   std::printf("long box, panel collapsed: x %d to %d (%d px), centre (%.1f, %.1f); open: %d px, centre (%.1f, %.1f)\n",
               whole.box.x0, whole.box.x1, whole.box.width(), whole.centreX(), whole.centreY(), open.box.width(),
               open.centreX(), open.centreY());
-  EXPECT_NEAR(whole.centreX(), 500.0, kCentreTolerance) << "centred in the whole window";
-  EXPECT_NEAR(whole.centreY(), 250.0, kCentreTolerance);
+  EXPECT_NEAR(whole.centreX(), 500.0, kThreeQuarterCentreTolerance) << "centred in the whole window";
+  EXPECT_NEAR(whole.centreY(), 250.0, kThreeQuarterCentreTolerance);
+  // The frame follows the free part's centre exactly: from x 685 to 500.
+  EXPECT_NEAR(open.centreX() - whole.centreX(), kFreeCentreX - 500.0, kCentreTolerance);
+  EXPECT_NEAR(open.centreY(), whole.centreY(), kCentreTolerance);
   EXPECT_GE(whole.box.width(), open.box.width() - 2) << "the height limits both: the same fit";
 
   // Three notches up: the eye comes closer by 0.9^3, the box grows.
@@ -655,7 +664,7 @@ TEST(FurviewFramingLive, CollapsedPanelCentresTheModelTheWheelZoomsAndTheFrameKe
               modelPixels(moved, isBoxRed).centreX(), modelPixels(moved, isBoxRed).centreY(),
               modelPixels(moved, isBoxRed).box.width(), again.centreX(), again.centreY(), again.box.width());
   EXPECT_NEAR(again.box.width(), whole.box.width(), 4);
-  EXPECT_NEAR(again.height(), whole.height(), 4) << "unturned: the box's side faces the eye again";
+  EXPECT_NEAR(again.height(), whole.height(), 4) << "the box stands in its first view again";
   EXPECT_NEAR(again.centreX(), whole.centreX(), 2.0);
   EXPECT_NEAR(again.centreY(), whole.centreY(), 2.0);
   focusWindow(viewer.display, viewer.window);
@@ -692,8 +701,8 @@ TEST(FurviewFramingLive, WithoutThePanelTheProgramsViewZoomsAndTheFrameKeyFitsTh
               programs.box.width(), programs.centreX(), programs.centreY(), far.box.width(), fit.box.width(),
               fit.centreX(), fit.centreY());
   EXPECT_NEAR(programs.centreX(), 500.0, kCentreTolerance);
-  EXPECT_NEAR(fit.centreX(), 500.0, kCentreTolerance);
-  EXPECT_NEAR(fit.centreY(), 250.0, kCentreTolerance);
+  EXPECT_NEAR(fit.centreX(), 500.0, kThreeQuarterCentreTolerance);
+  EXPECT_NEAR(fit.centreY(), 250.0, kThreeQuarterCentreTolerance);
   EXPECT_GT(fit.box.width(), programs.box.width() + 20) << "the sphere fills the window's height";
   sendKey(viewer.display, viewer.window, XK_Escape);
   ASSERT_TRUE(waitForExit(viewer.run, 60000));

@@ -141,7 +141,7 @@ void turnMoveAndZoom(FurviewSession& session) {
   zoomView(session, 5);
 }
 
-TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackAsItWasRead) {
+TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView) {
   // The first frame put the model where the programs put it, unturned.
   const Vec3 home{0.0f, 0.0f, -static_cast<float>(kHomeDistance)};
   const FurMesh& placed = *object().furMesh;
@@ -160,7 +160,10 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackAsItWasRead) {
   ASSERT_GT(length(object().furMesh->vertices[0].position - asRead[0]), 0.05f) << "the drag moved the model";
   ASSERT_LT(session->view.zoom, 1.0);
   frameModel(*session);
-  expectPositions(*object().furMesh, asRead);
+  // Back home, standing in the first view: the model as read, turned.
+  std::vector<Vec3> firstView;
+  for (const Vec3& p : asRead) firstView.push_back(home + transformDirection(session->firstTurn, p - home));
+  expectPositions(*object().furMesh, firstView);
   EXPECT_LT(length(object().furMesh->centre - home), 1e-5f);
   EXPECT_EQ(session->view.zoom, 1.0);
   EXPECT_TRUE(session->view.fitted);
@@ -170,10 +173,10 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackAsItWasRead) {
   EXPECT_EQ(drag.dragPanX, 0.0f);
   EXPECT_EQ(drag.dragPanZ, 0.0f);
   drawFrame();
-  expectPositions(*object().furMesh, asRead);
+  expectPositions(*object().furMesh, firstView);
 
   // A mesh built again (another build of the same model) goes back to its
-  // own unturned shape.
+  // own shape in the first view.
   turnMoveAndZoom(*session);
   drawFrame();
   FurPreset next = session->applied;

@@ -51,6 +51,8 @@ std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath, 
   if (start.failure) exitWithFailure(*start.failure);
   FurviewSession& session = *start.session;
   session.viewer->config.modelPath = modelPath;
+  // furview's eye sees the model standing in its first view.
+  if (eye == BenchEye::furview) frameModel(session);
   placeSessionEye(session, eye);
   finishShellFaceIndex(session.viewer->scene.object->shellIndex, true);
   return std::move(start.session);
@@ -264,6 +266,7 @@ void compareFrames(Viewer& program, const CompareOptions& options) {
   {
     Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
                    BenchEye::furview};
+    frameModel(*model);
     placeFurviewEye(*model);
     finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
     Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};

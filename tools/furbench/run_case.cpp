@@ -290,8 +290,9 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
   start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
   // The shell detail for the benchmark's window as furview first frames the
-  // model, beside its panel.
+  // model, beside its panel, standing in its first view.
   FurviewSession& session = *start.session;
+  frameModel(session);
   session.panelPlacement = firstPanelPlacement();
   updateShellDetail(session, furviewRadiusPixels(modelRadius(session), kBenchWindowWidth, kBenchWindowHeight));
   firstFrame.detailMs = nowMs() - detailStart;
