@@ -1,6 +1,7 @@
 // Rigid motion of the mesh in its data (the model moves, not the camera) and
 // the face normals that follow it.
 #include <cmath>
+#include <vector>
 
 #include "furmesh/furmesh.h"
 
@@ -30,6 +31,26 @@ void rotateMeshY(FurMesh& mesh, float angle) {
   for (FurVertex& vertex : mesh.vertices) {
     const Vec3 d = vertex.position - centre;
     vertex.position = centre + Vec3{c * d.x + s * d.z, d.y, -s * d.x + c * d.z};
+  }
+}
+
+void updateVertexNormals(FurMesh& mesh) {
+  std::vector<Vec3> sums(mesh.vertices.size());
+  for (const FurFace& face : mesh.faces) {
+    const Vec3 p0 = face.corners[0]->position;
+    // Twice the area along the normal: the mean weighs each face by its area.
+    const Vec3 raw = cross(p0 - face.corners[1]->position, p0 - face.corners[2]->position);
+    if (!isFinite(raw)) continue;
+    for (FurVertex* corner : face.corners) {
+      Vec3& sum = sums[static_cast<size_t>(corner - mesh.vertices.data())];
+      sum = sum + raw;
+    }
+  }
+  for (size_t v = 0; v < sums.size(); ++v) {
+    const float len = length(sums[v]);
+    if (!(len > 0.0f)) continue;
+    const Vec3 normal = sums[v] * (1.0f / len);
+    if (isFinite(normal)) mesh.vertices[v].normal = normal;
   }
 }
 

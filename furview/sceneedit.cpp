@@ -119,10 +119,10 @@ void rebuildDriver(FurviewSession& session) {
     session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
-  // The tips rest along the normals the frame pulls them to (each face's,
-  // as the frame sets them), not the model's smoothed ones: springs built
+  // The tips rest along the normals the frame pulls them to (the mean of
+  // the faces', as the frame sets them), not the model's own: springs built
   // along other directions would fight that pull for ever.
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateVertexNormals(mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.hairDir = vertex.normal;
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
@@ -239,7 +239,7 @@ void startSessionAnimation(FurviewSession& session, const std::optional<std::str
   FurMesh& mesh = *object.furMesh;
   poseFurMesh(playback, mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateVertexNormals(mesh);
   initHairState(*object.hairDynamics);
   rebuildWeld(session);
   rebuildDriver(session);
@@ -359,7 +359,7 @@ void frameModel(FurviewSession& session) {
     for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
   }
   // The hair starts again from the normals of the model as it now stands.
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateVertexNormals(mesh);
   initHairState(*object.hairDynamics);
   if (session.solver) rebuildDriver(session);
   applyImmediate(session);
