@@ -154,10 +154,10 @@ void rotateMeshY(FurMesh& mesh, float angle);
 // Stores the face's unit normal into its three corners. A face of zero area
 // leaves its corners' normals as they were.
 void updateFaceNormal(FurFace& face);
-// Every used vertex's normal as the area-weighted mean of the unit normals
-// of the faces around it. Where corners are shared (a block's edges), the
-// per-face update above leaves a vertex the normal of whichever face came
-// last, so a face can end up with every corner's hair leaning off it onto
+// Every used vertex's normal as the mean of the unit normals of the faces
+// around it, each weighed by its angle at the vertex. Where corners are
+// shared (a block's edges), the per-face update above leaves a vertex the
+// normal of whichever face came last, so a face can end up with every corner's hair leaning off it onto
 // its neighbours, and its shells slide along it at a glancing view: bare
 // skin. A vertex whose faces have no area keeps its normal.
 void updateVertexNormals(FurMesh& mesh);

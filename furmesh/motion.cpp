@@ -38,12 +38,21 @@ void updateVertexNormals(FurMesh& mesh) {
   std::vector<Vec3> sums(mesh.vertices.size());
   for (const FurFace& face : mesh.faces) {
     const Vec3 p0 = face.corners[0]->position;
-    // Twice the area along the normal: the mean weighs each face by its area.
     const Vec3 raw = cross(p0 - face.corners[1]->position, p0 - face.corners[2]->position);
-    if (!isFinite(raw)) continue;
-    for (FurVertex* corner : face.corners) {
-      Vec3& sum = sums[static_cast<size_t>(corner - mesh.vertices.data())];
-      sum = sum + raw;
+    const float len = length(raw);
+    if (!(len > 0.0f)) continue;
+    const Vec3 normal = raw * (1.0f / len);
+    if (!isFinite(normal)) continue;
+    // Each face weighs by its angle at the corner: a block's corner then
+    // leans equally onto its three sides however they are cut into
+    // triangles and however large they are.
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 corner = face.corners[k]->position;
+      const Vec3 a = face.corners[(k + 1) % 3]->position - corner;
+      const Vec3 b = face.corners[(k + 2) % 3]->position - corner;
+      const float angle = std::atan2(length(cross(a, b)), dot(a, b));
+      Vec3& sum = sums[static_cast<size_t>(face.corners[k] - mesh.vertices.data())];
+      sum = sum + normal * angle;
     }
   }
   for (size_t v = 0; v < sums.size(); ++v) {
