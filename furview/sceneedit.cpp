@@ -89,6 +89,8 @@ void rebuildMesh(FurviewSession& session) {
   translateMesh(*mesh, place.x - mesh->centre.x, place.y - mesh->centre.y, place.z - mesh->centre.z);
   object.furMesh = mesh.get();
   object.hairDynamics->mesh = mesh.get();
+  // The hair starts along the normals the frame pulls it to.
+  updateVertexNormals(*mesh);
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
@@ -169,7 +171,12 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
     session.materialFur.push_back(everyFace || material.furred != 0);
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
-  keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
+  FurObject& object = furObject(session);
+  // The hair starts along the normals the frame pulls it to (the build's
+  // are the model's own, or each face's in turn).
+  updateVertexNormals(*object.furMesh);
+  initHairState(*object.hairDynamics);
+  keepUnturnedOffsets(session, *object.furMesh);
   applyImmediate(session);
   rebuildWeld(session);
   resetSessionGroom(session);
