@@ -154,12 +154,14 @@ void rotateMeshY(FurMesh& mesh, float angle);
 // Stores the face's unit normal into its three corners. A face of zero area
 // leaves its corners' normals as they were.
 void updateFaceNormal(FurFace& face);
-// Every used vertex's normal as the mean of the unit normals of the faces
-// around it, each weighed by its angle at the vertex. Where corners are
-// shared (a block's edges), the per-face update above leaves a vertex the
-// normal of whichever face came last, so a face can end up with every corner's hair leaning off it onto
-// its neighbours, and its shells slide along it at a glancing view: bare
-// skin. A vertex whose faces have no area keeps its normal.
+// Each face's normal into its corners (as updateFaceNormal, face order),
+// then, at a crease (a vertex with a face around it turned more than 60
+// degrees from the normal the last face left it), the mean of the unit
+// normals of the faces around the vertex, each weighed by its angle there.
+// Where a block's corners are shared, the last face's normal alone can
+// leave a face with every corner's hair leaning off it onto its
+// neighbours, and its shells slide along it at a glancing view: bare skin.
+// A smooth surface keeps the per-face normals exactly.
 void updateVertexNormals(FurMesh& mesh);
 
 // ---- Hair-direction dynamics (hair.cpp) ----

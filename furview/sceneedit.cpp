@@ -11,9 +11,22 @@
 #include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
+#include "model/assimpread.h"
 #include "groom/groomcarry.h"
 #include "image/imagefile.h"
 #include "shells/shellheights.h"
+
+bool followsCreases(const FurviewSession& session) {
+  return readsThroughAssimp(session.viewer->scene.model->path);
+}
+
+void updateSessionNormals(const FurviewSession& session, FurMesh& mesh) {
+  if (followsCreases(session)) {
+    updateVertexNormals(mesh);
+  } else {
+    for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  }
+}
 
 namespace {
 
@@ -89,8 +102,9 @@ void rebuildMesh(FurviewSession& session) {
   translateMesh(*mesh, place.x - mesh->centre.x, place.y - mesh->centre.y, place.z - mesh->centre.z);
   object.furMesh = mesh.get();
   object.hairDynamics->mesh = mesh.get();
-  // The hair starts along the normals the frame pulls it to.
-  updateVertexNormals(*mesh);
+  // The hair starts along the normals the frame pulls it to (the build's
+  // where they are each face's in turn).
+  if (followsCreases(session)) updateVertexNormals(*mesh);
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
@@ -124,7 +138,7 @@ void rebuildDriver(FurviewSession& session) {
   // The tips rest along the normals the frame pulls them to (the mean of
   // the faces', as the frame sets them), not the model's own: springs built
   // along other directions would fight that pull for ever.
-  updateVertexNormals(mesh);
+  updateSessionNormals(session, mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.hairDir = vertex.normal;
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
@@ -172,10 +186,12 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
   FurObject& object = furObject(session);
-  // The hair starts along the normals the frame pulls it to (the build's
-  // are the model's own, or each face's in turn).
-  updateVertexNormals(*object.furMesh);
-  initHairState(*object.hairDynamics);
+  // The hair starts along the normals the frame pulls it to, not the
+  // model's own.
+  if (followsCreases(session)) {
+    updateVertexNormals(*object.furMesh);
+    initHairState(*object.hairDynamics);
+  }
   keepUnturnedOffsets(session, *object.furMesh);
   applyImmediate(session);
   rebuildWeld(session);
@@ -246,7 +262,7 @@ void startSessionAnimation(FurviewSession& session, const std::optional<std::str
   FurMesh& mesh = *object.furMesh;
   poseFurMesh(playback, mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
-  updateVertexNormals(mesh);
+  updateSessionNormals(session, mesh);
   initHairState(*object.hairDynamics);
   rebuildWeld(session);
   rebuildDriver(session);
@@ -366,7 +382,7 @@ void frameModel(FurviewSession& session) {
     for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
   }
   // The hair starts again from the normals of the model as it now stands.
-  updateVertexNormals(mesh);
+  updateSessionNormals(session, mesh);
   initHairState(*object.hairDynamics);
   if (session.solver) rebuildDriver(session);
   applyImmediate(session);

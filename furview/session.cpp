@@ -423,7 +423,7 @@ void runSessionFrame(FurviewSession& session) {
     if (const RecordPlan* plan = capturingPlan(session)) holdOverlayRate(session.viewer->overlay, plan->fps);
     advanceSessionAnimation(session, frameSeconds);
     FramePath path;
-    path.vertexNormals = true;
+    path.vertexNormals = followsCreases(session);
     if (session.playback) {
       path.moveSurface = [&session](Viewer& viewer) { poseFurMesh(*session.playback, *viewer.scene.object->furMesh); };
     }
