@@ -155,8 +155,8 @@ void rotateMeshY(FurMesh& mesh, float angle);
 // leaves its corners' normals as they were.
 void updateFaceNormal(FurFace& face);
 // Each face's normal into its corners (as updateFaceNormal, face order),
-// then, at a crease (a vertex with a face around it turned more than 60
-// degrees from the normal the last face left it), the mean of the unit
+// then, at a crease (a vertex with a face around it turned more than about
+// 37 degrees, cos 0.8, from the normal the last face left it), the mean of the unit
 // normals of the faces around the vertex, each weighed by its angle there.
 // Where a block's corners are shared, the last face's normal alone can
 // leave a face with every corner's hair leaning off it onto its

@@ -51,8 +51,9 @@ bool unitFacetNormal(const FurFace& face, Vec3& normal) {
 
 void updateVertexNormals(FurMesh& mesh) {
   for (FurFace& face : mesh.faces) updateFaceNormal(face);
-  // The vertices where a face around turns more than kCreaseCos away from
-  // the normal the last face left.
+  // The vertices where a face around turns away from the normal the last
+  // face left by more than the angle of cosine kCreaseCos (about 37
+  // degrees): a smooth surface, such as the tube of 12 sides, stays below.
   constexpr float kCreaseCos = 0.8f;
   std::vector<uint8_t> creased(mesh.vertices.size(), 0);
   bool any = false;

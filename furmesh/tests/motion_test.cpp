@@ -178,6 +178,19 @@ TEST(VertexNormals, EveryCornerOfASharedBlockLeansEquallyOntoItsThreeSides) {
   for (const FurVertex& vertex : mesh.vertices) EXPECT_NEAR(length(vertex.normal), 1.0f, 1e-6f);
 }
 
+TEST(VertexNormals, AGentleFoldKeepsTheLastFacesNormalsExactly) {
+  // Two faces sharing an edge, 20 degrees apart: below a crease, so the
+  // normals are those each face in turn leaves (the programs' pictures).
+  const float fold = 20.0f * std::numbers::pi_v<float> / 180.0f;
+  const std::vector<Vec3> positions{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -std::cos(fold), std::sin(fold)}};
+  FurMesh perFace, followed;
+  makeMesh(perFace, positions, {{0, 1, 2}, {0, 3, 1}});
+  makeMesh(followed, positions, {{0, 1, 2}, {0, 3, 1}});
+  for (FurFace& face : perFace.faces) updateFaceNormal(face);
+  updateVertexNormals(followed);
+  for (size_t v = 0; v < positions.size(); ++v) EXPECT_EQ(followed.vertices[v].normal, perFace.vertices[v].normal) << v;
+}
+
 TEST(VertexNormals, LoneFacesKeepTheirOwnNormalAndFacesWithoutAreaTheirCorners) {
   FurMesh mesh;
   makeMesh(mesh, {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {5, 5, 5}},
