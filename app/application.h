@@ -106,7 +106,9 @@ struct FramePath {
   // update step (frameUpdate) when set; drawOnTop draws over the overlay,
   // just before the swap. moveSurface moves the mesh's vertices after the
   // drag's motion and before the face normals follow (an animated model's
-  // pose).
+  // pose). vertexNormals: every vertex takes the mean of its faces' normals
+  // (updateVertexNormals) instead of the last face's (updateFaceNormal).
+  bool vertexNormals = false;
   std::function<void(Viewer&)> stepHair = {};
   std::function<void(Viewer&)> moveSurface = {};
   std::function<void(Viewer&)> drawOnTop = {};

@@ -27,7 +27,11 @@ void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) 
   FurMesh& mesh = *viewer.scene.object->furMesh;
   applyPendingMotion(viewer.drag, mesh);
   if (path.moveSurface) path.moveSurface(viewer);
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  if (path.vertexNormals) {
+    updateVertexNormals(mesh);
+  } else {
+    for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  }
   marks(FramePhase::motionNormals);
   if (path.stepHair) {
     path.stepHair(viewer);

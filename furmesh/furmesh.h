@@ -154,6 +154,15 @@ void rotateMeshY(FurMesh& mesh, float angle);
 // Stores the face's unit normal into its three corners. A face of zero area
 // leaves its corners' normals as they were.
 void updateFaceNormal(FurFace& face);
+// Each face's normal into its corners (as updateFaceNormal, face order),
+// then, at a crease (a vertex with a face around it turned more than about
+// 37 degrees, cos 0.8, from the normal the last face left it), the mean of the unit
+// normals of the faces around the vertex, each weighed by its angle there.
+// Where a block's corners are shared, the last face's normal alone can
+// leave a face with every corner's hair leaning off it onto its
+// neighbours, and its shells slide along it at a glancing view: bare skin.
+// A smooth surface keeps the per-face normals exactly.
+void updateVertexNormals(FurMesh& mesh);
 
 // ---- Hair-direction dynamics (hair.cpp) ----
 

@@ -12,9 +12,22 @@
 #include "furview/scenegroom.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
+#include "model/assimpread.h"
 #include "groom/groomcarry.h"
 #include "image/imagefile.h"
 #include "shells/shellheights.h"
+
+bool followsCreases(const FurviewSession& session) {
+  return readsThroughAssimp(session.viewer->scene.model->path);
+}
+
+void updateSessionNormals(const FurviewSession& session, FurMesh& mesh) {
+  if (followsCreases(session)) {
+    updateVertexNormals(mesh);
+  } else {
+    for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  }
+}
 
 namespace {
 
@@ -111,6 +124,9 @@ void rebuildMesh(FurviewSession& session) {
   for (FurFace& face : mesh->faces) updateFaceNormal(face);
   object.furMesh = mesh.get();
   object.hairDynamics->mesh = mesh.get();
+  // The hair starts along the normals the frame pulls it to (the build's
+  // where they are each face's in turn).
+  if (followsCreases(session)) updateVertexNormals(*mesh);
   initHairState(*object.hairDynamics);
   viewer.scene.mesh = std::move(mesh);
   rebuildWeld(session);
@@ -141,10 +157,10 @@ void rebuildDriver(FurviewSession& session) {
     session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
-  // The tips rest along the normals the frame pulls them to (each face's,
-  // as the frame sets them), not the model's smoothed ones: springs built
+  // The tips rest along the normals the frame pulls them to (the mean of
+  // the faces', as the frame sets them), not the model's own: springs built
   // along other directions would fight that pull for ever.
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateSessionNormals(session, mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.hairDir = vertex.normal;
   SolverDriveBuild made = buildSolverDrive(mesh);
   if (made.drive == nullptr) {
@@ -191,8 +207,15 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
     session.materialFur.push_back(everyFace || material.furred != 0);
   }
   for (const ObjGroup& group : model.groups) session.groupMaterial.push_back(group.material);
-  keepUnturnedOffsets(session, *session.viewer->scene.object->furMesh);
-  session.firstTurn = meshFirstTurn(session, *session.viewer->scene.object->furMesh);
+  FurObject& object = furObject(session);
+  // The hair starts along the normals the frame pulls it to, not the
+  // model's own.
+  if (followsCreases(session)) {
+    updateVertexNormals(*object.furMesh);
+    initHairState(*object.hairDynamics);
+  }
+  keepUnturnedOffsets(session, *object.furMesh);
+  session.firstTurn = meshFirstTurn(session, *object.furMesh);
   applyImmediate(session);
   rebuildWeld(session);
   resetSessionGroom(session);
@@ -262,7 +285,7 @@ void startSessionAnimation(FurviewSession& session, const std::optional<std::str
   FurMesh& mesh = *object.furMesh;
   poseFurMesh(playback, mesh);
   for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateSessionNormals(session, mesh);
   initHairState(*object.hairDynamics);
   rebuildWeld(session);
   rebuildDriver(session);
@@ -382,7 +405,7 @@ void frameModel(FurviewSession& session) {
     for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
   }
   // The hair starts again from the normals of the model as it now stands.
-  for (FurFace& face : mesh.faces) updateFaceNormal(face);
+  updateSessionNormals(session, mesh);
   initHairState(*object.hairDynamics);
   if (session.solver) rebuildDriver(session);
   applyImmediate(session);

@@ -463,6 +463,7 @@ void runSessionFrame(FurviewSession& session) {
     }
     advanceSessionAnimation(session, frameSeconds);
     FramePath path;
+    path.vertexNormals = followsCreases(session);
     if (session.playback) {
       path.moveSurface = [&session](Viewer& viewer) { poseFurMesh(*session.playback, *viewer.scene.object->furMesh); };
     }

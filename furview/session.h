@@ -234,6 +234,13 @@ std::string setShellDetail(FurObject& object, size_t target);
 // (shellDetailOutdated). A fall-back is said once on standard error.
 void updateShellDetail(FurviewSession& session, double radiusPixels);
 
+// Whether the mesh's normals follow its creases (updateVertexNormals): a
+// model read through the asset library. An OBJ model keeps each face's in
+// turn, as the programs set them, and so their pictures.
+bool followsCreases(const FurviewSession& session);
+// The mesh's normals as the frame sets them.
+void updateSessionNormals(const FurviewSession& session, FurMesh& mesh);
+
 // The model's clip started (at the time given, seconds into the clip) when
 // the model moves; the clip is known to be there. fixedStep: the clip's
 // step per frame for reproducible pictures.
