@@ -84,6 +84,9 @@ TEST(FurviewFrameRate, TheOverlayAndThePanelSayOneFigureAndTheRestIsSaidAsSuch) 
                         folder.path.string(), "furview - dog.obj");
   ASSERT_NE(viewer.display, nullptr) << "needs an X display";
   ASSERT_NE(viewer.window, 0u) << viewer.run.out << viewer.run.err;
+  // A slow drag of two seconds keeps the scene drawn live for longer than
+  // the first figure needs (a still dog's hair may settle before that).
+  dragMouse(viewer.display, viewer.window, 1, 700, 250, 780, 250, 40, 50);
   movePointer(viewer, 990, 490);
 
   // The hair settles and the scene rests; the rest is said in both places.
@@ -94,7 +97,7 @@ TEST(FurviewFrameRate, TheOverlayAndThePanelSayOneFigureAndTheRestIsSaidAsSuch) 
   EXPECT_EQ(lines.front().panel, "Frame time: measuring");
   const size_t restAt = lines.size() - 1;
   const std::vector<double> before = checkLiveLines(lines, 0, restAt);
-  ASSERT_FALSE(before.empty()) << "a figure while the hair settled\n" << viewer.run.out;
+  ASSERT_FALSE(before.empty()) << "a figure while the model was dragged and its hair settled\n" << viewer.run.out;
   const double slowest = *std::min_element(before.begin(), before.end());
 
   // Resting a good while, then woken by a drag: no figure counts the time
