@@ -13,7 +13,7 @@
 
 #include "app/commands.h"
 #include "app/overlay.h"
-#include "common/meshbuild.h"
+#include "common/furpreset.h"
 #include "common/random.h"
 #include "common/report.h"
 #include "model/objmodel.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 struct FurMesh;
 struct HairDynamics;

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-enum class Stream { out, err };
+#include "fur/failure.h"
 
-struct Message {
-  Stream stream = Stream::out;
-  std::string text;  // printed exactly as it stands (it carries its own newlines)
-};
-
-struct Failure {
-  std::vector<Message> messages;
-  int exitStatus = 1;
-};
+using fur::Failure;
+using fur::Message;
+using fur::Stream;
 
 // Prints every message on its stream, in order, and flushes both streams.
 void printMessages(const std::vector<Message>& messages);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/meshbuild.h"
+#include "common/furpreset.h"
 #include "common/vec3.h"
 
 struct ObjModel;
@@ -101,17 +101,12 @@ struct FurMesh {
   FurMesh& operator=(const FurMesh&) = delete;
 };
 
-inline constexpr float kHairSpring = 4.0f;
-inline constexpr float kHairTimeStep = 0.05f;
-inline constexpr float kHairMass = 0.1f;
-inline constexpr float kHairDamping = 0.9f;
-
 struct HairDynamics {
   SpringSolver* springSolver = nullptr;  // empty in the programs; the frame skips the solver then
   FurMesh* mesh = nullptr;
   bool gravityOn = false;
   Vec3 gravityDir{0.0f, 1.0f, 0.0f};
-  float gravityStrength = -2.81f;
+  float gravityStrength = kGravityStrength;
   float spring = kHairSpring;  // the pull back to the normal; furview tunes it
 };
 

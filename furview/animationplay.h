@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "animation/animation.h"
-#include "common/meshbuild.h"
+#include "common/furpreset.h"
 #include "furview/settingspanel.h"
 #include "model/objmodel.h"
 

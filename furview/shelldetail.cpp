@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 double radiusInPixels(double radius, double distance, double focal) {
   if (!(distance > 0.0) || !(radius > 0.0)) return 0.0;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/meshbuild.h"
+#include "common/furpreset.h"
 #include "groom/groom.h"
 
 struct ObjModel;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 struct Deliverable {
   const char* name;

@@ -87,7 +87,7 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
   object.hairDynamics->mesh = object.furMesh;
   object.hairDynamics->gravityOn = false;
   object.hairDynamics->gravityDir = Vec3{0.0f, 1.0f, 0.0f};
-  object.hairDynamics->gravityStrength = -2.81f;
+  object.hairDynamics->gravityStrength = kGravityStrength;
   initHairState(*object.hairDynamics);
 
   object.shellHeights = buildShellHeights(shells.shellCount, preset.surface.shellHeightExponent);

@@ -1,4 +1,4 @@
-// Fur settings: the fur preset (shells/furpreset.h) as furview's panel edits
+// Fur settings: the fur preset (fur/preset.h) as furview's panel edits
 // it, with the four programs' presets as starting points, validation, and a
 // small TOML file format to save and load it. Pure: no OpenGL, no files but
 // the one being read or written.
@@ -74,7 +74,7 @@
 #include <vector>
 
 #include "common/report.h"
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 // A program's preset, or nothing for an unknown name (furdog, furdog2,
 // furgrass and fursp are known). The dynamics and drawing values are those

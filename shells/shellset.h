@@ -15,7 +15,7 @@
 #include "common/report.h"
 #include "image/gltexture.h"
 #include "image/tgaimage.h"
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 // Fin colour when the preset has no skin texture to take it from: white, like
 // the shell textures, so the fin is tinted the same way the shells are.

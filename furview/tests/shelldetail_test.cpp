@@ -8,7 +8,7 @@
 
 #include "furview/framing.h"
 #include "furview/shelldetail.h"
-#include "shells/furpreset.h"
+#include "common/furpreset.h"
 
 namespace {
 

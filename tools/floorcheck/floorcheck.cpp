@@ -49,6 +49,26 @@ std::string topFolder(const std::string& relativePath) {
   return slash == std::string::npos ? std::string() : relativePath.substr(0, slash);
 }
 
+// The floor folder a file stands in: the longest folder of the table that
+// holds it (a library's public headers, "fur/include", stand apart from the
+// library's own sources in "fur"), else its top folder.
+std::string folderOfFile(const FloorRules& rules, const std::string& relativePath) {
+  std::string best;
+  for (const auto& [folder, floor] : rules.floorOf)
+    if (relativePath.starts_with(folder + "/") && folder.size() > best.size()) best = folder;
+  return best.empty() ? topFolder(relativePath) : best;
+}
+
+// The floor folder an include names. "X/name.h" is a public header of X when
+// the table has X's public folder "X/include" (found there through the
+// include path), unless it reaches into X's sources ("X/src/...").
+std::string folderOfInclude(const FloorRules& rules, const std::string& include) {
+  const std::string top = topFolder(include);
+  const std::string publicFolder = top + "/include";
+  if (rules.floorOf.contains(publicFolder) && !include.starts_with(top + "/src/")) return publicFolder;
+  return top;
+}
+
 }  // namespace
 
 FloorRulesRead readFloorRules(const std::string& markdown) {
@@ -92,20 +112,20 @@ FloorRulesRead readFloorRules(const std::string& markdown) {
 std::vector<FloorBreach> checkSourceFile(const FloorRules& rules, const std::string& relativePath,
                                          const std::string& text) {
   std::vector<FloorBreach> breaches;
-  const std::string folder = topFolder(relativePath);
+  const std::string folder = folderOfFile(rules, relativePath);
   const auto own = rules.floorOf.find(folder);
   if (own == rules.floorOf.end()) {
     breaches.push_back({relativePath, 0, {}, "its folder " + folder + " stands on no floor"});
     return breaches;
   }
-  static const std::regex ours(R"(^\s*#\s*include\s+"([a-z_]+)/[^"]*")");
+  static const std::regex ours(R"(^\s*#\s*include\s+"([a-z_]+/[^"]*)")");
   static const std::regex system(R"(^\s*#\s*include\s+<([^>]+)>)");
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::smatch match;
     if (std::regex_search(line, match, ours)) {
-      const std::string target = match[1].str();
+      const std::string target = folderOfInclude(rules, match[1].str());
       if (target == folder) continue;
       const auto other = rules.floorOf.find(target);
       if (other == rules.floorOf.end()) {

@@ -16,9 +16,11 @@ const char* kRules = R"(
 <!-- floors -->
 | floor | folders | what |
 |---|---|---|
-| 0 | `common` | pure |
-| 1 | `model`, `image` | pure / GL |
-| 2 | `app` | window |
+| 0 | `lib/include` | public headers |
+| 1 | `common` | pure |
+| 2 | `model`, `image` | pure / GL |
+| 3 | `app` | window |
+| 4 | `lib` | the library's sources |
 
 | library | headers | folders |
 |---|---|---|
@@ -42,9 +44,10 @@ std::string readText(const std::string& path) {
 
 TEST(FloorRulesTest, ReadsFloorsAndLibraries) {
   const FloorRules read = rules();
-  EXPECT_EQ(read.floorOf.at("common"), 0);
-  EXPECT_EQ(read.floorOf.at("image"), 1);
-  EXPECT_EQ(read.floorOf.at("app"), 2);
+  EXPECT_EQ(read.floorOf.at("lib/include"), 0);
+  EXPECT_EQ(read.floorOf.at("common"), 1);
+  EXPECT_EQ(read.floorOf.at("image"), 2);
+  EXPECT_EQ(read.floorOf.at("app"), 3);
   ASSERT_EQ(read.libraries.size(), 2u);
   EXPECT_EQ(read.libraries[0].headerPrefixes, (std::vector<std::string>{"GL/freeglut", "GL/glut"}));
   EXPECT_TRUE(read.libraries[1].folders.contains("model"));
@@ -99,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IncludeCase{"own_folder", "model/a.cpp", "#include \"model/b.h\"", ""},
                     IncludeCase{"floor_below", "app/a.cpp", "#include \"common/b.h\"", ""},
                     IncludeCase{"upward", "common/a.h", "#include \"app/b.h\"",
-                                "includes up: common (floor 0) may not include app (floor 2)"},
+                                "includes up: common (floor 1) may not include app (floor 3)"},
                     IncludeCase{"across", "model/a.cpp", "#include \"image/b.h\"",
-                                "includes across: model (floor 1) may not include image (floor 1)"},
+                                "includes across: model (floor 2) may not include image (floor 2)"},
                     IncludeCase{"folder_on_no_floor", "app/a.cpp", "#include \"mystery/b.h\"",
                                 "mystery stands on no floor"},
                     IncludeCase{"library_where_allowed", "app/a.cpp", "#include <GL/freeglut.h>", ""},
@@ -109,7 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "image may not use GLUT"},
                     IncludeCase{"library_by_prefix", "app/a.cpp", "#  include <assimp/scene.h>",
                                 "app may not use assimp"},
-                    IncludeCase{"standard_header", "common/a.h", "#include <vector>", ""}),
+                    IncludeCase{"standard_header", "common/a.h", "#include <vector>", ""},
+                    // A library's public headers ("lib/x.h", found in lib/include/lib/)
+                    // stand below everything; its sources ("lib/src/...") on top.
+                    IncludeCase{"public_header_from_below", "common/a.h", "#include \"lib/scene.h\"", ""},
+                    IncludeCase{"public_headers_include_each_other", "lib/include/lib/a.h",
+                                "#include \"lib/b.h\"", ""},
+                    IncludeCase{"public_header_reaches_up", "lib/include/lib/a.h", "#include \"common/b.h\"",
+                                "includes up: lib/include (floor 0) may not include common (floor 1)"},
+                    IncludeCase{"library_sources_use_below", "lib/src/scene.cpp", "#include \"app/b.h\"", ""},
+                    IncludeCase{"library_sources_from_below", "app/a.cpp", "#include \"lib/src/scene_state.h\"",
+                                "includes up: app (floor 3) may not include lib (floor 4)"}),
     [](const testing::TestParamInfo<IncludeCase>& info) { return std::string(info.param.name); });
 
 // The project as it stands keeps to the floors its README writes down.

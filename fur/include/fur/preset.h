@@ -1,16 +1,31 @@
-// The fur preset: every value that shapes a furred model, as one value
+// The fur record: every value that shapes a furred model, as one value
 // record of four comparable parts: what the strands are grown from, how the
 // shells sit on the surface and are shaded, how the hair moves, and what is
-// drawn. The four programs are built with one each; furview edits one, reads
-// and writes it as a settings file, and compares two of them to know what a
-// change asks for. It owns its strings; no other record repeats its fields.
+// drawn. The four programs are built with one each; furview and the library's
+// scenes edit one, read and write it as a settings file, and compare two of
+// them to know what a change asks for. It owns its strings; no other record
+// repeats its fields. Public: the standard library only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "common/meshbuild.h"
+namespace fur {
+
+// Which of the two fur-mesh builds a model gets.
+enum class MeshBuild {
+  sharedVertices,       // one vertex per model vertex, colours and fur from materials
+  verticesPerTriangle,  // three vertices of its own per triangle, per-corner normals
+};
+
+// The hair step's constants: its time step and mass, and the defaults of the
+// values the record lets a user tune (the programs run with these).
+inline constexpr float kHairTimeStep = 0.05f;
+inline constexpr float kHairMass = 0.1f;
+inline constexpr float kHairSpring = 4.0f;
+inline constexpr float kHairDamping = 0.9f;
+inline constexpr float kGravityStrength = -2.81f;  // along +y; negative pulls down
 
 // The GLSL pair the shells are drawn with.
 enum class ShaderPair {
@@ -66,14 +81,13 @@ struct FurSurface {
   bool operator==(const FurSurface&) const = default;
 };
 
-// How the hair moves. The values are those of the hair step's own
-// constants (furmesh), which the programs run with.
+// How the hair moves; the defaults are the hair step's constants above.
 struct FurDynamics {
   HairDriver hairDriver = HairDriver::hairStep;
   bool gravityOn = false;
-  float gravityStrength = -2.81f;  // along +y; negative pulls down
-  float hairSpring = 4.0f;         // pull back to the rest direction
-  float hairDamping = 0.9f;        // velocity kept per step
+  float gravityStrength = kGravityStrength;  // along +y; negative pulls down
+  float hairSpring = kHairSpring;  // pull back to the rest direction
+  float hairDamping = kHairDamping;  // velocity kept per step
 
   bool operator==(const FurDynamics&) const = default;
 };
@@ -117,3 +131,5 @@ constexpr ShaderPaths shaderFilesOf(ShaderPair pair) {
   const ShaderPaths paths = shaderPathsOf(pair);
   return ShaderPaths{paths.vertex + kFolderLength, paths.fragment + kFolderLength};
 }
+
+}  // namespace fur
