@@ -17,7 +17,7 @@
 #include "furview/drawnrate.h"
 #include "furview/framing.h"
 #include "furview/groompanel.h"
-#include "furview/settingschange.h"
+#include "settings/change.h"
 #include "settings/settings.h"
 
 inline constexpr const char* kSettingsPanelTitle = "Fur settings";

@@ -4,6 +4,7 @@
 // Public: the standard library only.
 #pragma once
 
+#include <array>
 #include <cmath>
 
 namespace fur {
@@ -27,5 +28,11 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline bool isFinite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+// 4 x 4 matrices in OpenGL's column-major order: element (row r, column c)
+// at [c * 4 + r]; a * b applies b to a point first.
+using Mat4 = std::array<float, 16>;
+
+inline Mat4 identityMat4() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 }  // namespace fur
