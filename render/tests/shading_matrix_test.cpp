@@ -38,6 +38,21 @@ TEST(ShadingMatrix, ProductAppliesRightFactorFirst) {
   EXPECT_NEAR(y, 1.0f, 1e-6f);
 }
 
+TEST(ShadingMatrix, LibraryProductAndTransformsReadTheSameLayout) {
+  // The poses' single-precision product and its point and direction
+  // transforms take the matrices GL takes, entry for entry.
+  const Mat4 turn = rotationZ(static_cast<float>(M_PI / 2));
+  expectNear(translation(5, 0, 0) * turn, multiplyMat4(translation(5, 0, 0), turn), 1e-6f);
+  const Vec3 p = transformPoint(translation(5, 0, 0) * turn, Vec3{1, 0, 0});
+  EXPECT_NEAR(p.x, 5.0f, 1e-6f);
+  EXPECT_NEAR(p.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(p.z, 0.0f, 1e-6f);
+  const Vec3 d = transformDirection(translation(5, 0, 0) * turn, Vec3{1, 0, 0});
+  EXPECT_NEAR(d.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(d.y, 1.0f, 1e-6f);
+  EXPECT_EQ(entry(translation(5, 0, 0), 0, 3), 5.0f);  // row 0, column 3
+}
+
 TEST(ShadingMatrix, InverseUndoesRigidMotionAndScale) {
   Mat4 scale;
   scale.m[0] = 2.0f;
