@@ -16,23 +16,27 @@
 #include "common/furpreset.h"
 #include "common/random.h"
 #include "common/report.h"
+#include "image/gltexture.h"
 #include "model/objmodel.h"
 #include "render/furobject.h"
 #include "shells/shellset.h"
 
 struct Deliverable;
 
-// The scene owns its model, its fur mesh and the fur object drawn over it;
-// the object is released before the mesh it draws.
+// The scene owns its model, its fur mesh, the fur object drawn over it and
+// the ground's texture (its own: the fur's regrowths leave it alone); the
+// object is released before the mesh it draws. What is drawn and how the
+// hair moves is the viewer's preset.
 struct Scene {
   std::unique_ptr<ObjModel> model;  // read, centred, with facet normals
   std::unique_ptr<FurMesh> mesh;
   std::unique_ptr<FurObject> object;
-  FurDisplay flags;
+  GlTexture ground;
 };
 
-// What a viewer is made from. The programs fill it from the deliverable they
-// were built as; other front ends may choose every field at run time.
+// What a viewer is made from, taken by createViewer (the viewer keeps the
+// preset and the model's path). The programs fill it from the deliverable
+// they were built as; other front ends may choose every field at run time.
 struct ViewerConfig {
   std::string modelPath;              // below runtimeRoot; unused when model is given
   std::unique_ptr<ObjModel> model;    // a model read already (centred and given normals here)
@@ -61,7 +65,11 @@ void startModelRead(ViewerConfig& config);
 // One viewer: everything a window shows and everything it owns. Made and
 // released with its GL context current.
 struct Viewer {
-  ViewerConfig config;  // config.preset: what the scene shows
+  // What the scene shows: the one record of the fur's values. The keys and
+  // furview's settings change it; the frame reads its display switches and
+  // the hair step its dynamics.
+  FurPreset preset;
+  std::string modelPath;  // the model's file as configured ("" when it was given read), for reports
   Scene scene;
   DragState drag;
   OverlayState overlay;
@@ -86,12 +94,13 @@ struct ViewerCreation {
 // notice and the viewer is made without shells.
 ViewerCreation createViewer(ViewerConfig config, ErrorNotice notice = nullptr);
 
-// The start-up steps createViewer runs on its new viewer.
-std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice);
+// The start-up steps createViewer runs on its new viewer, which holds the
+// configuration's preset already.
+std::optional<Failure> initApplication(Viewer& viewer, ViewerConfig& config, ErrorNotice notice);
 
 // Creates the fur object for the scene's mesh, assembled from the viewer's
-// preset.
-std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice);
+// preset; its files are read below the configuration's root.
+std::optional<Failure> addFurObject(Viewer& viewer, const ViewerConfig& config, ErrorNotice notice);
 
 // What the keys act on in this viewer.
 KeyTarget keyTarget(Viewer& viewer);
@@ -122,15 +131,15 @@ struct FramePath {
 // the buffer swap.
 void runFrame(Viewer& viewer, const FramePath& path = {}, const PhaseMarks& marks = {});
 
-// The update step's fur part: the object's hair step while fur is drawn,
-// else its spring solver's steps (when it has a solver).
-void frameUpdate(Scene& scene);
+// The update step's fur part: the object's hair step with the preset's
+// dynamics, while fur is drawn and the object is dynamic.
+void frameUpdate(Scene& scene, const FurPreset& preset);
 
 // Frame pieces: the textured ground quad under the model, and the mouse motion
 // gathered since the last frame applied to the mesh. Each accumulator is
 // emptied right after use; the X rotation runs every frame, also by 0, since
 // it is what saves each vertex's previous position.
-void drawGroundQuad(const FurObject& object);
+void drawGroundQuad(const GlTexture& ground);
 void applyPendingMotion(DragState& drag, FurMesh& mesh);
 
 // GLUT callbacks over the current window's viewer (its window data).

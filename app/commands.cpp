@@ -4,7 +4,7 @@
 #include "furmesh/furmesh.h"
 
 KeyOutcome applyKey(const KeyTarget& target, unsigned char key) {
-  FurDisplay& flags = target.flags;
+  FurDisplay& flags = target.preset.display;
   switch (key) {
     case 27:
       return KeyOutcome::quit;
@@ -27,7 +27,7 @@ KeyOutcome applyKey(const KeyTarget& target, unsigned char key) {
       flags.showWireframe = !flags.showWireframe;
       break;
     case 'x':
-      if (target.dynamics != nullptr) target.dynamics->gravityOn = !target.dynamics->gravityOn;
+      target.preset.dynamics.gravityOn = !target.preset.dynamics.gravityOn;
       break;
     default:
       break;  // every other key, upper case included, is ignored

@@ -8,7 +8,6 @@
 #include "common/furpreset.h"
 
 struct FurMesh;
-struct HairDynamics;
 
 // GLUT's button states, repeated here so the logic needs no GLUT header.
 inline constexpr int32_t kButtonDown = 0;
@@ -24,12 +23,12 @@ struct DragState {
   float dragPanZ = 3.0f;  // pending pan, applied as -dragPanZ along Z; the first frame puts the model 3 units in front of the eye
 };
 
-// What the keys act on: the switches, and the mesh and hair dynamics of the
-// scene's first fur object (null without one: their keys do nothing).
+// What the keys act on: the fur record (its display switches and gravity)
+// and the mesh of the scene's first fur object (null without one: the
+// pushes do nothing).
 struct KeyTarget {
-  FurDisplay& flags;
+  FurPreset& preset;
   FurMesh* mesh = nullptr;
-  HairDynamics* dynamics = nullptr;
 };
 
 enum class KeyOutcome { none, quit };

@@ -7,7 +7,6 @@
 #include "app/application.h"
 #include "furmesh/debugdraw.h"
 #include "furmesh/furmesh.h"
-#include "solver/springsolver.h"
 
 namespace {
 
@@ -17,12 +16,12 @@ void clearAndDrawGround(Viewer& viewer, const FramePath& path) {
   if (path.drawGround) {
     path.drawGround(viewer);
   } else {
-    drawGroundQuad(*viewer.scene.object);
+    drawGroundQuad(viewer.scene.ground);
   }
 }
 
 // Motion and normals act on the object's mesh, then the hair step (or the
-// solver).
+// front end's own, FramePath::stepHair).
 void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {
   FurMesh& mesh = *viewer.scene.object->furMesh;
   applyPendingMotion(viewer.drag, mesh);
@@ -36,7 +35,7 @@ void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) 
   if (path.stepHair) {
     path.stepHair(viewer);
   } else {
-    frameUpdate(viewer.scene);
+    frameUpdate(viewer.scene, viewer.preset);
   }
   marks(FramePhase::hairStep);
 }
@@ -44,10 +43,10 @@ void updateStep(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) 
 // The normals, the fur, the hair directions and the edges, then the
 // overlay.
 void drawStep(Viewer& viewer, const FurGeometrySender& geometry, const PhaseMarks& marks) {
-  const FurDisplay& flags = viewer.scene.flags;
+  const FurDisplay& flags = viewer.preset.display;
   FurObject& object = *viewer.scene.object;
   if (flags.showNormals) drawNormals(*object.furMesh);
-  if (flags.renderFur) drawFur(object, geometry, marks);
+  if (flags.renderFur) drawFur(object, viewer.preset.surface, geometry, marks);
   if (flags.showHairDirections && object.dynamic) drawHairDirections(*object.hairDynamics);
   if (flags.showWireframe) drawWireframe(*object.furMesh);
   drawOverlay(viewer.overlay);
@@ -56,9 +55,9 @@ void drawStep(Viewer& viewer, const FurGeometrySender& geometry, const PhaseMark
 
 }  // namespace
 
-void drawGroundQuad(const FurObject& object) {
+void drawGroundQuad(const GlTexture& ground) {
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2].get());
+  glBindTexture(GL_TEXTURE_2D, ground.get());
   glBegin(GL_QUADS);
   glNormal3f(0, 1, 0);
   glTexCoord2f(0, 0);
@@ -86,14 +85,10 @@ void applyPendingMotion(DragState& drag, FurMesh& mesh) {
   drag.dragPanZ = 0;
 }
 
-void frameUpdate(Scene& scene) {
+void frameUpdate(Scene& scene, const FurPreset& preset) {
   FurObject& object = *scene.object;
   // The hair moves only while the fur is drawn ('r' off: it stands still).
-  if (scene.flags.renderFur) {
-    stepFur(object);
-  } else if (object.hairDynamics->springSolver != nullptr) {
-    runSolverSteps(*object.hairDynamics->springSolver);
-  }
+  if (preset.display.renderFur && object.dynamic) stepHair(*object.hairDynamics, preset.dynamics);
 }
 
 void runFrame(Viewer& viewer, const FramePath& path, const PhaseMarks& marks) {

@@ -10,6 +10,7 @@
 #include "common/random.h"
 #include "common/runtime_path.h"
 #include "furmesh/furmesh.h"
+#include "image/textures.h"
 #include "presets/presets.h"
 
 namespace {
@@ -20,8 +21,7 @@ std::string configuredModelPath(const ViewerConfig& config) {
 
 // Reads (unless given), centres and prepares the model, keeps it in the
 // scene and builds the fur mesh from it.
-std::optional<Failure> loadFurMesh(Viewer& viewer) {
-  ViewerConfig& config = viewer.config;
+std::optional<Failure> loadFurMesh(Viewer& viewer, ViewerConfig& config) {
   Scene& scene = viewer.scene;
   if (config.model != nullptr) {
     scene.model = std::move(config.model);
@@ -38,7 +38,7 @@ std::optional<Failure> loadFurMesh(Viewer& viewer) {
   glmTriangleNormals(model);
   std::printf("object loaded\n");
   std::fflush(stdout);
-  scene.mesh = buildFurMesh(model, config.preset.surface.meshBuild, sharedRandom());
+  scene.mesh = buildFurMesh(model, viewer.preset.surface.meshBuild, sharedRandom());
   viewer.randomAfterMesh = sharedRandom();
   if (config.furEveryFace) {
     for (FurFace& face : scene.mesh->faces) face.furred = true;
@@ -63,34 +63,34 @@ ViewerConfig viewerConfig(const Deliverable& deliverable) {
 KeyTarget keyTarget(Viewer& viewer) {
   Scene& scene = viewer.scene;
   FurObject* first = scene.object.get();
-  return KeyTarget{scene.flags, first != nullptr ? first->furMesh : nullptr,
-                   first != nullptr ? first->hairDynamics.get() : nullptr};
+  return KeyTarget{viewer.preset, first != nullptr ? first->furMesh : nullptr};
 }
 
-std::optional<Failure> addFurObject(Viewer& viewer, ErrorNotice notice) {
+std::optional<Failure> addFurObject(Viewer& viewer, const ViewerConfig& config, ErrorNotice notice) {
   auto object = std::make_unique<FurObject>();
   object->dynamic = true;
   object->furMesh = viewer.scene.mesh.get();
-  if (viewer.config.startStep) viewer.config.startStep("growing the strands and making the shells");
-  if (auto failure = assembleFurObject(*object, viewer.config.preset, notice, viewer.config.runtimeRoot,
-                                       !viewer.config.shellListsLater)) {
+  if (config.startStep) config.startStep("growing the strands and making the shells");
+  if (auto failure = assembleFurObject(*object, viewer.preset, notice, config.runtimeRoot, !config.shellListsLater)) {
     return failure;
   }
   viewer.scene.object = std::move(object);
   return std::nullopt;
 }
 
-std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice) {
+std::optional<Failure> initApplication(Viewer& viewer, ViewerConfig& config, ErrorNotice notice) {
   glShadeModel(GL_SMOOTH);
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
   viewer.drag = DragState{};
-  if (auto failure = loadFurMesh(viewer)) return failure;
-  if (auto failure = addFurObject(viewer, notice)) return failure;
+  if (auto failure = loadFurMesh(viewer, config)) return failure;
+  if (auto failure = addFurObject(viewer, config, notice)) return failure;
+  TextureRead ground = loadTexture(pathBelowRoot(config.runtimeRoot, kGroundTexturePath).c_str());
+  if (ground.failure) return ground.failure;
+  viewer.scene.ground = std::move(ground.texture);
 
-  viewer.scene.flags = viewer.config.preset.display;
   viewer.overlay = OverlayState{};
   viewer.overlay.hudFont = GLUT_BITMAP_9_BY_15;
   return std::nullopt;
@@ -99,8 +99,9 @@ std::optional<Failure> initApplication(Viewer& viewer, ErrorNotice notice) {
 ViewerCreation createViewer(ViewerConfig config, ErrorNotice notice) {
   ViewerCreation made;
   made.viewer = std::make_unique<Viewer>();
-  made.viewer->config = std::move(config);
-  made.failure = initApplication(*made.viewer, notice);
+  made.viewer->preset = config.preset;
+  made.viewer->modelPath = config.modelPath;
+  made.failure = initApplication(*made.viewer, config, notice);
   // A half-built viewer is released here, with the context still current.
   if (made.failure) made.viewer.reset();
   return made;

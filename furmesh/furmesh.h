@@ -15,7 +15,6 @@
 struct ObjModel;
 struct TgaImage;
 struct RandomSource;
-struct SpringSolver;
 
 struct FurVertex {
   Vec3 position;
@@ -30,7 +29,6 @@ struct FurVertex {
   float timeStep = 0.0f;
   float mass = 0.0f;
   Vec3 tangentForce;
-  float damping = 0.0f;
 };
 
 // A face of a model with its own picture: which of the mesh's pictures
@@ -101,14 +99,15 @@ struct FurMesh {
   FurMesh& operator=(const FurMesh&) = delete;
 };
 
+// The hair step's state: the mesh whose vertices carry the hair. What the
+// step is tuned by (gravity, spring, damping) is read from the fur record's
+// FurDynamics at each step.
 struct HairDynamics {
-  SpringSolver* springSolver = nullptr;  // empty in the programs; the frame skips the solver then
   FurMesh* mesh = nullptr;
-  bool gravityOn = false;
-  Vec3 gravityDir{0.0f, 1.0f, 0.0f};
-  float gravityStrength = kGravityStrength;
-  float spring = kHairSpring;  // the pull back to the normal; furview tunes it
 };
+
+// Gravity pulls along y; FurDynamics::gravityStrength says how hard and which way.
+inline constexpr Vec3 kGravityDirection{0.0f, 1.0f, 0.0f};
 
 // The faces the shells are drawn over: the shell surface when there is
 // one, else every face.
@@ -163,21 +162,23 @@ void updateVertexNormals(FurMesh& mesh);
 
 // Puts every hair of the mesh at rest along its vertex normal.
 void initHairState(HairDynamics& dynamics);
-// One step for every vertex: gravity (when on) is added to a vertex's force
-// just before that vertex is updated. A mesh with rest directions (hairRest,
-// one per vertex) springs each hair toward its own instead of the normal.
-void stepHair(HairDynamics& dynamics);
+// One step for every vertex with the record's gravity, spring and damping:
+// gravity (when on) is added to a vertex's force just before that vertex is
+// updated. A mesh with rest directions (hairRest, one per vertex) springs
+// each hair toward its own instead of the normal.
+void stepHair(HairDynamics& dynamics, const FurDynamics& motion);
 // One vertex: the hair keeps pointing at its old tip, the spring pulls it
-// to the normal, the force pushes it, and the force is used up.
-void updateHairVertex(FurVertex& vertex, float spring = kHairSpring);
+// to the normal, the force pushes it, and the force is used up; damping is
+// the share of the velocity kept.
+void updateHairVertex(FurVertex& vertex, float spring = kHairSpring, float damping = kHairDamping);
 // The same with the spring pulling toward rest (a unit vector).
-void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring);
+void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring, float damping = kHairDamping);
 // Lays every hair where the step comes to rest on a still model: along the
 // spring's pull toward its rest direction plus gravity, with no velocity.
 // The step's own approach to that balance ends wherever its rounding leaves
 // it; this is the same place every time. A hair whose pull is zero keeps
 // its direction.
-void settleHairAtRest(HairDynamics& dynamics);
+void settleHairAtRest(HairDynamics& dynamics, const FurDynamics& motion);
 
 // ---- Keyboard pushes (keypush.cpp) ----
 

@@ -12,31 +12,32 @@ void initHairState(HairDynamics& dynamics) {
     vertex.stepDir = vertex.normal;
     vertex.timeStep = kHairTimeStep;
     vertex.mass = kHairMass;
-    vertex.damping = kHairDamping;
   }
 }
 
-void stepHair(HairDynamics& dynamics) {
+void stepHair(HairDynamics& dynamics, const FurDynamics& motion) {
   if (dynamics.mesh == nullptr) return;
-  const Vec3 gravity = dynamics.gravityDir * dynamics.gravityStrength;
+  const Vec3 gravity = kGravityDirection * motion.gravityStrength;
   std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
   const std::vector<Vec3>& rest = dynamics.mesh->hairRest;
   if (rest.size() == vertices.size()) {
     for (size_t i = 0; i < vertices.size(); ++i) {
-      if (dynamics.gravityOn) vertices[i].force += gravity;
-      updateHairVertexToward(vertices[i], rest[i], dynamics.spring);
+      if (motion.gravityOn) vertices[i].force += gravity;
+      updateHairVertexToward(vertices[i], rest[i], motion.hairSpring, motion.hairDamping);
     }
     return;
   }
   for (FurVertex& vertex : vertices) {
-    if (dynamics.gravityOn) vertex.force += gravity;
-    updateHairVertex(vertex, dynamics.spring);
+    if (motion.gravityOn) vertex.force += gravity;
+    updateHairVertex(vertex, motion.hairSpring, motion.hairDamping);
   }
 }
 
-void updateHairVertex(FurVertex& vertex, float spring) { updateHairVertexToward(vertex, vertex.normal, spring); }
+void updateHairVertex(FurVertex& vertex, float spring, float damping) {
+  updateHairVertexToward(vertex, vertex.normal, spring, damping);
+}
 
-void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring) {
+void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring, float damping) {
   // The old tip seen from the moved root.
   const Vec3 e = vertex.prevPosition + vertex.hairDir - vertex.position;
   const float len = length(e);
@@ -60,12 +61,12 @@ void updateHairVertexToward(FurVertex& vertex, Vec3 rest, float spring) {
   vertex.stepDir = d + vt * vertex.timeStep;
   // Never zero: vt is perpendicular to the unit vector d.
   vertex.hairDir = vertex.stepDir * (1.0f / length(vertex.stepDir));
-  vertex.velocity = vt * vertex.damping;
+  vertex.velocity = vt * damping;
 }
 
-void settleHairAtRest(HairDynamics& dynamics) {
+void settleHairAtRest(HairDynamics& dynamics, const FurDynamics& motion) {
   if (dynamics.mesh == nullptr) return;
-  const Vec3 gravity = dynamics.gravityOn ? dynamics.gravityDir * dynamics.gravityStrength : Vec3{};
+  const Vec3 gravity = motion.gravityOn ? kGravityDirection * motion.gravityStrength : Vec3{};
   std::vector<FurVertex>& vertices = dynamics.mesh->vertices;
   const std::vector<Vec3>& rest = dynamics.mesh->hairRest;
   const bool ownRest = rest.size() == vertices.size();
@@ -73,7 +74,7 @@ void settleHairAtRest(HairDynamics& dynamics) {
     FurVertex& vertex = vertices[i];
     // At rest the force across the hair is zero: the hair lies along
     // rest * spring + gravity (the spring's -hair * spring is along it).
-    const Vec3 pull = (ownRest ? rest[i] : vertex.normal) * dynamics.spring + gravity;
+    const Vec3 pull = (ownRest ? rest[i] : vertex.normal) * motion.hairSpring + gravity;
     const float len = length(pull);
     if (!(len > 0.0f)) continue;
     const Vec3 d = pull * (1.0f / len);

@@ -97,10 +97,12 @@ void withGroupsInLeaders(HairDynamics& dynamics, const PositionWeld& weld, std::
 
 }  // namespace
 
-void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
-  withGroupsInLeaders(dynamics, weld, normals, stepHair);
+void stepWeldedHair(HairDynamics& dynamics, const FurDynamics& motion, const PositionWeld& weld,
+                    std::vector<Vec3>& normals) {
+  withGroupsInLeaders(dynamics, weld, normals, [&motion](HairDynamics& d) { stepHair(d, motion); });
 }
 
-void settleWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals) {
-  withGroupsInLeaders(dynamics, weld, normals, settleHairAtRest);
+void settleWeldedHair(HairDynamics& dynamics, const FurDynamics& motion, const PositionWeld& weld,
+                      std::vector<Vec3>& normals) {
+  withGroupsInLeaders(dynamics, weld, normals, [&motion](HairDynamics& d) { settleHairAtRest(d, motion); });
 }

@@ -31,8 +31,10 @@ PositionWeld weldPositions(const FurMesh& mesh);
 // group act on the group's hair, which springs toward the group's mean
 // normal; afterwards every vertex of the group holds the same hair state.
 // Each vertex keeps its own normal. normals is scratch space.
-void stepWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals);
+void stepWeldedHair(HairDynamics& dynamics, const FurDynamics& motion, const PositionWeld& weld,
+                    std::vector<Vec3>& normals);
 
 // settleHairAtRest on a welded mesh: each group's hair laid at the rest of
 // its mean normal (or mean rest direction) as stepWeldedHair springs it.
-void settleWeldedHair(HairDynamics& dynamics, const PositionWeld& weld, std::vector<Vec3>& normals);
+void settleWeldedHair(HairDynamics& dynamics, const FurDynamics& motion, const PositionWeld& weld,
+                      std::vector<Vec3>& normals);

@@ -20,9 +20,9 @@ namespace {
 OwnedShellSet setFromGrown(GrownShells& grown) {
   OwnedShellSet set(grown.volume.release());
   const GLint minFilter = shellSampling(set->growth.withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST;
-  for (int layer = 0; layer < set->shellCount; ++layer) {
+  for (int layer = 0; layer < set->growth.shellCount; ++layer) {
     set->shellTextures[layer] = makeGlTexture();
-    uploadFurTexture(set->shellTextures[layer].get(), set->textureSize, minFilter,
+    uploadFurTexture(set->shellTextures[layer].get(), set->growth.textureSize, minFilter,
                      grown.layerImages[static_cast<size_t>(layer)]);
   }
   return set;
@@ -37,11 +37,10 @@ PreparedRefit refused(RefitPart part, Failure failure) {
 }  // namespace
 
 void applyShellSpacing(FurObject& object, float spacing) {
-  ShellSet& set = *object.shellSet;
-  set.shellSpacing = spacing;
+  const ShellSet& set = *object.shellSet;
   setShadeParam1f(object.programs.offsetParam, spacing);
-  const float height = static_cast<float>(set.shellCount * static_cast<double>(spacing));
-  const float ratio = static_cast<float>(static_cast<double>(set.shellCount) / set.textureSize);
+  const float height = static_cast<float>(set.growth.shellCount * static_cast<double>(spacing));
+  const float ratio = static_cast<float>(static_cast<double>(set.growth.shellCount) / set.growth.textureSize);
   for (FinEdge& edge : object.furMesh->finEdges) {
     edge.height = height;
     edge.shellRatio = ratio;
@@ -60,8 +59,8 @@ PreparedRefit prepareRefit(const FurObject& object, const FurPreset& preset, con
     parts.finColour = kNeutralFinColour;
     if (surface.useSkinTexture) {
       // One read gives the texture and the fins' colour.
-      parts.skinFile = pathBelowRoot(root, surface.skinTexturePath);
-      SkinTextureRead skin = loadSkinTexture(parts.skinFile.c_str());
+      const std::string skinFile = pathBelowRoot(root, surface.skinTexturePath);
+      SkinTextureRead skin = loadSkinTexture(skinFile.c_str());
       if (skin.failure) return refused(RefitPart::skin, std::move(*skin.failure));
       parts.skin = std::move(skin.texture);
       parts.finColour = skin.mean;
@@ -104,22 +103,19 @@ void commitRefit(FurObject& object, PreparedRefit prepared, const FurPreset& pre
     ShellSet& next = *parts.grownSet;
     for (int slot = 0; slot < kTextureTableSize; ++slot) next.textureTable[slot] = std::move(old.textureTable[slot]);
     next.skinSlot = old.skinSlot;
-    next.skinFile = old.skinFile;
     next.finColour = old.finColour;
     object.shellSet = std::move(parts.grownSet);
   }
   ShellSet& set = *object.shellSet;
-  set.useFins = preset.surface.useFins;
   if (parts.newSkin) {
     set.skinSlot = parts.skin ? 0 : -1;
-    set.skinFile = parts.skinFile;
     set.textureTable[0] = std::move(parts.skin);
     set.finColour = parts.finColour;
   }
   if (parts.newFins) {
     set.finTexture = std::move(parts.finTexture);
     object.furMesh->finEdges.clear();
-    if (set.useFins) buildFinEdges(*object.furMesh);
+    if (preset.surface.useFins) buildFinEdges(*object.furMesh);
   }
   if (parts.programs) {
     object.programs = std::move(*parts.programs);
@@ -129,7 +125,7 @@ void commitRefit(FurObject& object, PreparedRefit prepared, const FurPreset& pre
   }
   applyShellSpacing(object, preset.surface.shellSpacing);
   if (parts.newHeights) {
-    object.shellHeights = buildShellHeights(set.shellCount, preset.surface.shellHeightExponent);
+    object.shellHeights = buildShellHeights(set.growth.shellCount, preset.surface.shellHeightExponent);
   }
   // New strands or a new mesh: the lists follow.
   if (parts.newLists) buildShellCulling(object);

@@ -30,7 +30,6 @@ struct RefitParts {
   OwnedShellSet grownSet;  // the set made from a grown volume (layers uploaded), or null
   bool newSkin = false;   // slot 0 takes skin (empty: no skin)
   GlTexture skin;
-  std::string skinFile;   // the file skin was read from
   RgbColour finColour = kNeutralFinColour;
   bool newFins = false;   // the fin texture and edges are made again
   GlTexture finTexture;   // empty without fins

@@ -9,14 +9,12 @@ namespace {
 
 // Calls take(value) for each number the step reads, in a fixed order.
 template <typename Take>
-void walkStepInputs(const FurMesh& mesh, const HairDynamics& dynamics, std::span<const float> driver, Take take) {
+void walkStepInputs(const FurMesh& mesh, const FurDynamics& dynamics, std::span<const float> driver, Take take) {
   for (float value : driver) take(value);
   take(dynamics.gravityOn ? 1.0f : 0.0f);
-  take(dynamics.gravityDir.x);
-  take(dynamics.gravityDir.y);
-  take(dynamics.gravityDir.z);
   take(dynamics.gravityStrength);
-  take(dynamics.spring);
+  take(dynamics.hairSpring);
+  take(dynamics.hairDamping);
   const bool ownRest = mesh.hairRest.size() == mesh.vertices.size();
   take(ownRest ? 1.0f : 0.0f);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -34,7 +32,6 @@ void walkStepInputs(const FurMesh& mesh, const HairDynamics& dynamics, std::span
     }
     take(v.timeStep);
     take(v.mass);
-    take(v.damping);
   }
 }
 
@@ -51,13 +48,13 @@ bool hairMayFallAsleep(const FurMesh& mesh) {
   return true;
 }
 
-void fallAsleep(HairSleep& sleep, const FurMesh& mesh, const HairDynamics& dynamics, std::span<const float> driver) {
+void fallAsleep(HairSleep& sleep, const FurMesh& mesh, const FurDynamics& dynamics, std::span<const float> driver) {
   sleep.inputs.clear();
   walkStepInputs(mesh, dynamics, driver, [&sleep](float value) { sleep.inputs.push_back(value); });
   sleep.asleep = true;
 }
 
-bool sleepsOn(HairSleep& sleep, const FurMesh& mesh, const HairDynamics& dynamics, std::span<const float> driver) {
+bool sleepsOn(HairSleep& sleep, const FurMesh& mesh, const FurDynamics& dynamics, std::span<const float> driver) {
   if (!sleep.asleep) return false;
   size_t at = 0;
   bool same = true;

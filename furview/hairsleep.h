@@ -9,8 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "common/furpreset.h"
+
 struct FurMesh;
-struct HairDynamics;
 
 struct HairSleep {
   bool asleep = false;
@@ -24,8 +25,8 @@ bool hairMayFallAsleep(const FurMesh& mesh);
 // The hair sleeps from now; what the step reads is remembered. driver holds
 // the numbers of the hair's driver besides the mesh and the dynamics (which
 // one it is, its settings).
-void fallAsleep(HairSleep& sleep, const FurMesh& mesh, const HairDynamics& dynamics, std::span<const float> driver);
+void fallAsleep(HairSleep& sleep, const FurMesh& mesh, const FurDynamics& dynamics, std::span<const float> driver);
 
 // Whether the hair sleeps on: true while what the step reads is as it was;
 // otherwise the hair is woken (and false).
-bool sleepsOn(HairSleep& sleep, const FurMesh& mesh, const HairDynamics& dynamics, std::span<const float> driver);
+bool sleepsOn(HairSleep& sleep, const FurMesh& mesh, const FurDynamics& dynamics, std::span<const float> driver);

@@ -9,7 +9,7 @@
 #include "furview/shelldetail.h"
 #include "render/furobject.h"
 
-std::string setShellDetail(FurObject& object, size_t target) {
+std::string setShellDetail(FurObject& object, size_t target, float shellSpacing) {
   FurMesh& mesh = *object.furMesh;
   std::string warning;
   if (target == 0) {
@@ -24,7 +24,7 @@ std::string setShellDetail(FurObject& object, size_t target) {
     // Only furview's programs lay the texture in patches.
     if (!mesh.shellFaces.empty() && !object.groomShading) {
       object.groomShading = true;
-      if (object.shellSet) initCgPrograms(object);
+      if (object.shellSet) initCgPrograms(object, shellSpacing);
     }
   }
   buildShellCulling(object);
@@ -34,20 +34,21 @@ std::string setShellDetail(FurObject& object, size_t target) {
 void updateShellStride(FurviewSession& session, double radiusPixels) {
   FurObject& object = *session.viewer->scene.object;
   const ShellSet* shells = object.shellSet.get();
-  if (!session.applied.surface.shellsByScreenSize || shells == nullptr) {
+  if (!session.viewer->preset.surface.shellsByScreenSize || shells == nullptr) {
     object.shellStride = 1;
     return;
   }
   const double radius = modelRadius(session);
-  const double furLength = static_cast<double>(std::max(shells->shellCount - 1, 0)) * shells->shellSpacing;
+  const double furLength = static_cast<double>(std::max(shells->growth.shellCount - 1, 0)) *
+                           session.viewer->preset.surface.shellSpacing;
   const double furPixels = radius > 0.0 ? furLength * radiusPixels / radius : 0.0;
-  object.shellStride = shellStrideForScreen(shells->shellCount, furPixels);
+  object.shellStride = shellStrideForScreen(shells->growth.shellCount, furPixels);
 }
 
 void updateShellDetail(FurviewSession& session, double radiusPixels) {
   FurObject& object = *session.viewer->scene.object;
   const size_t wanted =
-      shellTriangleTarget(session.applied.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
+      shellTriangleTarget(session.viewer->preset.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
   const bool firstLists = session.shellListsPending;
   if (!shellDetailOutdated(session.shellTarget, wanted) && !firstLists) return;
   session.shellListsPending = false;
@@ -57,7 +58,7 @@ void updateShellDetail(FurviewSession& session, double radiusPixels) {
     buildShellCulling(object);
     return;
   }
-  const std::string warning = setShellDetail(object, wanted);
+  const std::string warning = setShellDetail(object, wanted, session.viewer->preset.surface.shellSpacing);
   if (!warning.empty() && warning != session.shellDetailWarning) {
     std::fprintf(stderr, "furview: the shells keep every face: %s\n", warning.c_str());
   }

@@ -40,21 +40,6 @@ std::string messageText(const Failure& failure) {
   return text;
 }
 
-// What the frame reads of the settings: the view switches and the hair's
-// constants. No GPU resource is touched.
-void applyImmediate(FurviewSession& session) {
-  const FurDynamics& motion = session.applied.dynamics;
-  Scene& scene = session.viewer->scene;
-  scene.flags = session.applied.display;
-  FurObject& object = furObject(session);
-  HairDynamics& dynamics = *object.hairDynamics;
-  dynamics.gravityOn = motion.gravityOn;
-  dynamics.gravityStrength = motion.gravityStrength;
-  dynamics.spring = motion.hairSpring;
-  for (FurVertex& vertex : object.furMesh->vertices) vertex.damping = motion.hairDamping;
-  if (session.solver) session.solver->damping = motion.hairDamping;
-}
-
 void applyMaterialFlags(FurviewSession& session, FurMesh& mesh) {
   for (FurFace& face : mesh.faces) {
     if (face.groupIndex < 0 || static_cast<size_t>(face.groupIndex) >= session.groupMaterial.size()) continue;
@@ -68,7 +53,7 @@ void applyMaterialFlags(FurviewSession& session, FurMesh& mesh) {
 // position (a seam) the hair is welded. The separate build's corners are
 // apart by design, as in the programs.
 void rebuildWeld(FurviewSession& session) {
-  session.weld = session.applied.surface.meshBuild == MeshBuild::sharedVertices
+  session.weld = session.viewer->preset.surface.meshBuild == MeshBuild::sharedVertices
                      ? weldPositions(*furObject(session).furMesh)
                      : PositionWeld{};
 }
@@ -100,7 +85,7 @@ void rebuildMesh(FurviewSession& session) {
   Viewer& viewer = *session.viewer;
   FurObject& object = furObject(session);
   RandomSource fresh;
-  std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.applied.surface.meshBuild, fresh);
+  std::unique_ptr<FurMesh> mesh = buildFurMesh(*viewer.scene.model, session.viewer->preset.surface.meshBuild, fresh);
   viewer.randomAfterMesh = fresh;
   // The old build as the groom's carry reads it, kept until the groom is across.
   const std::unique_ptr<FurMesh> oldMesh = std::move(viewer.scene.mesh);
@@ -112,7 +97,7 @@ void rebuildMesh(FurviewSession& session) {
   keepUnturnedOffsets(session, *mesh);
   const Mat4 stand = session.view.fitted ? session.firstTurn : Mat4{};
   if (session.playback) {
-    session.playback->sourceVertex = furVertexSources(*viewer.scene.model, session.applied.surface.meshBuild);
+    session.playback->sourceVertex = furVertexSources(*viewer.scene.model, session.viewer->preset.surface.meshBuild);
     session.playback->turn = stand;
   }
   applyMaterialFlags(session, *mesh);
@@ -152,9 +137,9 @@ void rebuildDriver(FurviewSession& session) {
   if (session.solverUnavailable.empty() && session.playback) {
     session.solverUnavailable = "The spring solver is for still models; this one is animated.";
   }
-  if (session.applied.dynamics.hairDriver != HairDriver::springSolver) return;
+  if (session.viewer->preset.dynamics.hairDriver != HairDriver::springSolver) return;
   if (session.playback) {
-    session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
+    session.viewer->preset.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
   // The tips rest along the normals the frame pulls them to (the mean of
@@ -167,7 +152,7 @@ void rebuildDriver(FurviewSession& session) {
     // The panel greys the choice out with the reason; the hair step drives.
     // The size limit's own sentence where that is why; else the builder's.
     if (session.solverUnavailable.empty()) session.solverUnavailable = made.error;
-    session.applied.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
+    session.viewer->preset.dynamics.hairDriver = session.edited.dynamics.hairDriver = HairDriver::hairStep;
     return;
   }
   session.solver = std::move(made.drive);
@@ -175,7 +160,7 @@ void rebuildDriver(FurviewSession& session) {
 
 void startGrowth(FurviewSession& session) {
   session.growth.reset();  // cancels and waits for the one it replaces
-  session.growth = std::make_unique<ShellGrowthJob>(session.applied.growth, session.viewer->randomAfterMesh);
+  session.growth = std::make_unique<ShellGrowthJob>(session.viewer->preset.growth, session.viewer->randomAfterMesh);
   session.growthStart = std::chrono::steady_clock::now();
 }
 
@@ -199,7 +184,9 @@ FurPreset scenePreset(const FurPreset& settings, const std::filesystem::path& ro
 }
 
 void startSession(FurviewSession& session, const FurPreset& settings, bool everyFace) {
-  session.applied = settings;
+  // The viewer was made with the scene's files resolved (scenePreset); it
+  // holds the settings as given, resolved again wherever they are read.
+  session.viewer->preset = settings;
   session.edited = settings;
   const ObjModel& model = *session.viewer->scene.model;
   for (const ObjMaterial& material : model.materials) {
@@ -216,7 +203,6 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
   }
   keepUnturnedOffsets(session, *object.furMesh);
   session.firstTurn = meshFirstTurn(session, *object.furMesh);
-  applyImmediate(session);
   rebuildWeld(session);
   resetSessionGroom(session);
   rebuildDriver(session);
@@ -225,24 +211,19 @@ void startSession(FurviewSession& session, const FurPreset& settings, bool every
 
 void applySettings(FurviewSession& session, const FurPreset& requested) {
   const FurPreset next = requested;  // requested may be session.edited, which a refusal resets
-  const SettingsChange change = classifySettingsChange(session.applied, next);
+  const SettingsChange change = classifySettingsChange(session.viewer->preset, next);
   if (!change.any()) return;
   FurObject& object = furObject(session);
   if (!needsRefit(change)) {
     // The frame's own values: the switches and hair constants, a uniform
     // and the fins' height, and the height table. Nothing is built on the
     // GPU and the face lists stay.
-    session.applied = next;
-    applyImmediate(session);
-    if (change.switchHairDriver) {
-      rebuildDriver(session);
-      applyImmediate(session);
-    }
-    if (object.shellSet->shellSpacing != next.surface.shellSpacing) {
-      applyShellSpacing(object, next.surface.shellSpacing);
-    }
+    const float spacingBefore = session.viewer->preset.surface.shellSpacing;
+    session.viewer->preset = next;
+    if (change.switchHairDriver) rebuildDriver(session);
+    if (spacingBefore != next.surface.shellSpacing) applyShellSpacing(object, next.surface.shellSpacing);
     if (change.rebuildHeights) {
-      object.shellHeights = buildShellHeights(object.shellSet->shellCount, next.surface.shellHeightExponent);
+      object.shellHeights = buildShellHeights(object.shellSet->growth.shellCount, next.surface.shellHeightExponent);
     }
     return;
   }
@@ -254,26 +235,23 @@ void applySettings(FurviewSession& session, const FurPreset& requested) {
   PreparedRefit prepared = prepareRefit(object, scene, root, change, std::nullopt);
   if (prepared.failure) {
     showRefused(session, *prepared.failure);
-    session.edited = session.applied;
+    session.edited = session.viewer->preset;
     return;
   }
   if (change.reloadSkin) session.skinMessage.clear();
   if (change.recompileShaders) session.shaderMessage.clear();
-  session.applied = next;
-  applyImmediate(session);
+  session.viewer->preset = next;
 
   if (change.rebuildMesh) rebuildMesh(session);
   if (change.switchHairDriver || change.rebuildMesh) rebuildDriver(session);
   if (change.regrowShells) startGrowth(session);
   commitRefit(furObject(session), std::move(prepared), scene);
-  // The new mesh and driver take the dynamics values too.
-  if (change.rebuildMesh || change.switchHairDriver) applyImmediate(session);
 }
 
 void startSessionAnimation(FurviewSession& session, const std::optional<std::string>& clip, double speed,
                            double startSeconds, std::optional<double> fixedStep) {
   Viewer& viewer = *session.viewer;
-  PlaybackStart start = startPlayback(*viewer.scene.model, session.applied.surface.meshBuild, clip);
+  PlaybackStart start = startPlayback(*viewer.scene.model, session.viewer->preset.surface.meshBuild, clip);
   if (!start.playback) return;
   session.playback = std::move(start.playback);
   AnimationPlayback& playback = *session.playback;
@@ -289,7 +267,6 @@ void startSessionAnimation(FurviewSession& session, const std::optional<std::str
   initHairState(*object.hairDynamics);
   rebuildWeld(session);
   rebuildDriver(session);
-  applyImmediate(session);
 }
 
 void advanceSessionAnimation(FurviewSession& session, double frameSeconds) {
@@ -338,8 +315,8 @@ std::string loadSessionSettings(FurviewSession& session, const std::string& path
   // Taken, the scene holds the file's values; only the driver may have
   // fallen back to the hair step where the solver cannot drive the mesh.
   FurPreset wanted = *read.settings;
-  wanted.dynamics.hairDriver = session.applied.dynamics.hairDriver;
-  if (session.applied == wanted) {
+  wanted.dynamics.hairDriver = session.viewer->preset.dynamics.hairDriver;
+  if (session.viewer->preset == wanted) {
     const std::vector<std::string> unknown = applyMaterialSwitches(session, read.materialFur);
     const std::string missingClip = applyAnimationSetting(session, read.animation);
     std::string loaded = "Loaded " + path;
@@ -367,17 +344,14 @@ void applySessionKey(FurviewSession& session, unsigned char key) {
     frameModel(session);
     return;
   }
-  FurPreset next = session.applied;
-  // The key table acts on the settings' switches and gravity; the pushes
-  // act on the mesh at once.
-  HairDynamics gravity;
-  gravity.gravityOn = next.dynamics.gravityOn;
+  FurPreset next = session.viewer->preset;
+  // The key table acts on a copy of the settings' switches and gravity,
+  // applied below; the pushes act on the mesh at once.
   Viewer& viewer = *session.viewer;
-  if (applyKey(KeyTarget{next.display, viewer.scene.object->furMesh, &gravity}, key) == KeyOutcome::quit) {
+  if (applyKey(KeyTarget{next, viewer.scene.object->furMesh}, key) == KeyOutcome::quit) {
     viewer.quitRequested = true;
     return;
   }
-  next.dynamics.gravityOn = gravity.gravityOn;
   session.edited.display = next.display;
   session.edited.dynamics.gravityOn = next.dynamics.gravityOn;
   applySettings(session, next);
@@ -408,7 +382,6 @@ void frameModel(FurviewSession& session) {
   updateSessionNormals(session, mesh);
   initHairState(*object.hairDynamics);
   if (session.solver) rebuildDriver(session);
-  applyImmediate(session);
   session.view.fitted = true;
   session.view.zoom = 1.0;
 }
@@ -476,7 +449,7 @@ bool takeFinishedGrowth(FurviewSession& session) {
   SettingsChange change;
   change.rebuildHeights = true;
   change.rebuildFins = true;
-  if (auto failure = refitFurObject(furObject(session), scenePreset(session.applied, session.runtimeRoot),
+  if (auto failure = refitFurObject(furObject(session), scenePreset(session.viewer->preset, session.runtimeRoot),
                                     session.runtimeRoot.string(), change, std::move(grown))) {
     showRefused(session, *failure);
     return false;

@@ -16,7 +16,7 @@ void useGroomShading(FurviewSession& session) {
   FurObject& object = *session.viewer->scene.object;
   if (meshIsGroomed(mesh) && !object.groomShading) {
     object.groomShading = true;
-    if (object.shellSet) initCgPrograms(object);
+    if (object.shellSet) initCgPrograms(object, session.viewer->preset.surface.shellSpacing);
   }
 }
 
@@ -58,7 +58,7 @@ std::optional<Failure> loadSessionMask(FurviewSession& session, const std::strin
   TgaReadResult read = readImageFile(path);
   if (read.failure) return read.failure;
   const FurMesh& mesh = sessionMesh(session);
-  const auto coords = vertexTexCoords(*session.viewer->scene.model, mesh, session.applied.surface.meshBuild);
+  const auto coords = vertexTexCoords(*session.viewer->scene.model, mesh, session.viewer->preset.surface.meshBuild);
   Groom masked = session.groom;
   if (applyGroomMask(masked, *read.image, coords, channel) == 0) {
     return Failure{{Message{Stream::err, path + ": the model has no texture coordinates to lay it by\n"}}, 1};

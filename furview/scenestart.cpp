@@ -29,6 +29,7 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   const bool everyFace = noMaterialIsFurred(*model);
   ViewerConfig config = furviewViewerConfig(settings, std::move(model), root, everyFace);
   if (progress != nullptr) config.startStep = [progress](const char* step) { progress->begin(step); };
+  const bool listsLater = config.shellListsLater;
   ViewerCreation made = createViewer(std::move(config), notice);
   if (progress != nullptr) progress->begin("welding repeated positions and starting the hair");
   if (made.failure) {
@@ -40,10 +41,10 @@ SessionStart startFurviewSession(const FurPreset& settings, std::unique_ptr<ObjM
   FurviewSession& session = *start.session;
   session.viewer = std::move(made.viewer);
   session.runtimeRoot = root;
-  session.shellListsPending = session.viewer->config.shellListsLater;
+  session.shellListsPending = listsLater;
   startSession(session, settings, everyFace);
   if (settings.dynamics.hairDriver == HairDriver::springSolver &&
-      session.applied.dynamics.hairDriver != HairDriver::springSolver) {
+      session.viewer->preset.dynamics.hairDriver != HairDriver::springSolver) {
     start.warnings.push_back(Message{Stream::err, solverFallbackWarning(session.solverUnavailable)});
   }
   // A notice has shown it; the panel keeps saying why there are no shells.
@@ -58,10 +59,10 @@ namespace {
 // hair remembers it: the fur drawn or not, the step (welded or not) or the
 // solver with its settings.
 std::vector<float> hairDriverNumbers(const FurviewSession& session) {
-  std::vector<float> numbers{session.viewer->scene.flags.renderFur ? 1.0f : 0.0f,
+  std::vector<float> numbers{session.viewer->preset.display.renderFur ? 1.0f : 0.0f,
                              static_cast<float>(session.weld.followers.size())};
   if (const SolverDrive* drive = session.solver.get()) {
-    numbers.insert(numbers.end(), {1.0f, drive->damping, static_cast<float>(drive->pull),
+    numbers.insert(numbers.end(), {1.0f, static_cast<float>(drive->pull),
                                    static_cast<float>(drive->maxLagShare), static_cast<float>(drive->build.hairLength),
                                    static_cast<float>(drive->build.timeStep)});
   }
@@ -72,7 +73,7 @@ std::vector<float> hairDriverNumbers(const FurviewSession& session) {
 // its dynamics on) and the model stood still through the frame.
 bool hairMayBeLaid(const FurviewSession& session) {
   const FurObject& object = *session.viewer->scene.object;
-  return session.viewer->scene.flags.renderFur && object.dynamic && hairMayFallAsleep(*object.furMesh);
+  return session.viewer->preset.display.renderFur && object.dynamic && hairMayFallAsleep(*object.furMesh);
 }
 
 // The hair laid at its rest (the step's, welded where the model repeats a
@@ -81,9 +82,11 @@ void sleepAtRest(FurviewSession& session) {
   FurObject& object = *session.viewer->scene.object;
   // The step's own approach ends wherever its rounding leaves it; the
   // solver's balance has no closed form and stays where it settled.
-  if (session.solver == nullptr) settleWeldedHair(*object.hairDynamics, session.weld, session.weldNormals);
+  if (session.solver == nullptr) {
+    settleWeldedHair(*object.hairDynamics, session.viewer->preset.dynamics, session.weld, session.weldNormals);
+  }
   rememberHairDirections(session.restSettle, *object.furMesh);
-  fallAsleep(session.hairSleep, *object.furMesh, *object.hairDynamics, hairDriverNumbers(session));
+  fallAsleep(session.hairSleep, *object.furMesh, session.viewer->preset.dynamics, hairDriverNumbers(session));
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ bool layHairToSleep(FurviewSession& session) {
 void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   FurObject& object = *viewer.scene.object;
   followSessionGroom(session);
-  if (sleepsOn(session.hairSleep, *object.furMesh, *object.hairDynamics, hairDriverNumbers(session))) return;
+  if (sleepsOn(session.hairSleep, *object.furMesh, viewer.preset.dynamics, hairDriverNumbers(session))) return;
   // A still model's screenshot needs only where the hair comes to rest:
   // it is laid there at once instead of stepped until it settles.
   if (screenshotLaysHairAtRest(session) && hairMayBeLaid(session)) {
@@ -114,14 +117,14 @@ void stepSessionHair(FurviewSession& session, Viewer& viewer) {
   }
   if (session.solver == nullptr) {
     // As frameUpdate, with the hair of each repeated position stepped once.
-    if (session.weld.empty() || !viewer.scene.flags.renderFur) {
-      frameUpdate(viewer.scene);
+    if (session.weld.empty() || !viewer.preset.display.renderFur) {
+      frameUpdate(viewer.scene, viewer.preset);
     } else if (object.dynamic) {
-      stepWeldedHair(*object.hairDynamics, session.weld, session.weldNormals);
+      stepWeldedHair(*object.hairDynamics, viewer.preset.dynamics, session.weld, session.weldNormals);
     }
     return;
   }
   // As with the hair step: the hair moves only while the fur is drawn.
-  if (!viewer.scene.flags.renderFur) return;
-  stepSolverDrive(*session.solver, *object.furMesh, *object.hairDynamics);
+  if (!viewer.preset.display.renderFur) return;
+  stepSolverDrive(*session.solver, *object.furMesh, viewer.preset.dynamics);
 }

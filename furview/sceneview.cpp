@@ -15,7 +15,8 @@ double modelRadius(const FurviewSession& session) {
   for (const FurVertex& vertex : mesh.vertices) radius = std::max(radius, length(vertex.position - mesh.centre));
   // The shells stand out along the normals: the fur's tips lie this far out.
   const ShellSet* shells = object.shellSet.get();
-  const float reach =
-      shells == nullptr ? 0.0f : static_cast<float>(std::max(shells->shellCount - 1, 0)) * shells->shellSpacing;
+  const float reach = shells == nullptr ? 0.0f
+                                        : static_cast<float>(std::max(shells->growth.shellCount - 1, 0)) *
+                                              session.viewer->preset.surface.shellSpacing;
   return static_cast<double>(radius + reach);
 }

@@ -52,7 +52,7 @@ void saveOrLoad(FurviewSession& session, const PanelResult& result) {
       failure = saveSessionGroom(session, groomPath);
       groomName = std::filesystem::path(groomPath).filename().string();
     }
-    if (!failure) failure = writeSettingsFile(path, session.applied, sessionMaterialFur(session),
+    if (!failure) failure = writeSettingsFile(path, session.viewer->preset, sessionMaterialFur(session),
                                               sessionAnimationSetting(session), groomName);
     session.fileMessage = failure ? failureText(*failure) : "Saved to " + path;
   }
@@ -186,7 +186,7 @@ StillPictureState stillPictureState(const FurviewSession& session) {
   const FurObject& object = *session.viewer->scene.object;
   StillPictureState state;
   // Hair that does not move (the fur off, its dynamics off) lies as it is.
-  state.hairAtRest = session.hairSleep.asleep || !session.viewer->scene.flags.renderFur || !object.dynamic;
+  state.hairAtRest = session.hairSleep.asleep || !session.viewer->preset.display.renderFur || !object.dynamic;
   state.regrowing = session.growth != nullptr;
   state.surfacePending = session.shellListsPending;
   state.faceListsPending = !object.shellIndex.uploaded && object.shellIndex.pending.valid();
@@ -470,7 +470,7 @@ void runSessionFrame(FurviewSession& session) {
     path.stepHair = [&session](Viewer& viewer) { stepSessionHair(session, viewer); };
     path.drawOnTop = [&session](Viewer&) { drawOnTop(session); };
     if (!view.programsView) {
-      path.drawGround = [lawn = view.lawn](Viewer& viewer) { drawFramedLawn(*viewer.scene.object, lawn); };
+      path.drawGround = [lawn = view.lawn](Viewer& viewer) { drawFramedLawn(viewer.scene.ground, lawn); };
     }
     runFrame(*session.viewer, path);
     if (!screenshotPending(session) && capturingPlan(session) == nullptr && !session.finished) {

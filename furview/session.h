@@ -60,8 +60,10 @@ struct ScreenshotPlan {
 struct FurviewSession {
   std::unique_ptr<Viewer> viewer;
   std::filesystem::path runtimeRoot;
-  FurPreset applied;  // what the scene shows; the panel and the keys change it through applySettings
-  FurPreset edited;   // the panel's copy, being edited
+  // What the scene shows is viewer->preset (the settings as given, the skin
+  // path as the user wrote it); the panel and the keys change it through
+  // applySettings.
+  FurPreset edited;  // the panel's copy, being edited
   bool showPanel = true;
   PanelState panel;
   // How the eye is placed (fitted into the part the panel leaves free, or
@@ -227,7 +229,8 @@ void applySessionKey(FurviewSession& session, unsigned char key);
 // Gives the object's mesh a shell surface of about target triangles (0:
 // the shells over every face) and starts its shell face lists again. When
 // the surface cannot be made the shells keep every face: returns why, else "".
-std::string setShellDetail(FurObject& object, size_t target);
+// Programs made again for it offset the shells by shellSpacing.
+std::string setShellDetail(FurObject& object, size_t target, float shellSpacing);
 
 // The frame's part of the detail setting: the target for the model's
 // radius in pixels, and the surface made again when it is out of date
@@ -281,7 +284,7 @@ ViewSetup placeSessionView(FurviewSession& session);
 
 // The lawn of a framed view, with the programs' ground texture (GL): it
 // reaches the horizon wherever the eye stands.
-void drawFramedLawn(const FurObject& object, const LawnPatch& lawn);
+void drawFramedLawn(const GlTexture& ground, const LawnPatch& lawn);
 
 // A material's fur switch: which faces grow fur.
 void setMaterialFur(FurviewSession& session, size_t material, bool furred);

@@ -45,7 +45,7 @@ ViewSetup placeSessionView(FurviewSession& session) {
   return setup;
 }
 
-void drawFramedLawn(const FurObject& object, const LawnPatch& lawn) {
+void drawFramedLawn(const GlTexture& ground, const LawnPatch& lawn) {
   // The programs' quad spans 10 units of x and 6 of z per texture repeat,
   // from (-5, -1); the patch carries that on in every direction.
   const auto corner = [](double x, double z) {
@@ -54,7 +54,7 @@ void drawFramedLawn(const FurObject& object, const LawnPatch& lawn) {
   };
   const double r = lawn.reach, z = lawn.centreZ;
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, object.shellSet->textureTable[2].get());
+  glBindTexture(GL_TEXTURE_2D, ground.get());
   glBegin(GL_QUADS);
   glNormal3f(0, 1, 0);
   corner(-r, z + r);

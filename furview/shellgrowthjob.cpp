@@ -54,7 +54,7 @@ void ShellGrowthJob::settle(GrowthState state) {
 
 void ShellGrowthJob::run(std::stop_token stop) {
   auto set = std::make_unique<ShellSet>();
-  attachGrowth(*set, growth_, 0.0f);
+  set->growth = growth_;
   GrownShells grown;
   grown.randomAfter = random_;
   const auto watcher = [&](float share) {
@@ -66,7 +66,7 @@ void ShellGrowthJob::run(std::stop_token stop) {
     settle(GrowthState::failed);
     return;
   }
-  const int count = set->shellCount;
+  const int count = set->growth.shellCount;
   grown.layerImages.resize(static_cast<size_t>(count));
   for (int layer = 0; layer < count; ++layer) {
     if (stop.stop_requested()) break;

@@ -18,8 +18,8 @@
 
 // What a finished growth hands over.
 struct GrownShells {
-  // The grown volume with its growth values; no texture names and no
-  // spacing. Kept for the fin image, which is cut from it.
+  // The grown volume with its growth values; no texture names. Kept for
+  // the fin image, which is cut from it.
   std::unique_ptr<ShellSet> volume;
   // One RGBA image per shell (shellCount of them), as fillLayerImage cuts it.
   std::vector<std::vector<uint8_t>> layerImages;

@@ -32,7 +32,7 @@ std::string solverUnavailableReason(size_t vertexCount) {
          std::to_string(vertexCount) + ".";
 }
 
-void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dynamics) {
+void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const FurDynamics& dynamics) {
   if (drive.solver == nullptr || drive.solver->system == nullptr) return;
   SpringSystem& system = *drive.solver->system;
   const size_t count = std::min(mesh.vertices.size(), static_cast<size_t>(usableNodeCount(system) / 2));
@@ -41,7 +41,7 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
   // The hair step turns a hair by force / spring; a tip pulled with
   // pull * spring per unit of distance strays force / spring of its length.
   const double forceScale = drive.pull * length;
-  const Vec3d gravity = dynamics.gravityOn ? toDouble(dynamics.gravityDir) * (dynamics.gravityStrength * forceScale)
+  const Vec3d gravity = dynamics.gravityOn ? toDouble(kGravityDirection) * (dynamics.gravityStrength * forceScale)
                                            : Vec3d{};
   // A groomed mesh's tips rest along its combed directions.
   const bool combed = mesh.hairRest.size() == mesh.vertices.size();
@@ -64,7 +64,7 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
       // What carried it further goes with it, or it builds up frame by frame.
       tip.velocity = tip.velocity - outward * std::max(0.0, dot(tip.velocity, outward));
     }
-    tip.force += (rest - tip.position) * (dynamics.spring * drive.pull);
+    tip.force += (rest - tip.position) * (dynamics.hairSpring * drive.pull);
     // As in the hair step only the part across the hair turns it; along the
     // hair it would only squash the root spring.
     const Vec3d push = gravity + toDouble(vertex.force) * forceScale;
@@ -77,7 +77,7 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
   runSolverSteps(*drive.solver);
   for (size_t i = 0; i < count; ++i) {
     SpringNode& tip = *system.nodes[2 * i + 1];
-    tip.velocity = tip.velocity * static_cast<double>(drive.damping);
+    tip.velocity = tip.velocity * static_cast<double>(dynamics.hairDamping);
     const Vec3d d = tip.position - system.nodes[2 * i]->position;
     const double l = fur::length(d);
     if (!(l > 0.0) || !std::isfinite(l)) continue;

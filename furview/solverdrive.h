@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "common/furpreset.h"
 #include "solver/springbuilder.h"
 #include "solver/springsolver.h"
 
 struct FurMesh;
-struct HairDynamics;
 
 // The spring system's values for driving hair: soft springs between the
 // tips, so that neighbours bent by different amounts do not squash them.
@@ -21,7 +21,6 @@ inline constexpr SpringBuildSettings kSolverDriveBuild{.tipStiffness = 20.0};
 struct SolverDrive {
   std::unique_ptr<SpringSolver> solver;
   SpringBuildSettings build;
-  float damping = 0.9f;  // velocity kept per step, as the hair step's damping
   // Force on a tip per unit of the spring constant and of its distance from
   // rest: strong enough to hold its own against the tip-to-tip springs.
   double pull = 5.0;
@@ -49,6 +48,7 @@ std::string solverUnavailableReason(size_t vertexCount);
 // mesh's rest direction instead of the normal when it has them), with the
 // dynamics' spring constant, gravity (when on) and the vertex's pending
 // force (the key pushes, used up here) act on it as on a hair in the hair
-// step, the solver takes one step, and each vertex's hair direction becomes
-// the unit vector from its root to its tip.
-void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dynamics);
+// step, the solver takes one step, the tips keep the dynamics' damping share
+// of their velocity, and each vertex's hair direction becomes the unit
+// vector from its root to its tip.
+void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const FurDynamics& dynamics);

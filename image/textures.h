@@ -13,8 +13,9 @@
 
 inline constexpr int kTextureTableSize = 20;
 
-// The eleven named textures: slot 1 + i holds kNamedTexturePaths[i]. Slot 2 is
-// the ground texture. Paths are relative to the working directory.
+// The eleven named textures: slot 1 + i holds kNamedTexturePaths[i]. Slot 2's
+// file is the ground's too (kGroundTexturePath); the scene holds the ground
+// in a texture of its own. Paths are relative to the working directory.
 inline constexpr int kFirstNamedSlot = 1;
 inline constexpr int kNamedTextureCount = 11;
 inline constexpr const char* kNamedTexturePaths[kNamedTextureCount] = {
@@ -23,6 +24,7 @@ inline constexpr const char* kNamedTexturePaths[kNamedTextureCount] = {
     "textures/fur/multicolorFell.tga", "textures/fur/fur2.tga",     "textures/fur/sfell.tga",
     "textures/fur/zebra.tga",        "textures/fur/taverikwiese.tga",
 };
+inline constexpr const char* kGroundTexturePath = kNamedTexturePaths[1];
 
 // A new texture name, deleted by its handle.
 GlTexture makeGlTexture();

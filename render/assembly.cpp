@@ -43,11 +43,10 @@ std::string programsProblem(const FurObject& object) {
   return text;
 }
 
-bool initCgPrograms(FurObject& object, ErrorNotice notice) {
+bool initCgPrograms(FurObject& object, float shellSpacing, ErrorNotice notice) {
   const char* vertexPath = object.dynamic ? object.vertexProgramPath.c_str() : "shader/furv.cg";
   FurProgramsMade made =
-      makeFurPrograms(vertexPath, object.fragmentProgramPath.c_str(), object.shellSet->shellSpacing,
-                      object.groomShading);
+      makeFurPrograms(vertexPath, object.fragmentProgramPath.c_str(), shellSpacing, object.groomShading);
   if (made.failure) {
     object.programsFailure = std::move(made.failure);
     showNotice(notice, programsProblem(object).c_str());
@@ -69,10 +68,11 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
   if (auto failure = initShellSet(*object.shellSet, preset, random != nullptr ? *random : sharedRandom(), root)) return failure;
   const ShellSet& shells = *object.shellSet;
 
-  if (shells.useFins) {
+  if (preset.surface.useFins) {
     buildFinEdges(*object.furMesh);
-    const float height = static_cast<float>(shells.shellCount * static_cast<double>(shells.shellSpacing));
-    const float ratio = static_cast<float>(static_cast<double>(shells.shellCount) / shells.textureSize);
+    const int32_t shellCount = shells.growth.shellCount;
+    const float height = static_cast<float>(shellCount * static_cast<double>(preset.surface.shellSpacing));
+    const float ratio = static_cast<float>(static_cast<double>(shellCount) / shells.growth.textureSize);
     for (FinEdge& edge : object.furMesh->finEdges) {
       edge.height = height;
       edge.shellRatio = ratio;
@@ -81,15 +81,12 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
 
   if (buildShellLists) buildShellCulling(object);
 
-  initCgPrograms(object, notice);  // a failure has shown its notice; start-up goes on
+  initCgPrograms(object, preset.surface.shellSpacing, notice);  // a failure has shown its notice; start-up goes on
 
   object.hairDynamics = std::make_unique<HairDynamics>();
   object.hairDynamics->mesh = object.furMesh;
-  object.hairDynamics->gravityOn = false;
-  object.hairDynamics->gravityDir = Vec3{0.0f, 1.0f, 0.0f};
-  object.hairDynamics->gravityStrength = kGravityStrength;
   initHairState(*object.hairDynamics);
 
-  object.shellHeights = buildShellHeights(shells.shellCount, preset.surface.shellHeightExponent);
+  object.shellHeights = buildShellHeights(shells.growth.shellCount, preset.surface.shellHeightExponent);
   return std::nullopt;
 }

@@ -70,10 +70,11 @@ std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& pre
                                          RandomSource* random = nullptr);
 
 // Makes the programs of the object's shader files (a static object's vertex
-// program is shader/furv.cg) and swaps them in; true when that worked. On a
+// program is shader/furv.cg), the shells offset by shellSpacing, and swaps
+// them in; true when that worked. On a
 // failure it shows the notice with the failure's text, records it in
 // programsFailure and leaves the programs the object had.
-bool initCgPrograms(FurObject& object, ErrorNotice notice = nullptr);
+bool initCgPrograms(FurObject& object, float shellSpacing, ErrorNotice notice = nullptr);
 
 // Why the object's programs could not be made (the failure's text without
 // its last newline); "" when they were.
@@ -97,21 +98,21 @@ struct PhaseMarks {
 // uploaded once (its raster floor), or every face on every shell.
 using FurGeometryDraw = void (*)(FurObject& object);
 using FurShellDraw = void (*)(FurObject& object, int shell);
+using FurSurfaceDraw = void (*)(FurObject& object, const FurSurface& surface);
 struct FurGeometrySender {
   FurGeometryDraw prepare = nullptr;  // once per frame before the skin; may be null
   FurGeometryDraw skin = nullptr;
   FurShellDraw shell = nullptr;       // one shell
-  FurGeometryDraw afterSkin = nullptr;  // between the skin and the shells; may be null
+  FurSurfaceDraw afterSkin = nullptr;  // between the skin and the shells; may be null
 };
 extern const FurGeometrySender kStreamedGeometry;
 
-// The object's part of the update step: one hair step when it is dynamic.
-void stepFur(FurObject& object);
-
-// The object's fur for one frame: the geometry prepared, the skin pass, the
-// shells 1 to shellCount - 1 and, with fins, the fin pass; both profiles are
-// disabled afterwards. The hair step is not part of it (stepFur).
-void drawFur(FurObject& object, const FurGeometrySender& geometry = kStreamedGeometry, const PhaseMarks& marks = {});
+// The object's fur for one frame, its shells laid as the surface says: the
+// geometry prepared, the skin pass, the shells 1 to shellCount - 1 and, with
+// fins, the fin pass; both profiles are disabled afterwards. The hair step is
+// not part of it (stepHair, furmesh).
+void drawFur(FurObject& object, const FurSurface& surface, const FurGeometrySender& geometry = kStreamedGeometry,
+             const PhaseMarks& marks = {});
 
 // The shells first to end - 1, each sent by drawGeometry.
 void drawShells(int first, FurObject& object, int end, FurShellDraw drawGeometry);
@@ -124,8 +125,9 @@ uint32_t skinTextureName(const ShellSet& shells);
 void prepareStreamedGeometry(FurObject& object);
 void drawSkin(FurObject& object);
 // Tests which clusters of shell faces the skin hides on this frame
-// (drawShellGeometry leaves them out).
-void findHiddenShellFaces(FurObject& object);
+// (drawShellGeometry leaves them out), the fur reaching as far out as the
+// surface's spacing lays the outermost shell.
+void findHiddenShellFaces(FurObject& object, const FurSurface& surface);
 // One shell's faces: those that can show a strand on it.
 void drawShellGeometry(FurObject& object, int shell);
 // Every shell face, whatever the shell shows (the method the lists replace).

@@ -83,11 +83,11 @@ void drawShellGeometry(FurObject& object, int shell) {
   drawShellFaceRuns(object.geometry, object.shellIndex, visibility);
 }
 
-void findHiddenShellFaces(FurObject& object) {
+void findHiddenShellFaces(FurObject& object, const FurSurface& surface) {
   // The lists arrive from their build thread; the test needs them.
   finishShellFaceIndex(object.shellIndex, false);
   const ShellSet& shells = *object.shellSet;
-  const float reach = static_cast<float>(shells.shellCount - 1) * shells.shellSpacing;
+  const float reach = static_cast<float>(shells.growth.shellCount - 1) * surface.shellSpacing;
   testShellVisibility(object.visibility, object.geometry, object.shellIndex, reach);
 }
 
@@ -178,11 +178,8 @@ void beginSkinPass(const FurObject& object) {
   glBindTexture(GL_TEXTURE_2D, skinTextureName(shells));
 }
 
-void stepFur(FurObject& object) {
-  if (object.dynamic) stepHair(*object.hairDynamics);
-}
-
-void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMarks& marks) {
+void drawFur(FurObject& object, const FurSurface& surface, const FurGeometrySender& geometry,
+             const PhaseMarks& marks) {
   if (geometry.prepare != nullptr) geometry.prepare(object);
   marks(FramePhase::submission);
   beginSkinPass(object);
@@ -195,9 +192,9 @@ void drawFur(FurObject& object, const FurGeometrySender& geometry, const PhaseMa
   // failed program set-up draws the skin alone.
   forgetShellVisibilityAnswer(object.visibility);
   if (programs.ready()) {
-    if (geometry.afterSkin != nullptr) geometry.afterSkin(object);
-    drawShells(1, object, shells.shellCount, geometry.shell);
-    if (shells.useFins) drawFins(object);
+    if (geometry.afterSkin != nullptr) geometry.afterSkin(object, surface);
+    drawShells(1, object, shells.growth.shellCount, geometry.shell);
+    if (surface.useFins) drawFins(object);
   }
   // Either way both profiles are off afterwards, so the next fixed-function
   // drawing runs without the programs.

@@ -9,8 +9,8 @@ uint8_t finAlpha(int column) {
 }
 
 void fillFinImage(const ShellSet& set, RgbColour colour, std::vector<uint8_t>& rgba) {
-  const int n = std::clamp(set.textureSize, 0, kMaxTextureSize);
-  const int layers = std::clamp(set.shellCount, 0, kMaxShells);
+  const int n = std::clamp(set.growth.textureSize, 0, kMaxTextureSize);
+  const int layers = std::clamp(set.growth.shellCount, 0, kMaxShells);
   rgba.assign(static_cast<size_t>(n) * n * 4, 0);
   // Columns in increasing depth, so a deeper strand overwrites a shallower one.
   for (int c = kFinFirstColumn; c <= kFinLastColumn && c < n; ++c) {

@@ -14,16 +14,16 @@ GlTexture makeFinTexture(const ShellSet& set, RgbColour colour) {
   std::vector<uint8_t> staging;
   fillFinImage(set, colour, staging);
   GlTexture texture = makeGlTexture();
-  uploadFurTexture(texture.get(), set.textureSize, GL_LINEAR, staging);
+  uploadFurTexture(texture.get(), set.growth.textureSize, GL_LINEAR, staging);
   return texture;
 }
 
-std::optional<Failure> createFinTexture(ShellSet& set) {
+std::optional<Failure> createFinTexture(ShellSet& set, const std::string& skinFile) {
   if (auto failure = checkShellSetLimits(set)) return failure;
   // The colour is read first, so a missing skin file leaves no texture behind.
   RgbColour colour = kNeutralFinColour;
-  if (!set.skinFile.empty()) {
-    MeanColourResult mean = averageTgaColourOfFile(set.skinFile.c_str());
+  if (!skinFile.empty()) {
+    MeanColourResult mean = averageTgaColourOfFile(skinFile.c_str());
     if (mean.failure) return mean.failure;
     colour = mean.colour;
   }

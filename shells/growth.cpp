@@ -44,7 +44,7 @@ bool reportRow(RowCount* rows) {
 
 // Returns false when the watcher stopped it.
 bool growCoat(ShellSet& set, RandomSource& random, const Coat& coat, RowCount* rows = nullptr) {
-  const int32_t n = set.textureSize;
+  const int32_t n = set.growth.textureSize;
   for (int32_t r = 0; r < n; ++r) {
     if (r > 0 && !reportRow(rows)) return false;
     for (int32_t c = 0; c < n; ++c) {
@@ -65,8 +65,8 @@ bool growCoat(ShellSet& set, RandomSource& random, const Coat& coat, RowCount* r
 
 Coat mainCoat(const ShellSet& set, bool withUndercoat) {
   const StrandGrowth& p = set.growth;
-  const int64_t s = set.shellCount;
-  return Coat{p.strandDensity, 3, p.strandLengthVariation, set.shellCount, s * s / p.strandBend, 0.5f,
+  const int64_t s = set.growth.shellCount;
+  return Coat{p.strandDensity, 3, p.strandLengthVariation, set.growth.shellCount, s * s / p.strandBend, 0.5f,
               withUndercoat ? 0.5f : 0.0f};
 }
 
@@ -109,8 +109,8 @@ TexelPosition strandTexel(int32_t textureSize, const Strand& strand, int32_t lea
 }
 
 void growStrand(ShellSet& set, const Strand& strand, int64_t bendDivisor) {
-  for (int32_t layer = 0; layer < set.shellCount && layer <= strand.topLayer; ++layer) {
-    const TexelPosition texel = strandTexel(set.textureSize, strand, strandLean(layer, bendDivisor, strand.bendFactor));
+  for (int32_t layer = 0; layer < set.growth.shellCount && layer <= strand.topLayer; ++layer) {
+    const TexelPosition texel = strandTexel(set.growth.textureSize, strand, strandLean(layer, bendDivisor, strand.bendFactor));
     set.volume[layer][texel.row][texel.column] = 1;
   }
 }
@@ -122,9 +122,9 @@ float mainCoatBendFactor(int draw, bool withUndercoat) {
 float undercoatBendFactor(int draw) { return bendFactor(draw, 1.0f, 0.0f); }
 
 void clearVolume(ShellSet& set) {
-  for (int32_t layer = 0; layer < set.shellCount; ++layer) {
-    for (int32_t r = 0; r < set.textureSize; ++r) {
-      std::memset(set.volume[layer][r], 0, static_cast<size_t>(set.textureSize));
+  for (int32_t layer = 0; layer < set.growth.shellCount; ++layer) {
+    for (int32_t r = 0; r < set.growth.textureSize; ++r) {
+      std::memset(set.volume[layer][r], 0, static_cast<size_t>(set.growth.textureSize));
     }
   }
 }
@@ -139,7 +139,7 @@ std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool
                                        const GrowthWatcher& watcher) {
   if (auto failure = checkShellGrowth(set, withUndercoat)) return failure;
   clearVolume(set);
-  RowCount rows{&watcher, 0, set.textureSize * (withUndercoat ? 2 : 1)};
+  RowCount rows{&watcher, 0, set.growth.textureSize * (withUndercoat ? 2 : 1)};
   // Every main-coat draw comes before any undercoat draw.
   if (!growCoat(set, random, mainCoat(set, withUndercoat), &rows)) return std::nullopt;
   if (withUndercoat) growCoat(set, random, undercoat(set), &rows);
@@ -147,10 +147,10 @@ std::optional<Failure> growShellVolume(ShellSet& set, RandomSource& random, bool
 }
 
 int countLayerTexels(const ShellSet& set, int layer) {
-  if (layer < 0 || layer >= set.shellCount || layer >= kMaxShells) return 0;
+  if (layer < 0 || layer >= set.growth.shellCount || layer >= kMaxShells) return 0;
   int count = 0;
-  for (int32_t r = 0; r < set.textureSize && r < kMaxTextureSize; ++r) {
-    for (int32_t c = 0; c < set.textureSize && c < kMaxTextureSize; ++c) {
+  for (int32_t r = 0; r < set.growth.textureSize && r < kMaxTextureSize; ++r) {
+    for (int32_t c = 0; c < set.growth.textureSize && c < kMaxTextureSize; ++c) {
       if (set.volume[layer][r][c] != 0) ++count;
     }
   }

@@ -9,17 +9,17 @@
 
 std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& preset, RandomSource& random,
                                     const std::string& root) {
-  attachGrowth(set, preset.growth, preset.surface.shellSpacing);
-  set.useFins = preset.surface.useFins;
-  set.skinFile = preset.surface.useSkinTexture ? pathBelowRoot(root, preset.surface.skinTexturePath) : std::string();
+  set.growth = preset.growth;
+  const std::string skinFile =
+      preset.surface.useSkinTexture ? pathBelowRoot(root, preset.surface.skinTexturePath) : std::string();
   // A preset that would grow outside the volume is refused before any file is read.
   if (auto failure = checkShellGrowth(set, preset.growth.withUndercoat)) return failure;
 
   // The skin texture always takes slot 0, before the named textures; its one
   // read gives the fins their colour too.
   set.finColour = kNeutralFinColour;
-  if (!set.skinFile.empty()) {
-    SkinTextureRead skin = loadSkinTexture(set.skinFile.c_str());
+  if (!skinFile.empty()) {
+    SkinTextureRead skin = loadSkinTexture(skinFile.c_str());
     if (skin.failure) return skin.failure;
     set.textureTable[0] = std::move(skin.texture);
     set.finColour = skin.mean;
@@ -32,6 +32,6 @@ std::optional<Failure> initShellSet(ShellSet& set, const FurPreset& preset, Rand
   auto generated =
       preset.growth.withUndercoat ? generateShellsWithUndercoat(set, random) : generateShells(set, random);
   if (generated) return generated;
-  if (set.useFins) set.finTexture = makeFinTexture(set, set.finColour);
+  if (preset.surface.useFins) set.finTexture = makeFinTexture(set, set.finColour);
   return std::nullopt;
 }

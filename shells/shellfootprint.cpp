@@ -234,8 +234,8 @@ ShellFaceLists buildShellFaceLists(const ShellSet& set, std::span<const FaceTexC
                                    const ShellSampling& sampling, bool tight, const std::atomic<bool>* stop) {
   const auto start = std::chrono::steady_clock::now();
   ShellFaceLists lists;
-  const int shellCount = std::clamp(set.shellCount, 0, kMaxShells);
-  const int size = std::clamp(set.textureSize, 0, kMaxTextureSize);
+  const int shellCount = std::clamp(set.growth.shellCount, 0, kMaxShells);
+  const int size = std::clamp(set.growth.textureSize, 0, kMaxTextureSize);
   lists.shells.resize(static_cast<size_t>(std::max(shellCount, 1)));
   if (shellCount > 1) lists.totalPairs = static_cast<uint64_t>(faces.size()) * (shellCount - 1);
 

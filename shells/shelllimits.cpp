@@ -27,12 +27,12 @@ std::optional<Failure> checkBend(const char* bendField, int32_t bend, const char
 }  // namespace
 
 std::optional<Failure> checkShellSetLimits(const ShellSet& set) {
-  if (set.shellCount < 1 || set.shellCount > kMaxShells) {
-    return refuse("shellCount " + std::to_string(set.shellCount) + " is outside 1 to " +
+  if (set.growth.shellCount < 1 || set.growth.shellCount > kMaxShells) {
+    return refuse("shellCount " + std::to_string(set.growth.shellCount) + " is outside 1 to " +
                   std::to_string(kMaxShells));
   }
-  if (set.textureSize < 1 || set.textureSize > kMaxTextureSize) {
-    return refuse("textureSize " + std::to_string(set.textureSize) + " is outside 1 to " +
+  if (set.growth.textureSize < 1 || set.growth.textureSize > kMaxTextureSize) {
+    return refuse("textureSize " + std::to_string(set.growth.textureSize) + " is outside 1 to " +
                   std::to_string(kMaxTextureSize));
   }
   return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<Failure> checkShellGrowth(const ShellSet& set, bool withUndercoat)
   const StrandGrowth& p = set.growth;
   if (auto f = checkPositive("strandDensity", p.strandDensity)) return f;
   if (auto f = checkPositive("strandLengthVariation", p.strandLengthVariation)) return f;
-  if (auto f = checkBend("strandBend", p.strandBend, "shellCount", set.shellCount)) return f;
+  if (auto f = checkBend("strandBend", p.strandBend, "shellCount", set.growth.shellCount)) return f;
   if (!withUndercoat) return std::nullopt;
   if (auto f = checkPositive("undercoatDensity", p.undercoatDensity)) return f;
   if (auto f = checkPositive("undercoatLengthVariation", p.undercoatLengthVariation)) return f;

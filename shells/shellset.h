@@ -21,35 +21,25 @@
 // the shell textures, so the fin is tinted the same way the shells are.
 inline constexpr RgbColour kNeutralFinColour{255, 255, 255};
 
+// The GPU products of one growth and the growth values they were grown
+// from (growth.textureSize and growth.shellCount size the volume and the
+// shell textures). The spacing, fins and skin of the shells on a model are
+// the fur record's (FurSurface), read where they are drawn.
 // The textures are owned by their handles: a set releases its textures when
 // it goes (with the GL context current), and hands them over only by moving.
 // Table slot 0 is the skin (skinSlot 0, or -1 without one), slots 1 to 11
 // the named textures (image/textures.h).
 struct ShellSet {
-  int32_t textureSize = 0;
-  int32_t shellCount = 0;
-  float shellSpacing = 0.0f;
+  StrandGrowth growth;  // what the volume is grown from
   int32_t skinSlot = -1;
   GlTexture shellTextures[kMaxShells];
   GlTexture textureTable[20];
   GlTexture finTexture;
   uint8_t volume[kMaxShells][kMaxTextureSize][kMaxTextureSize];  // [layer][row][column]; only the used region is touched
-  StrandGrowth growth;   // what the volume is grown from
-  bool useFins = false;
-  std::string skinFile;  // the skin texture's file (its path below the runtime root), "" without a skin
   // The colour the fin texture is cut in: the skin's mean colour, kept so
   // that fins cut again later need not read the skin file again.
   RgbColour finColour = kNeutralFinColour;
 };
-
-// Gives the set the growth values and the shell spacing, with the texture
-// size and shell count copied from the growth values.
-inline void attachGrowth(ShellSet& set, const StrandGrowth& growth, float shellSpacing) {
-  set.growth = growth;
-  set.textureSize = growth.textureSize;
-  set.shellCount = growth.shellCount;
-  set.shellSpacing = shellSpacing;
-}
 
 // The GL side (library fur_shells_gl); each needs a current OpenGL context.
 // The pure parts they use live in growth.h, layerimage.h, finimage.h and
@@ -70,12 +60,12 @@ std::optional<Failure> generateShellsWithUndercoat(ShellSet& set, RandomSource& 
 GlTexture makeFinTexture(const ShellSet& set, RgbColour colour);
 
 // Cuts the fin image from the grown volume and uploads it into finTexture.
-// The colour is the mean colour of the set's skin file when it has one (its
+// The colour is the mean colour of the skin file when one is named (its
 // read failure is returned), otherwise kNeutralFinColour.
-std::optional<Failure> createFinTexture(ShellSet& set);
+std::optional<Failure> createFinTexture(ShellSet& set, const std::string& skinFile);
 
-// Fills the set from the preset: its growth values, spacing, fin switch and
-// skin file, the skin texture into slot 0 (when used), the named textures
+// Fills the set from the preset: its growth values, the skin texture into
+// slot 0 (when used), the named textures
 // into slots 1 to 11, the strand volume and shell textures by the generator
 // the growth values select, and the fin texture when the preset has fins (in
 // the skin's colour, from the same read of the skin file). The first failure

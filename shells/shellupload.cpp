@@ -16,16 +16,16 @@ namespace {
 
 void uploadLayers(ShellSet& set, GLint minFilter) {
   std::vector<uint8_t> staging;
-  for (int layer = 0; layer < set.shellCount; ++layer) {
+  for (int layer = 0; layer < set.growth.shellCount; ++layer) {
     fillLayerImage(set, layer, staging);
-    uploadFurTexture(set.shellTextures[layer].get(), set.textureSize, minFilter, staging);
+    uploadFurTexture(set.shellTextures[layer].get(), set.growth.textureSize, minFilter, staging);
   }
 }
 
 std::optional<Failure> generate(ShellSet& set, RandomSource& random, bool withUndercoat) {
   // Refused before any name is made, so a bad preset leaves the set as it was.
   if (auto failure = checkShellGrowth(set, withUndercoat)) return failure;
-  for (int layer = 0; layer < set.shellCount; ++layer) set.shellTextures[layer] = makeGlTexture();
+  for (int layer = 0; layer < set.growth.shellCount; ++layer) set.shellTextures[layer] = makeGlTexture();
   if (auto failure = growShellVolume(set, random, withUndercoat)) return failure;
   // The face culling reads the same sampling, so the two cannot disagree.
   uploadLayers(set, shellSampling(withUndercoat).minLinear ? GL_LINEAR : GL_NEAREST);

@@ -10,17 +10,14 @@
 
 namespace {
 
-// The switches and the first fur object's mesh and hair dynamics.
+// The fur record (its switches and gravity) and the first fur object's mesh.
 struct SceneFixture : ::testing::Test {
   FurMesh mesh;
-  HairDynamics dynamics;
-  FurDisplay flags;
-  KeyTarget target{flags, &mesh, &dynamics};
+  FurPreset preset;
+  FurDisplay& flags = preset.display;
+  KeyTarget target{preset, &mesh};
 
-  void SetUp() override {
-    mesh.vertices.assign(60, FurVertex{});
-    dynamics.mesh = &mesh;
-  }
+  void SetUp() override { mesh.vertices.assign(60, FurVertex{}); }
 };
 
 std::set<int> pushedPositions(const FurMesh& mesh) {
@@ -76,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Flags, ToggleTest,
                                            ToggleCase{'w', &FurDisplay::showWireframe, false}));
 
 TEST_F(SceneFixture, XTogglesGravityAndCapitalXIsIgnored) {
-  EXPECT_FALSE(dynamics.gravityOn);
+  EXPECT_FALSE(preset.dynamics.gravityOn);
   applyKey(target, 'X');
-  EXPECT_FALSE(dynamics.gravityOn);
+  EXPECT_FALSE(preset.dynamics.gravityOn);
   applyKey(target, 'x');
-  EXPECT_TRUE(dynamics.gravityOn);
+  EXPECT_TRUE(preset.dynamics.gravityOn);
   applyKey(target, 'x');
-  EXPECT_FALSE(dynamics.gravityOn);
+  EXPECT_FALSE(preset.dynamics.gravityOn);
 }
 
 TEST_F(SceneFixture, EscapeQuitsAndOtherKeysChangeNothing) {

@@ -1,15 +1,15 @@
-// The per-object frame update with fur rendering switched off: it steps the
-// object's spring solver when it has one, draws nothing and leaves the hair
-// dynamics where they are. (No GL call is made on this path.)
+// The per-object frame update: with fur rendering switched off it draws
+// nothing and leaves the hair where it is; with fur on it runs one hair step
+// with the dynamics of the viewer's preset. (No GL call is made on this path.)
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scene_fixture.h"
-#include "solver/springbuilder.h"
-#include "solver/springsolver.h"
 
 namespace {
 
-struct SolverFrame : OneObjectScene {
+struct HairFrame : OneObjectScene {
   void SetUp() override {
     // One triangle, hair along +Z.
     mesh.vertices.resize(3);
@@ -18,38 +18,43 @@ struct SolverFrame : OneObjectScene {
     mesh.vertices[2].position = Vec3{0, 0.1f, 0};
     FurFace face;
     for (int k = 0; k < 3; ++k) {
-      mesh.vertices[k].hairDir = Vec3{0, 0, 1};
+      mesh.vertices[k].normal = Vec3{0, 0, 1};
+      mesh.vertices[k].prevPosition = mesh.vertices[k].position;
       face.corners[k] = &mesh.vertices[k];
     }
     mesh.faces.push_back(face);
-    scene.flags.renderFur = false;
+    initHairState(dynamics);
+    preset.display.renderFur = false;
   }
 };
 
-TEST_F(SolverFrame, RunsTheStepsOfAnObjectThatHasASolver) {
-  SpringSystemBuild build = buildSpringSystemFromMesh(mesh);
-  ASSERT_TRUE(build.system) << build.error;
-  std::unique_ptr<SpringSolver> solver = makeSpringSolver(std::move(build.system));
-  SpringNode& tip = *solver->system->nodes[1];
-  tip.velocity = Vec3d{0.5, 0, 0};  // a disturbed tip
-  const Vec3d start = tip.position;
-  dynamics.springSolver = solver.get();
-  const Vec3 hairBefore = mesh.vertices[0].hairDir;
-
-  frameUpdate(scene);
-  EXPECT_GT(tip.position.x, start.x) << "the solver advanced one step";
-  frameUpdate(scene);
-  const double afterTwo = tip.position.x;
-  EXPECT_GT(afterTwo, start.x);
-  EXPECT_EQ(mesh.vertices[0].hairDir, hairBefore) << "the hair dynamics do not advance";
-  EXPECT_EQ(solver->system->nodes[0]->position.x, 0.0) << "anchors stay";
+TEST_F(HairFrame, FurOffLeavesTheHairAndItsPushesAlone) {
+  mesh.vertices[1].force = Vec3{1, 2, 3};  // a pending push stays pending
+  preset.dynamics.gravityOn = true;
+  frameUpdate(scene, preset);
+  frameUpdate(scene, preset);
+  EXPECT_EQ(mesh.vertices[1].force, (Vec3{1, 2, 3}));
+  for (const FurVertex& v : mesh.vertices) EXPECT_EQ(v.hairDir, (Vec3{0, 0, 1})) << "the hair does not advance";
 }
 
-TEST_F(SolverFrame, AnObjectWithoutASolverIsLeftAlone) {
-  mesh.vertices[1].force = Vec3{1, 2, 3};  // a pending push stays pending
-  frameUpdate(scene);
-  EXPECT_EQ(mesh.vertices[1].force, (Vec3{1, 2, 3}));
-  EXPECT_EQ(mesh.vertices[1].hairDir, (Vec3{0, 0, 1}));
+TEST_F(HairFrame, FurOnStepsTheHairWithThePresetsDynamics) {
+  preset.display.renderFur = true;
+  preset.dynamics.gravityOn = true;
+  preset.dynamics.gravityStrength = -5.0f;
+  preset.dynamics.hairSpring = 2.0f;
+  mesh.vertices[1].force = Vec3{1, 2, 3};
+  // The same step by hand on a copy of the hair.
+  FurMesh expected;
+  expected.vertices = mesh.vertices;
+  HairDynamics expectedDynamics{&expected};
+  stepHair(expectedDynamics, preset.dynamics);
+
+  frameUpdate(scene, preset);
+  EXPECT_EQ(mesh.vertices[1].force, Vec3{}) << "the push was used up";
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    EXPECT_EQ(mesh.vertices[i].hairDir, expected.vertices[i].hairDir) << "vertex " << i;
+    EXPECT_LT(mesh.vertices[i].hairDir.y, 0.0f) << "gravity pulled vertex " << i;
+  }
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ bool covered(const RgbaPicture& picture, int x, int y) {
 }
 
 struct GroundQuadTest : ::testing::TestWithParam<Placement> {
-  FurObject object;  // its shell set releases the textures
+  GlTexture ground;  // the handles release the textures
+  GlTexture greyTexture;
   GLuint corners = 0;
   GLuint grey = 0;
 
@@ -120,11 +121,10 @@ struct GroundQuadTest : ::testing::TestWithParam<Placement> {
 
   void SetUp() override {
     FUR_REQUIRE_GL();
-    object.shellSet.reset(new ShellSet);
-    for (GlTexture& slot : object.shellSet->textureTable) slot = owned(makeNearestTexture(1, 1, kGrey));
+    greyTexture = owned(makeNearestTexture(1, 1, kGrey));
     corners = makeCornerTexture();
-    object.shellSet->textureTable[2] = owned(corners);
-    grey = object.shellSet->textureTable[0].get();
+    ground = owned(corners);
+    grey = greyTexture.get();
   }
 
   // The quad alone on black, unlit, with texturing off and the grey texture
@@ -140,7 +140,7 @@ struct GroundQuadTest : ::testing::TestWithParam<Placement> {
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawGroundQuad(object);
+    drawGroundQuad(ground);
     return pictureFromGlRows(readBackBuffer(kWidth, kHeight), kWidth, kHeight);
   }
 };

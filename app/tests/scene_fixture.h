@@ -1,5 +1,6 @@
 // A scene with its fur object, wired as the viewer wires it: the scene holds
-// the mesh and the object, the object the mesh and its hair dynamics.
+// the mesh and the object, the object the mesh and its hair dynamics; the
+// preset is the viewer's record the frame reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ struct OneObjectScene : ::testing::Test {
   FurMesh& mesh;
   FurObject& object;
   HairDynamics& dynamics;
+  FurPreset preset;
 
   OneObjectScene()
       : mesh(*(scene.mesh = std::make_unique<FurMesh>())),

@@ -94,7 +94,7 @@ const StartupRecord& startOnce() {
     r.viewer = std::move(made.viewer);
     r.hasObject = r.viewer->scene.object != nullptr;
     r.hasModel = r.viewer->scene.model != nullptr;
-    r.flags = r.viewer->scene.flags;
+    r.flags = r.viewer->preset.display;
     r.drag = r.viewer->drag;
     r.overlay = r.viewer->overlay;
     return true;

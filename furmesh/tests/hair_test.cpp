@@ -21,10 +21,11 @@ float angleBetween(Vec3 a, Vec3 b) {
 }
 
 // A mesh whose hairs start at rest along their vertex normals; frame() runs
-// the motion part of a frame and one hair step.
+// the motion part of a frame and one hair step with the record's values.
 struct RestingHairs : ::testing::Test {
   FurMesh mesh;
   HairDynamics dynamics;
+  FurDynamics motion;
 
   // A triangle at z = 1 facing +z.
   void restTriangle() {
@@ -40,7 +41,7 @@ struct RestingHairs : ::testing::Test {
   }
   void frame(float rotX = 0.0f, float rotY = 0.0f) {
     moveMesh(mesh, rotX, rotY, 0, 0);
-    stepHair(dynamics);
+    stepHair(dynamics, motion);
   }
 
  private:
@@ -59,8 +60,8 @@ TEST_F(RestingHairs, InitialisationPutsTheHairOnTheNormalAtRest) {
     EXPECT_EQ(v.force, Vec3{});
     EXPECT_EQ(v.timeStep, 0.05f);
     EXPECT_EQ(v.mass, 0.1f);
-    EXPECT_EQ(v.damping, 0.9f);
   }
+  EXPECT_EQ(motion.hairDamping, 0.9f) << "the step's damping, from the record";
 }
 
 TEST_F(RestingHairs, HairAtRestStaysOnItsNormal) {
@@ -126,7 +127,7 @@ double gravityRestAngle() {
 
 TEST_F(RestingHairs, WithGravityTheHairSettlesWhereSpringAndWeightBalance) {
   restVertices(1, {1, 0, 0});
-  dynamics.gravityOn = true;
+  motion.gravityOn = true;
   for (int i = 0; i < 2000; ++i) frame();
   const Vec3 d = mesh.vertices[0].hairDir;
   EXPECT_NEAR(d.z, 0.0f, 1e-6f);
@@ -134,14 +135,14 @@ TEST_F(RestingHairs, WithGravityTheHairSettlesWhereSpringAndWeightBalance) {
   EXPECT_NEAR(std::asin(-d.y), gravityRestAngle(), 1e-4);
 
   // Switched off again, the hair returns to the normal.
-  dynamics.gravityOn = false;
+  motion.gravityOn = false;
   for (int i = 0; i < 2000; ++i) frame();
   EXPECT_TRUE(near(mesh.vertices[0].hairDir, {1, 0, 0}, 1e-5f));
 }
 
 TEST_F(RestingHairs, GravityIsTheWholeForceOfAHairOnItsNormal) {
   restVertices(1, {1, 0, 0});
-  dynamics.gravityOn = true;
+  motion.gravityOn = true;
   frame();
   EXPECT_TRUE(near(mesh.vertices[0].tangentForce, {0, -2.81f, 0}, 1e-6f));
   EXPECT_EQ(mesh.vertices[0].force, Vec3{});
@@ -173,13 +174,13 @@ TEST_F(RestingHairs, KeyboardPushActsInTheNextStepOnly) {
 TEST_F(RestingHairs, HairStaysUnitLengthThroughMotionForcesAndGravity) {
   restTriangle();
   for (int i = 0; i < 400; ++i) {
-    if (i % 37 == 0) dynamics.gravityOn = !dynamics.gravityOn;
+    if (i % 37 == 0) motion.gravityOn = !motion.gravityOn;
     if (i % 11 == 0) mesh.vertices[i % 3].force += Vec3{5.0f, -3.0f, 1.0f};
     frame(0.2f * std::sin(0.1f * i), 0.15f * std::cos(0.07f * i));
     for (const FurVertex& v : mesh.vertices) {
       ASSERT_NEAR(length(v.hairDir), 1.0f, 1e-6f) << "frame " << i;
       // The velocity left behind is across the hair direction of the step.
-      const Vec3 d = v.stepDir - v.velocity * (v.timeStep / v.damping);
+      const Vec3 d = v.stepDir - v.velocity * (v.timeStep / motion.hairDamping);
       EXPECT_NEAR(dot(v.velocity, d), 0.0f, 1e-4f) << "frame " << i;
     }
   }
@@ -193,7 +194,6 @@ TEST(HairDynamics, RootMovedOntoItsOldTipKeepsItsDirection) {
   v.position = v.prevPosition + v.hairDir;
   v.timeStep = kHairTimeStep;
   v.mass = kHairMass;
-  v.damping = kHairDamping;
   updateHairVertex(v);
   EXPECT_TRUE(isFinite(v.hairDir));
   EXPECT_NEAR(length(v.hairDir), 1.0f, 1e-6f);
@@ -225,11 +225,11 @@ TEST_F(RestingHairs, RestAlongTheNormalsIsThePlainStep) {
   restTriangle();
   for (int step = 0; step < 30; ++step) {
     moveMesh(plain, 0.02f, 0.01f, 0, 0);
-    stepHair(plainDynamics);
+    stepHair(plainDynamics, motion);
     moveMesh(mesh, 0.02f, 0.01f, 0, 0);
     mesh.hairRest.clear();
     for (const FurVertex& v : mesh.vertices) mesh.hairRest.push_back(v.normal);
-    stepHair(dynamics);
+    stepHair(dynamics, motion);
   }
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(mesh.vertices[i].hairDir, plain.vertices[i].hairDir) << "vertex " << i;
 }
@@ -247,7 +247,7 @@ class SettlingHair : public RestingHairs, public ::testing::WithParamInterface<S
  protected:
   void SetUp() override {
     restTriangle();
-    dynamics.gravityOn = GetParam().gravity;
+    motion.gravityOn = GetParam().gravity;
     if (GetParam().combed) {
       mesh.hairRest = {Vec3{0.0f, std::sin(0.8f), std::cos(0.8f)}, mesh.vertices[1].normal,
                        Vec3{-std::sin(0.5f), 0.0f, std::cos(0.5f)}};
@@ -259,7 +259,7 @@ TEST_P(SettlingHair, LaysEachHairWhereTheStepComesToRestTheSameWayWhateverItsHis
   // Two histories: a long quiet approach, and a pushed, turned one.
   for (int i = 0; i < 3000; ++i) frame();
   const std::vector<FurVertex> stepped = mesh.vertices;
-  settleHairAtRest(dynamics);
+  settleHairAtRest(dynamics, motion);
   const std::vector<FurVertex> settled = mesh.vertices;
   for (size_t i = 0; i < settled.size(); ++i) {
     EXPECT_LT(length(settled[i].hairDir - stepped[i].hairDir), 1e-4f) << "vertex " << i;
@@ -278,7 +278,7 @@ TEST_P(SettlingHair, LaysEachHairWhereTheStepComesToRestTheSameWayWhateverItsHis
   for (int i = 0; i < 700; ++i) frame(i < 20 ? 0.03f : 0.0f, 0.0f);
   frame(-0.6f, 0.0f);  // turned back by the 20 small turns' sum
   for (int i = 0; i < 500; ++i) frame();
-  settleHairAtRest(dynamics);
+  settleHairAtRest(dynamics, motion);
   for (size_t i = 0; i < settled.size(); ++i) {
     EXPECT_EQ(mesh.vertices[i].hairDir, settled[i].hairDir) << "vertex " << i;
   }

@@ -108,7 +108,7 @@ TEST(WeldedHair, TheCubesCornersShareOneHairAlongTheirMeanNormal) {
   std::vector<Vec3> scratch;
   for (int step = 0; step < 300; ++step) {
     moveMesh(mesh, 0, 0, 0, 0);
-    stepWeldedHair(dynamics, weld, scratch);
+    stepWeldedHair(dynamics, FurDynamics{}, weld, scratch);
   }
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const FurVertex& v = mesh.vertices[i];
@@ -133,7 +133,7 @@ TEST(WeldedHair, APushOnAnyVertexOfACornerTurnsTheCornersHair) {
   const Vec3 before = mesh.vertices[leader].hairDir;
   mesh.vertices[follower].force = Vec3{5.0f, 0.0f, 0.0f} - mesh.vertices[follower].hairDir * 2.0f;
   moveMesh(mesh, 0, 0, 0, 0);
-  stepWeldedHair(dynamics, weld, scratch);
+  stepWeldedHair(dynamics, FurDynamics{}, weld, scratch);
   EXPECT_GT(length(mesh.vertices[leader].hairDir - before), 1e-3f) << "the push reached the shared hair";
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     EXPECT_EQ(mesh.vertices[i].force, Vec3{}) << "every push used up, vertex " << i;
@@ -151,7 +151,8 @@ TEST(WeldedHair, WithoutRepeatsItIsTheHairStep) {
   }
   HairDynamics weldedDynamics;
   HairDynamics plainDynamics;
-  weldedDynamics.gravityOn = plainDynamics.gravityOn = true;
+  FurDynamics motion;
+  motion.gravityOn = true;
   rest(welded, weldedDynamics);
   rest(plain, plainDynamics);
   const PositionWeld weld = weldPositions(welded);
@@ -160,8 +161,8 @@ TEST(WeldedHair, WithoutRepeatsItIsTheHairStep) {
   for (int step = 0; step < 20; ++step) {
     moveMesh(welded, 0.01f, 0.02f, 0, 0);
     moveMesh(plain, 0.01f, 0.02f, 0, 0);
-    stepWeldedHair(weldedDynamics, weld, scratch);
-    stepHair(plainDynamics);
+    stepWeldedHair(weldedDynamics, motion, weld, scratch);
+    stepHair(plainDynamics, motion);
   }
   for (size_t i = 0; i < plain.vertices.size(); ++i) {
     EXPECT_EQ(welded.vertices[i].hairDir, plain.vertices[i].hairDir) << "vertex " << i;
@@ -184,7 +185,7 @@ TEST(WeldedHair, GroomedCornersRestAlongTheirMeanRestDirection) {
   std::vector<Vec3> scratch;
   for (int step = 0; step < 300; ++step) {
     moveMesh(mesh, 0, 0, 0, 0);
-    stepWeldedHair(dynamics, weld, scratch);
+    stepWeldedHair(dynamics, FurDynamics{}, weld, scratch);
   }
   EXPECT_EQ(mesh.hairRest, restBefore);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -200,14 +201,15 @@ TEST(WeldedHair, SettlingLaysEachCornersHairWhereTheWeldedStepRests) {
   const PositionWeld weld = weldPositions(mesh);
   HairDynamics dynamics;
   rest(mesh, dynamics);
-  dynamics.gravityOn = true;
+  FurDynamics motion;
+  motion.gravityOn = true;
   std::vector<Vec3> scratch;
   for (int step = 0; step < 3000; ++step) {
     moveMesh(mesh, 0, 0, 0, 0);
-    stepWeldedHair(dynamics, weld, scratch);
+    stepWeldedHair(dynamics, motion, weld, scratch);
   }
   const std::vector<FurVertex> stepped = mesh.vertices;
-  settleWeldedHair(dynamics, weld, scratch);
+  settleWeldedHair(dynamics, motion, weld, scratch);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const FurVertex& v = mesh.vertices[i];
     EXPECT_LT(length(v.hairDir - stepped[i].hairDir), 1e-4f) << "vertex " << i;

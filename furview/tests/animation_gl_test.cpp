@@ -159,12 +159,12 @@ TEST_F(AnimatedFur, SpringSolverIsRefusedWithItsReason) {
   start(folder.write("tube.gltf", skinnedTubeGltf(bendingTube())), true);
   ASSERT_TRUE(session->playback.has_value());
   EXPECT_EQ(session->solverUnavailable, "The spring solver is for still models; this one is animated.");
-  FurPreset next = session->applied;
+  FurPreset next = session->viewer->preset;
   next.dynamics.hairDriver = HairDriver::springSolver;
   session->edited = next;
   applySettings(*session, next);
   EXPECT_EQ(session->solver, nullptr);
-  EXPECT_EQ(session->applied.dynamics.hairDriver, HairDriver::hairStep);
+  EXPECT_EQ(session->viewer->preset.dynamics.hairDriver, HairDriver::hairStep);
   drawFrame();  // and the hair step still drives the moving tube
   EXPECT_GT(meanLagDegrees(*session), 0.0f);
 }

@@ -85,9 +85,10 @@ struct RefitFixture : ::testing::Test {
 
   static std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+  // Every preset of these tests lays the shells as furPair does.
   RgbaPicture render() {
     beginPerspectiveScene(kSize);
-    drawFur(object);
+    drawFur(object, furPair.surface);
     return pictureFromGlRows(readBackBuffer(kSize, kSize), kSize, kSize);
   }
 
@@ -183,7 +184,7 @@ TEST_F(RefitFixture, AnUnreadableSkinRefusesTheWholeChange) {
   EXPECT_NE(refitFailureText(*failure).find(missing), std::string::npos) << refitFailureText(*failure);
   EXPECT_TRUE(was == drawn());
   EXPECT_EQ(object.shellSet->skinSlot, -1);
-  EXPECT_TRUE(object.shellSet->skinFile.empty()) << "the set still says what it draws";
+  EXPECT_EQ(object.shellSet->textureTable[0].get(), 0u) << "the set still draws no skin";
   EXPECT_EQ(before.pixels, render().pixels);
 }
 

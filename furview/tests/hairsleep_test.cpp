@@ -13,7 +13,7 @@ namespace {
 
 struct SleepingHair {
   FurMesh mesh;
-  HairDynamics dynamics;
+  FurDynamics dynamics;
   std::vector<float> driver{1.0f, 0.0f};
 
   SleepingHair() {
@@ -23,7 +23,6 @@ struct SleepingHair {
       v.position = v.prevPosition = Vec3{static_cast<float>(i), 1.0f, 0.0f};
       v.normal = v.hairDir = Vec3{0.0f, 1.0f, 0.0f};
     }
-    dynamics.mesh = &mesh;
   }
 };
 
@@ -58,8 +57,8 @@ const WakeCase kWakeCases[] = {
      }},
     {"GravityOn", [](SleepingHair& h) { h.dynamics.gravityOn = true; }},
     {"GravityStronger", [](SleepingHair& h) { h.dynamics.gravityStrength *= 2.0f; }},
-    {"SpringSofter", [](SleepingHair& h) { h.dynamics.spring *= 0.5f; }},
-    {"DampingChanged", [](SleepingHair& h) { h.mesh.vertices[2].damping = 0.5f; }},
+    {"SpringSofter", [](SleepingHair& h) { h.dynamics.hairSpring *= 0.5f; }},
+    {"DampingChanged", [](SleepingHair& h) { h.dynamics.hairDamping = 0.5f; }},
     {"HairLaidAnew", [](SleepingHair& h) { h.mesh.vertices[0].hairDir = Vec3{1.0f, 0.0f, 0.0f}; }},
     {"NewMesh", [](SleepingHair& h) { h.mesh.vertices.resize(4); }},
     {"DriverChanged", [](SleepingHair& h) { h.driver[1] = 1.0f; }},

@@ -45,7 +45,7 @@ GpuParts gpuParts(const FurObject& object) {
   const ShellSet& set = *object.shellSet;
   parts.set = &set;
   for (size_t slot = 0; slot < parts.table.size(); ++slot) parts.table[slot] = set.textureTable[slot].get();
-  for (int layer = 0; layer < set.shellCount; ++layer) parts.shellTextures.push_back(set.shellTextures[layer].get());
+  for (int layer = 0; layer < set.growth.shellCount; ++layer) parts.shellTextures.push_back(set.shellTextures[layer].get());
   parts.finTexture = set.finTexture.get();
   parts.context = object.programs.context.get();
   parts.vertexProgram = object.programs.vertexProgram;
@@ -99,19 +99,19 @@ TEST_F(LiveEdit, DraggingAFrameValueMakesNoGpuPartAndNoListBuild) {
   for (int frame = 0; frame < 20; ++frame) idle.push_back(drawFrame());
 
   std::vector<double> dragged;
-  FurPreset next = session->applied;
+  FurPreset next = session->viewer->preset;
   for (int frame = 0; frame < 100; ++frame) {
     // Gravity strength and spacing move every frame, as under a dragged slider.
     next.dynamics.gravityOn = true;
-    next.dynamics.gravityStrength = -2.81f - 0.05f * static_cast<float>(frame);
+    next.dynamics.gravityStrength = kGravityStrength - 0.05f * static_cast<float>(frame);
     next.surface.shellSpacing = 0.001f + 0.00001f * static_cast<float>(frame);
     session->edited = next;
     applySettings(*session, next);
     dragged.push_back(drawFrame());
   }
   EXPECT_EQ(gpuParts(object()), before) << "no texture, program or face-list build was made";
-  EXPECT_EQ(object().shellSet->shellSpacing, next.surface.shellSpacing);
-  EXPECT_EQ(object().hairDynamics->gravityStrength, next.dynamics.gravityStrength);
+  EXPECT_EQ(session->viewer->preset.surface.shellSpacing, next.surface.shellSpacing);
+  EXPECT_EQ(session->viewer->preset.dynamics.gravityStrength, next.dynamics.gravityStrength);
   EXPECT_EQ(session->growth, nullptr) << "nothing regrows";
   std::printf("idle frame %.2f ms, frame while the slider moves %.2f ms (median)\n", median(idle), median(dragged));
   RecordProperty("idle_frame_ms", std::to_string(median(idle)));
@@ -152,7 +152,8 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView)
   float farthest = 0.0f;
   for (const Vec3& p : asRead) farthest = std::max(farthest, length(p - home));
   const ShellSet& shells = *object().shellSet;
-  EXPECT_NEAR(modelRadius(*session), farthest + (shells.shellCount - 1) * shells.shellSpacing, 1e-4);
+  EXPECT_NEAR(modelRadius(*session),
+              farthest + (shells.growth.shellCount - 1) * session->viewer->preset.surface.shellSpacing, 1e-4);
 
   turnMoveAndZoom(*session);
   drawFrame();
@@ -179,7 +180,7 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView)
   // own shape in the first view.
   turnMoveAndZoom(*session);
   drawFrame();
-  FurPreset next = session->applied;
+  FurPreset next = session->viewer->preset;
   next.surface.meshBuild = MeshBuild::verticesPerTriangle;
   applySettings(*session, next);
   const FurMesh& rebuilt = *object().furMesh;
@@ -194,7 +195,7 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView)
 
 TEST_F(LiveEdit, NewStrandsSwapInANewShellSetWithItsOwnLists) {
   const GpuParts before = gpuParts(object());
-  FurPreset next = session->applied;
+  FurPreset next = session->viewer->preset;
   next.growth.strandDensity += 3;
   applySettings(*session, next);
   ASSERT_NE(session->growth, nullptr) << "the strands regrow on the worker";
@@ -226,11 +227,11 @@ class LiveLoad : public LiveEdit, public ::testing::WithParamInterface<LoadCase>
 TEST_P(LiveLoad, SaysWhatHappened) {
   const LoadCase& c = GetParam();
   TempFolder folder("live-load");
-  FurPreset fileSettings = session->applied;
+  FurPreset fileSettings = session->viewer->preset;
   if (c.change) c.change(fileSettings);
   const std::string path =
       folder.write("load.toml", c.fileText != nullptr ? std::string(c.fileText) : formatSettings(fileSettings));
-  const FurPreset before = session->applied;
+  const FurPreset before = session->viewer->preset;
   const std::string shown = loadSessionSettings(*session, path);
   if (!c.shown.empty()) {
     std::string expected = c.shown;
@@ -242,8 +243,8 @@ TEST_P(LiveLoad, SaysWhatHappened) {
     EXPECT_FALSE(session->skinMessage.empty());
     EXPECT_EQ(shown, "Not loaded: " + path + ": " + session->skinMessage) << "the skin's problem says why";
   }
-  EXPECT_EQ(session->applied, c.taken ? fileSettings : before);
-  EXPECT_EQ(session->edited, session->applied) << "the panel shows what the scene shows";
+  EXPECT_EQ(session->viewer->preset, c.taken ? fileSettings : before);
+  EXPECT_EQ(session->edited, session->viewer->preset) << "the panel shows what the scene shows";
   if (session->growth != nullptr) session->growth->waitUntilSettled();
 }
 
@@ -300,7 +301,7 @@ TEST_F(MaterialSwitches, SaveWritesThemByNameAndLoadTakesThemBack) {
   setMaterialFur(*session, 2, false);
   const std::vector<MaterialFur> saved = sessionMaterialFur(*session);
   EXPECT_EQ(saved, (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", false}}));
-  const std::string path = folder.write("saved.toml", formatSettings(session->applied, saved));
+  const std::string path = folder.write("saved.toml", formatSettings(session->viewer->preset, saved));
 
   setMaterialFur(*session, 2, true);
   EXPECT_EQ(furredFaces(), (std::vector<bool>{true, true, true, true}));
@@ -311,7 +312,7 @@ TEST_F(MaterialSwitches, SaveWritesThemByNameAndLoadTakesThemBack) {
 
 TEST_F(MaterialSwitches, NamesTheModelLacksAreReportedAndTheRestTaken) {
   const std::vector<MaterialFur> file{{"Tail", false}, {"Body", false}, {"Nose", true}};
-  const std::string path = folder.write("other.toml", formatSettings(session->applied, file));
+  const std::string path = folder.write("other.toml", formatSettings(session->viewer->preset, file));
   EXPECT_EQ(loadSessionSettings(*session, path),
             "Loaded " + path + " (no material of this model is named \"Tail\", \"Nose\")");
   EXPECT_EQ(sessionMaterialFur(*session), (std::vector<MaterialFur>{{"default", true}, {"Body", false}, {"Eye", true}}));

@@ -144,7 +144,7 @@ TEST_F(ShellDetailScene, AShellSurfaceLaysTheTextureInPatches) {
   ASSERT_EQ(lists.furredFaces.size(), shellFaces());
   EXPECT_EQ(lists.count[1], shellFaces());
 
-  setShellDetail(object, 0);
+  setShellDetail(object, 0, session->viewer->preset.surface.shellSpacing);
   EXPECT_EQ(mesh.shellPatchSize, 0.0f);
   const ShellFaceIndexData every = buildShellFaceIndexData(mesh, *object.shellSet);
   ASSERT_EQ(every.furredFaces.size(), faces());
@@ -159,7 +159,7 @@ TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
   ASSERT_TRUE(resizeTestWindow(256, 256));
   placeSessionView(*session);
   EXPECT_EQ(object.shellStride, 1);  // off by default
-  session->applied.surface.shellsByScreenSize = true;
+  session->viewer->preset.surface.shellsByScreenSize = true;
   placeSessionView(*session);
   const int smallStride = object.shellStride;
   EXPECT_GT(smallStride, 1);
@@ -169,7 +169,7 @@ TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
   ASSERT_TRUE(resizeTestWindow(720, 720));
   placeSessionView(*session);
   EXPECT_LT(object.shellStride, smallStride);
-  session->applied.surface.shellsByScreenSize = false;
+  session->viewer->preset.surface.shellsByScreenSize = false;
   placeSessionView(*session);
   EXPECT_EQ(object.shellStride, 1);
 }
@@ -187,7 +187,7 @@ TEST_P(ShellDetailFallback, KeepsEveryFaceWithAWarningWhenTheSurfaceCannotBeMade
   const FallbackCase& c = GetParam();
   session = startBall(folder, 96, 64, c.collapsedRun);
   ASSERT_NE(session, nullptr);
-  session->applied.surface.shellDetail = c.detail;
+  session->viewer->preset.surface.shellDetail = c.detail;
   // 12,096 triangles 150 pixels in radius: automatic asks for its floor of
   // 5000.
   updateShellDetail(*session, 150.0);

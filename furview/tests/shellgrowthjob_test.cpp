@@ -36,18 +36,18 @@ struct SyncGrowth {
   RandomSource random;
 
   SyncGrowth(const FurPreset& values, RandomSource start) : preset(values), random(start) {
-    attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
+    set->growth = preset.growth;
     EXPECT_FALSE(growShellVolume(*set, random, preset.growth.withUndercoat).has_value());
-    images.resize(static_cast<size_t>(set->shellCount));
-    for (int layer = 0; layer < set->shellCount; ++layer) fillLayerImage(*set, layer, images[layer]);
+    images.resize(static_cast<size_t>(set->growth.shellCount));
+    for (int layer = 0; layer < set->growth.shellCount; ++layer) fillLayerImage(*set, layer, images[layer]);
   }
 };
 
 bool sameUsedRegion(const ShellSet& a, const ShellSet& b) {
-  if (a.shellCount != b.shellCount || a.textureSize != b.textureSize) return false;
-  for (int l = 0; l < a.shellCount; ++l) {
-    for (int r = 0; r < a.textureSize; ++r) {
-      if (std::memcmp(a.volume[l][r], b.volume[l][r], static_cast<size_t>(a.textureSize)) != 0) return false;
+  if (a.growth.shellCount != b.growth.shellCount || a.growth.textureSize != b.growth.textureSize) return false;
+  for (int l = 0; l < a.growth.shellCount; ++l) {
+    for (int r = 0; r < a.growth.textureSize; ++r) {
+      if (std::memcmp(a.volume[l][r], b.volume[l][r], static_cast<size_t>(a.growth.textureSize)) != 0) return false;
     }
   }
   return true;

@@ -17,6 +17,7 @@ struct DogMesh {
   std::unique_ptr<ObjModel> model;
   std::unique_ptr<FurMesh> mesh;
   HairDynamics dynamics;
+  FurDynamics motion;  // the record's hair values
 };
 
 DogMesh dogMesh() {
@@ -48,7 +49,7 @@ void frame(SolverDrive& drive, DogMesh& dog) {
   rotateMeshX(*dog.mesh, 0.0f);  // saves the previous positions, as the frame does
   rotateMeshY(*dog.mesh, 0.0f);
   for (FurFace& face : dog.mesh->faces) updateFaceNormal(face);
-  stepSolverDrive(drive, *dog.mesh, dog.dynamics);
+  stepSolverDrive(drive, *dog.mesh, dog.motion);
 }
 
 TEST(SolverDrive, CarriedFurTrailsSwingsAndSettlesAlongTheNormals) {
@@ -76,7 +77,7 @@ TEST(SolverDrive, GravityBendsTheRestingFur) {
   DogMesh dog = dogMesh();
   SolverDriveBuild made = buildSolverDrive(*dog.mesh);
   ASSERT_TRUE(made.drive) << made.error;
-  dog.dynamics.gravityOn = true;
+  dog.motion.gravityOn = true;
   for (int i = 0; i < 300; ++i) frame(*made.drive, dog);
   const double lean = largestLean(*dog.mesh);
   EXPECT_GT(lean, 0.05);

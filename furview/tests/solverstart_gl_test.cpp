@@ -61,7 +61,7 @@ TEST_P(SolverAtStart, DrivesOrWarnsWhy) {
   const size_t vertices = session.viewer->scene.object->furMesh->vertices.size();
   EXPECT_EQ(vertices > static_cast<size_t>(kMaxSpringVertices), c.side * c.side > kMaxSpringVertices);
   EXPECT_EQ(session.solver != nullptr, c.solverDrives);
-  EXPECT_EQ(session.applied.dynamics.hairDriver == HairDriver::springSolver, c.solverDrives);
+  EXPECT_EQ(session.viewer->preset.dynamics.hairDriver == HairDriver::springSolver, c.solverDrives);
   if (!c.warned) {
     EXPECT_TRUE(start.warnings.empty()) << start.warnings.at(0).text;
     return;

@@ -95,6 +95,7 @@ std::pair<int, int> unordered(int a, int b) { return {std::min(a, b), std::max(a
 struct FinsFixture : ::testing::Test {
   FurMesh mesh;
   FurObject object;
+  FurPreset preset;  // what the object was assembled from
 
   int indexOf(const FurVertex* vertex) const { return static_cast<int>(vertex - mesh.vertices.data()); }
   std::pair<int, int> endsOf(const FinEdge& fin) const { return unordered(indexOf(fin.end0), indexOf(fin.end1)); }
@@ -119,8 +120,8 @@ struct FinsFixture : ::testing::Test {
     object.furMesh = &mesh;
     object.dynamic = true;
     sharedRandom() = RandomSource{};  // the same strands whatever ran before
-    const Deliverable d = finDeliverable();
-    ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
+    preset = finDeliverable().preset;
+    ASSERT_FALSE(assembleFurObject(object, preset).has_value()) << "runtime textures missing?";
     ASSERT_FALSE(mesh.finEdges.empty());
     ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
   }
@@ -130,10 +131,10 @@ struct FinsFixture : ::testing::Test {
   RgbaPicture render(const std::vector<FinEdge>& fins) {
     std::vector<FinEdge> built = mesh.finEdges;
     mesh.finEdges = fins;
-    object.shellSet->shellCount = 1;
+    object.shellSet->growth.shellCount = 1;
     beginPerspectiveScene(kSize);
-    drawFur(object);
-    object.shellSet->shellCount = kShellCount;
+    drawFur(object, preset.surface);
+    object.shellSet->growth.shellCount = kShellCount;
     mesh.finEdges = built;
     return pictureFromGlRows(readBackBuffer(kSize, kSize), kSize, kSize);
   }

@@ -32,6 +32,7 @@ float columnOf(float x) { return kSize / 2 + furtest::pixelsFromCentre(x, kDepth
 struct PassesFixture : ::testing::Test {
   FurMesh mesh;
   FurObject object;
+  FurPreset preset;  // what the object was assembled from
 
   // Two triangles of a square facing the eye. Normals and hair point along
   // +X, so the shells leave the square's silhouette within the picture plane
@@ -57,20 +58,20 @@ struct PassesFixture : ::testing::Test {
     sharedRandom() = RandomSource{};
     const Deliverable deliverable =
         furtest::smallFurDeliverable("passes-test", kSpacing, kShellCount, strandDensity, fins);
-    ASSERT_FALSE(assembleFurObject(object, deliverable.preset).has_value())
-        << "runtime textures missing?";
+    preset = deliverable.preset;
+    ASSERT_FALSE(assembleFurObject(object, preset).has_value()) << "runtime textures missing?";
     ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
   }
 
   RgbaPicture render(bool withShells) {
     beginPerspectiveScene(kSize);
     if (withShells) {
-      drawFur(object);
+      drawFur(object, preset.surface);
     } else {
-      const int count = object.shellSet->shellCount;
-      object.shellSet->shellCount = 1;  // a single shell: the skin and nothing else
-      drawFur(object);
-      object.shellSet->shellCount = count;
+      const int count = object.shellSet->growth.shellCount;
+      object.shellSet->growth.shellCount = 1;  // a single shell: the skin and nothing else
+      drawFur(object, preset.surface);
+      object.shellSet->growth.shellCount = count;
     }
     return pictureFromGlRows(readBackBuffer(kSize, kSize), kSize, kSize);
   }
@@ -131,7 +132,7 @@ TEST_F(PassesFixture, ProgramsThatCannotBeMadeDrawTheSkinAlone) {
   // The object's fragment program is then asked for from a file that is not there.
   object.fragmentProgramPath = "shader/absent.cg";
   object.programs = FurPrograms{};
-  ASSERT_FALSE(initCgPrograms(object));
+  ASSERT_FALSE(initCgPrograms(object, deliverable.preset.surface.shellSpacing));
   ASSERT_FALSE(object.programs.ready());
   EXPECT_EQ(object.programs.vertexProgram, nullptr) << "the stage that compiled is not kept";
   EXPECT_NE(programsProblem(object).find("shader/absent.cg"), std::string::npos) << programsProblem(object);

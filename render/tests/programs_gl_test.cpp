@@ -96,7 +96,7 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
     object.vertexProgramPath = vertexPath;
     object.fragmentProgramPath = fragmentPath;
     object.shellSet.reset(new ShellSet);
-    attachGrowth(*object.shellSet, preset.growth, preset.surface.shellSpacing);
+    object.shellSet->growth = preset.growth;
     object.dynamic = GetParam().dynamic;
   }
 
@@ -123,7 +123,7 @@ class InitPrograms : public ::testing::TestWithParam<ProgramsCase> {
     if (c.outsideRuntime) moved = std::make_unique<WorkingFolder>(folder.path);
     std::unique_ptr<NoCurrentContext> released;
     if (c.withoutContext) released = std::make_unique<NoCurrentContext>();
-    return initCgPrograms(object, captureNotice);
+    return initCgPrograms(object, preset.surface.shellSpacing, captureNotice);
   }
 
   TempFolder folder{"programs"};
@@ -238,18 +238,18 @@ TEST(FurProgramsRecord, AFailedPairLeavesTheProgramsTheObjectHad) {
   const FurPreset& preset = furdogDeliverable.preset;
   FurObject object;
   object.shellSet.reset(new ShellSet);
-  attachGrowth(*object.shellSet, preset.growth, preset.surface.shellSpacing);
+  object.shellSet->growth = preset.growth;
   object.vertexProgramPath = shaderPathsOf(preset.surface.shaders).vertex;
   object.fragmentProgramPath = shaderPathsOf(preset.surface.shaders).fragment;
   notices = NoticeLog{};
-  ASSERT_TRUE(initCgPrograms(object, captureNotice)) << notices.text;
+  ASSERT_TRUE(initCgPrograms(object, preset.surface.shellSpacing, captureNotice)) << notices.text;
   const ShadeProgram* vertex = object.programs.vertexProgram;
   const ShadeParam* offset = object.programs.offsetParam;
   const GLuint fragmentObject = shadeProgramObject(object.programs.fragmentProgram);
 
   const std::string broken = folder.write("broken.cg", kBrokenFragment);
   object.fragmentProgramPath = broken;
-  EXPECT_FALSE(initCgPrograms(object, captureNotice));
+  EXPECT_FALSE(initCgPrograms(object, preset.surface.shellSpacing, captureNotice));
   EXPECT_EQ(notices.calls, 1);
   EXPECT_NE(notices.text.find(broken + ":3: "), std::string::npos) << notices.text;
   EXPECT_EQ(object.programs.vertexProgram, vertex);

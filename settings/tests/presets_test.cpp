@@ -24,7 +24,7 @@ TEST_P(PresetSettings, AreTheDeliverablesPreset) {
   const FurDynamics& dynamics = found->dynamics;
   EXPECT_EQ(dynamics.hairDriver, HairDriver::hairStep);
   EXPECT_FALSE(dynamics.gravityOn);
-  EXPECT_EQ(dynamics.gravityStrength, HairDynamics{}.gravityStrength);
+  EXPECT_EQ(dynamics.gravityStrength, kGravityStrength);
   EXPECT_EQ(dynamics.hairSpring, kHairSpring);
   EXPECT_EQ(dynamics.hairDamping, kHairDamping);
   EXPECT_EQ(found->display, FurDisplay{});

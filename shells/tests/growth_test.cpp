@@ -116,8 +116,8 @@ const FurPreset kStrandPreset = changed(smallPreset(), [](FurPreset& p) {
 // Texels set on a layer, as (row, column).
 std::vector<std::pair<int, int>> texelsOf(const ShellSet& set, int layer) {
   std::vector<std::pair<int, int>> texels;
-  for (int r = 0; r < set.textureSize; ++r) {
-    for (int c = 0; c < set.textureSize; ++c) {
+  for (int r = 0; r < set.growth.textureSize; ++r) {
+    for (int c = 0; c < set.growth.textureSize; ++c) {
       if (set.volume[layer][r][c] != 0) texels.emplace_back(r, c);
     }
   }
@@ -271,8 +271,8 @@ std::vector<uint8_t> expectedVolume(const FurPreset& p, const ExpectedGrowth& gr
 
 std::vector<uint8_t> usedRegion(const ShellSet& set) {
   std::vector<uint8_t> bytes;
-  for (int l = 0; l < set.shellCount; ++l) {
-    for (int r = 0; r < set.textureSize; ++r) bytes.insert(bytes.end(), set.volume[l][r], set.volume[l][r] + set.textureSize);
+  for (int l = 0; l < set.growth.shellCount; ++l) {
+    for (int r = 0; r < set.growth.textureSize; ++r) bytes.insert(bytes.end(), set.volume[l][r], set.volume[l][r] + set.growth.textureSize);
   }
   return bytes;
 }

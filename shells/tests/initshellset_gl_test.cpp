@@ -73,11 +73,8 @@ TEST_F(ShellSetFiles, SkinUndercoatAndFins) {
   ASSERT_FALSE(initShellSet(*set, values, random).has_value());
 
   EXPECT_EQ(set->growth, values.growth);
-  EXPECT_EQ(set->skinFile, kSkinPath);
-  EXPECT_TRUE(set->useFins);
-  EXPECT_EQ(set->textureSize, 48);
-  EXPECT_EQ(set->shellCount, 6);
-  EXPECT_EQ(set->shellSpacing, values.surface.shellSpacing);
+  EXPECT_EQ(set->growth.textureSize, 48);
+  EXPECT_EQ(set->growth.shellCount, 6);
 
   EXPECT_EQ(set->skinSlot, 0);
   std::set<uint32_t> slots;
@@ -172,7 +169,7 @@ TEST_F(ShellSetFiles, FinTextureWithUnreadableSkinMakesNoTexture) {
   TestShellSet set(values);
   RandomSource random;
   ASSERT_FALSE(growShellVolume(*set, random, true).has_value());
-  const auto failure = createFinTexture(*set);
+  const auto failure = createFinTexture(*set, set.skinFile());
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->messages.empty());
   EXPECT_EQ(set->finTexture.get(), 0u);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "shells/shellset.h"
 
@@ -12,10 +13,10 @@ struct TestShellSet {
   std::unique_ptr<ShellSet> set = std::make_unique<ShellSet>();
 
   explicit TestShellSet(const FurPreset& values) : preset(values) {
-    attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
-    set->useFins = preset.surface.useFins;
-    if (preset.surface.useSkinTexture) set->skinFile = preset.surface.skinTexturePath;
+    set->growth = preset.growth;
   }
+  // The skin file the preset names, "" without a skin.
+  std::string skinFile() const { return preset.surface.useSkinTexture ? preset.surface.skinTexturePath : std::string(); }
   ShellSet& operator*() { return *set; }
   ShellSet* operator->() { return set.get(); }
 };
@@ -39,9 +40,9 @@ inline FurPreset smallPreset() {
 
 // Byte-exact copy of the used region, for comparisons.
 inline bool sameUsedRegion(const ShellSet& a, const ShellSet& b) {
-  for (int l = 0; l < a.shellCount; ++l) {
-    for (int r = 0; r < a.textureSize; ++r) {
-      if (std::memcmp(a.volume[l][r], b.volume[l][r], static_cast<size_t>(a.textureSize)) != 0) return false;
+  for (int l = 0; l < a.growth.shellCount; ++l) {
+    for (int r = 0; r < a.growth.textureSize; ++r) {
+      if (std::memcmp(a.volume[l][r], b.volume[l][r], static_cast<size_t>(a.growth.textureSize)) != 0) return false;
     }
   }
   return true;

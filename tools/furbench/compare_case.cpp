@@ -50,7 +50,7 @@ std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath, 
       startFurviewSession(*settings.settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
   FurviewSession& session = *start.session;
-  session.viewer->config.modelPath = modelPath;
+  session.viewer->modelPath = modelPath;
   // furview's eye sees the model standing in its first view.
   if (eye == BenchEye::furview) frameModel(session);
   placeSessionEye(session, eye);
@@ -97,9 +97,9 @@ uint64_t coveredPixels(const Contender& side) {
   viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
   placeEye(side);
   FurGeometry unused;
-  viewer.scene.flags.renderFur = false;
+  viewer.preset.display.renderFur = false;
   const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
-  viewer.scene.flags.renderFur = true;
+  viewer.preset.display.renderFur = true;
   const std::vector<uint8_t> furred = drawAndRead(viewer, FrameKind::own, unused);
   viewer.overlay.fpsTimeBase = fpsTimeBase;
   return lookFigures(bare, furred).covered;
@@ -109,7 +109,7 @@ uint64_t coveredPixels(const Contender& side) {
 // are drawn over.
 std::string sessionLabel(const FurviewSession& session) {
   const FurMesh& mesh = *session.viewer->scene.object->furMesh;
-  return std::filesystem::path(session.viewer->config.modelPath).filename().string() + " (" +
+  return std::filesystem::path(session.viewer->modelPath).filename().string() + " (" +
          std::to_string(mesh.faces.size()) + " faces, shells over " + std::to_string(shellSurfaceFaces(mesh).size()) +
          ")";
 }
@@ -174,8 +174,8 @@ bool settleHair(FurviewSession& session) {
 
 // The object's shells over the surface made for target (0: every face), its
 // face lists ready.
-void useShellSurface(FurObject& object, size_t target) {
-  setShellDetail(object, target);
+void useShellSurface(FurObject& object, size_t target, float shellSpacing) {
+  setShellDetail(object, target, shellSpacing);
   finishShellFaceIndex(object.shellIndex, true);
 }
 
@@ -202,12 +202,12 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
   placeFurviewEye(*session);
   FurGeometry unused;
-  viewer.scene.flags.renderFur = false;
+  viewer.preset.display.renderFur = false;
   const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
-  viewer.scene.flags.renderFur = true;
-  useShellSurface(object, 0);
+  viewer.preset.display.renderFur = true;
+  useShellSurface(object, 0, viewer.preset.surface.shellSpacing);
   const std::vector<uint8_t> full = drawAndRead(viewer, FrameKind::own, unused);
-  useShellSurface(object, target);
+  useShellSurface(object, target, viewer.preset.surface.shellSpacing);
   const std::vector<uint8_t> automatic = drawAndRead(viewer, FrameKind::own, unused);
   const size_t shellFaces = shellSurfaceFaces(*object.furMesh).size();
   const LookFigures fullLook = lookFigures(bare, full);

@@ -149,7 +149,7 @@ struct PictureChecks {
 PictureChecks checkPictures(Viewer& viewer, FurGeometry& resident) {
   PictureChecks checks;
   checks.plain = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
-  FurDisplay& flags = viewer.scene.flags;
+  FurDisplay& flags = viewer.preset.display;
   const FurDisplay saved = flags;
   flags.showNormals = flags.showHairDirections = flags.showWireframe = true;
   checks.debug = compareFrames(viewer, FrameKind::own, FrameKind::baseline, resident);
@@ -171,9 +171,9 @@ void report(const Viewer& viewer, const FurviewSession* session, const FirstFram
   const FurObject& object = *viewer.scene.object;
   const FurMesh& mesh = *object.furMesh;
   const std::string label = driver.empty() ? options.label : options.label + "+" + driver;
-  const int shells = object.shellSet->shellCount;
+  const int shells = object.shellSet->growth.shellCount;
   std::printf("\n== furbench %s: %s, %zu faces (%zu furred), %zu vertices, %d shells, 1000 x 500\n",
-              label.c_str(), viewer.config.modelPath.c_str(), mesh.faces.size(), furredFaces(mesh),
+              label.c_str(), viewer.modelPath.c_str(), mesh.faces.size(), furredFaces(mesh),
               mesh.vertices.size(), shells);
   if (!driver.empty()) std::printf("   furview's settings, hair driven by %s\n", driver.c_str());
   std::printf("   %d rounds x %d frames per case, interleaved frame by frame; every frame ends with swap + glFinish\n",
@@ -192,7 +192,7 @@ void report(const Viewer& viewer, const FurviewSession* session, const FirstFram
               ownOverFloor, literalOverOwn);
   const ShellFaceIndexData& index = object.shellIndex.data;
   if (session != nullptr) {
-    const int32_t detail = session->applied.surface.shellDetail;
+    const int32_t detail = session->viewer->preset.surface.shellDetail;
     const std::string level = detail == kShellDetailFull        ? "full"
                               : detail == kShellDetailAutomatic ? "automatic"
                                                                 : "budget " + std::to_string(detail);
@@ -287,7 +287,7 @@ std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, con
   }
   const double detailStart = nowMs();
   firstFrame.sessionMs = detailStart - sessionStart;
-  start.session->viewer->config.modelPath = options.modelPath;  // for the report; the model is read already
+  start.session->viewer->modelPath = options.modelPath;  // for the report; the model is read already
   applyMaterialSwitches(*start.session, options.materialFur);
   // The shell detail for the benchmark's window as furview first frames the
   // model, beside its panel, standing in its first view.

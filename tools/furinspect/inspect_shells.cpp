@@ -48,16 +48,16 @@ int runShells(const std::vector<std::string>& args) {
 
   const FurPreset& preset = deliverable->preset;
   auto set = std::make_unique<ShellSet>();  // 8 MB: never on the stack
-  attachGrowth(*set, preset.growth, preset.surface.shellSpacing);
+  set->growth = preset.growth;
   if (auto failure = growShellVolume(*set, random, preset.growth.withUndercoat)) {
     printMessages(failure->messages);
     return failure->exitStatus;
   }
 
-  for (int layer = 0; layer < set->shellCount; ++layer) {
+  for (int layer = 0; layer < set->growth.shellCount; ++layer) {
     std::printf("layer %d: %d\n", layer, countLayerTexels(*set, layer));
   }
-  const std::vector<float> heights = buildShellHeights(set->shellCount, preset.surface.shellHeightExponent);
+  const std::vector<float> heights = buildShellHeights(set->growth.shellCount, preset.surface.shellHeightExponent);
   for (size_t i = 0; i < heights.size(); ++i) {
     std::printf("height %zu: %f\n", i, static_cast<double>(heights[i]));
   }

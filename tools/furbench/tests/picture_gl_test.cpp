@@ -40,6 +40,7 @@ Deliverable smallDeliverable(bool skinTexture) {
 struct PictureFixture : ::testing::TestWithParam<bool> {
   FurMesh mesh;
   FurObject object;
+  FurPreset preset;  // what the object was assembled from
 
   // A ball of slices x stacks bands at z = -2.5 whose hairs lean sideways
   // and down;
@@ -78,8 +79,8 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
     computeFaceTexCoords(mesh, random);
     object.furMesh = &mesh;
     object.dynamic = false;  // both paths draw the same hair state
-    const Deliverable d = smallDeliverable(skinTexture);
-    ASSERT_FALSE(assembleFurObject(object, d.preset).has_value()) << "runtime textures missing?";
+    preset = smallDeliverable(skinTexture).preset;
+    ASSERT_FALSE(assembleFurObject(object, preset).has_value()) << "runtime textures missing?";
     ASSERT_TRUE(object.programs.ready()) << programsProblem(object);
     ASSERT_EQ(object.shellSet->skinSlot != -1, skinTexture);
     // Both ways of drawing see the per-shell face lists.
@@ -102,20 +103,20 @@ struct PictureFixture : ::testing::TestWithParam<bool> {
 
   // The streamed passes against a reference way of sending the geometry.
   void expectSamePicture(const FurGeometrySender& reference) {
-    const auto literal = render([&] { drawFur(object, reference); });
+    const auto literal = render([&] { drawFur(object, preset.surface, reference); });
     // Twice through the streamed path: the second frame refills and reuses
     // the buffer as every steady frame does.
-    render([&] { drawFur(object); });
+    render([&] { drawFur(object, preset.surface); });
     // After a frame whose skin test hid little the test rests; the compared
     // frame runs it.
     object.visibility.restFrames = 0;
-    const auto streamed = render([&] { drawFur(object); });
+    const auto streamed = render([&] { drawFur(object, preset.surface); });
     streamedSkinTest = object.visibility.valid;
     streamedHiddenPairs = object.visibility.hiddenPairs;
-    const int shellCount = object.shellSet->shellCount;
-    object.shellSet->shellCount = 1;
-    const auto skinOnly = render([&] { drawFur(object, kLiteralGeometry); });
-    object.shellSet->shellCount = shellCount;
+    const int shellCount = object.shellSet->growth.shellCount;
+    object.shellSet->growth.shellCount = 1;
+    const auto skinOnly = render([&] { drawFur(object, preset.surface, kLiteralGeometry); });
+    object.shellSet->growth.shellCount = shellCount;
 
     ASSERT_EQ(literal.size(), streamed.size());
     size_t mismatches = 0, furPixels = 0, covered = 0;
@@ -150,7 +151,7 @@ TEST_P(PictureFixture, ShellFaceListsDrawTheEveryFacePicture) {
   // Fine enough that runs of consecutive faces lie on the ball's far side.
   build(GetParam(), 128, 32);
   const ShellFaceIndexData& index = object.shellIndex.data;
-  const size_t everyPair = index.furredFaces.size() * static_cast<size_t>(object.shellSet->shellCount - 1);
+  const size_t everyPair = index.furredFaces.size() * static_cast<size_t>(object.shellSet->growth.shellCount - 1);
   // Only meaningful when some shell leaves faces out.
   ASSERT_LT(index.faces.size(), everyPair);
   EXPECT_GT(index.faces.size(), 0u);
