@@ -16,7 +16,8 @@ Vec3 normalised(Vec3 v) {
 }
 
 // p (w = 1) through m, divided by w.
-Vec3 project(const Mat4& m, Vec3 p) {
+Vec3 project(const Mat4& matrix, Vec3 p) {
+  const auto& m = matrix.m;
   const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
   const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
   const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
@@ -30,17 +31,17 @@ Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up) {
   const Vec3 f = normalised(target - eye);
   const Vec3 s = normalised(cross(f, up));
   const Vec3 u = cross(s, f);
-  return Mat4{s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, -dot(s, eye), -dot(u, eye), dot(f, eye), 1};
+  return Mat4{{s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, -dot(s, eye), -dot(u, eye), dot(f, eye), 1}};
 }
 
 Mat4 perspective(double fovYDegrees, double aspect, double nearPlane, double farPlane) {
   const double f = 1.0 / std::tan(fovYDegrees * std::numbers::pi / 360.0);
-  Mat4 m{};
-  m[0] = static_cast<float>(f / aspect);
-  m[5] = static_cast<float>(f);
-  m[10] = static_cast<float>((farPlane + nearPlane) / (nearPlane - farPlane));
-  m[11] = -1.0f;
-  m[14] = static_cast<float>(2.0 * farPlane * nearPlane / (nearPlane - farPlane));
+  Mat4 m = zeroMatrix();
+  entry(m, 0, 0) = static_cast<float>(f / aspect);
+  entry(m, 1, 1) = static_cast<float>(f);
+  entry(m, 2, 2) = static_cast<float>((farPlane + nearPlane) / (nearPlane - farPlane));
+  entry(m, 3, 2) = -1.0f;
+  entry(m, 2, 3) = static_cast<float>(2.0 * farPlane * nearPlane / (nearPlane - farPlane));
   return m;
 }
 
@@ -58,7 +59,7 @@ Ray rayThroughPixel(const Camera& camera, double x, double y) {
   // The pixel's centre in normalised device coordinates (y up).
   const float nx = static_cast<float>(2.0 * (x + 0.5) / width - 1.0);
   const float ny = static_cast<float>(1.0 - 2.0 * (y + 0.5) / height);
-  Mat4 inverse{};
+  Mat4 inverse;
   if (!invertMat4(multiplyMat4(camera.projection, camera.view), &inverse)) return Ray{{}, {0.0f, 0.0f, -1.0f}};
   const Vec3 nearPoint = project(inverse, Vec3{nx, ny, -1.0f});
   const Vec3 farPoint = project(inverse, Vec3{nx, ny, 1.0f});

@@ -21,15 +21,6 @@ constexpr float kHomeDistance = 3.0f;
 constexpr float kStillChange = 1e-6f;
 constexpr int32_t kStillSteps = 12;
 
-// The hair dynamics of the object as the document's record gives them.
-void takeDynamics(FurObject& object, const FurDynamics& dynamics) {
-  HairDynamics& hair = *object.hairDynamics;
-  hair.gravityOn = dynamics.gravityOn;
-  hair.gravityStrength = dynamics.gravityStrength;
-  hair.spring = dynamics.hairSpring;
-  for (FurVertex& vertex : hair.mesh->vertices) vertex.damping = dynamics.hairDamping;
-}
-
 void placeAtHome(FurMesh& mesh) {
   translateMesh(mesh, 0.0f, 0.0f, -kHomeDistance);
   for (FurVertex& vertex : mesh.vertices) vertex.prevPosition = vertex.position;
@@ -40,8 +31,7 @@ void layHairAtRest(SceneState& state) {
   FurMesh& mesh = *state.fur.mesh;
   for (FurFace& face : mesh.faces) updateFaceNormal(face);
   updateGroomRest(mesh, state.groom.groom, state.groom.neighbours);
-  takeDynamics(*state.fur.object, state.document.fur.dynamics);
-  settleHairAtRest(*state.fur.object->hairDynamics);
+  settleHairAtRest(*state.fur.object->hairDynamics, state.document.fur.dynamics);
   state.settling = HairSettling{};
 }
 
@@ -106,7 +96,7 @@ void refreshGroom(SceneState& state, const std::vector<uint32_t>* changed) {
   FurObject& object = *state.fur.object;
   if (meshIsGroomed(mesh) && !object.groomShading) {
     object.groomShading = true;
-    initCgPrograms(object);
+    initCgPrograms(object, state.document.fur.surface.shellSpacing);
   }
 }
 
@@ -203,8 +193,8 @@ void step(Scene& scene, double /*seconds*/, const Motion& motion) {
   translateMesh(mesh, motion.move.x, motion.move.y, motion.move.z);
   for (FurFace& face : mesh.faces) updateFaceNormal(face);
   updateGroomRest(mesh, state.groom.groom, state.groom.neighbours);
-  takeDynamics(object, state.document.fur.dynamics);
-  if (state.document.fur.display.renderFur) stepFur(object);
+  // The hair moves only while the fur is drawn.
+  if (state.document.fur.display.renderFur) stepHair(*object.hairDynamics, state.document.fur.dynamics);
   noteSettling(state.settling, mesh);
   state.steps += 1;
 }
@@ -220,17 +210,17 @@ void draw(Scene& scene, const Camera& camera) {
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
-  glLoadMatrixf(camera.projection.data());
+  glLoadMatrixf(camera.projection.m.data());
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glLoadMatrixf(camera.view.data());
+  glLoadMatrixf(camera.view.m.data());
   const Viewport& v = camera.viewport;
   glViewport(v.x, v.y, v.width, v.height);
   glShadeModel(GL_SMOOTH);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (display.showNormals) drawNormals(*object.furMesh);
-  if (display.renderFur) drawFur(object);
+  if (display.renderFur) drawFur(object, state.document.fur.surface);
   if (display.showHairDirections) drawHairDirections(*object.hairDynamics);
   if (display.showWireframe) drawWireframe(*object.furMesh);
   glMatrixMode(GL_MODELVIEW);

@@ -18,8 +18,8 @@ struct Viewport {
 };
 
 struct Camera {
-  Mat4 view = identityMat4();
-  Mat4 projection = identityMat4();
+  Mat4 view;        // identity: the eye at the origin looking down -z
+  Mat4 projection;
   Viewport viewport;
 };
 

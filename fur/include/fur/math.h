@@ -120,10 +120,4 @@ inline Vec3 transformDirection(const Mat4& a, Vec3 d) {
           entry(a, 2, 0) * d.x + entry(a, 2, 1) * d.y + entry(a, 2, 2) * d.z};
 }
 
-// 4 x 4 matrices in OpenGL's column-major order: element (row r, column c)
-// at [c * 4 + r]; a * b applies b to a point first.
-using Mat4 = std::array<float, 16>;
-
-inline Mat4 identityMat4() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
 }  // namespace fur
