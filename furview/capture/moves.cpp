@@ -1,7 +1,7 @@
 // Reading a moves file and laying its actions out on the recording's
 // frames: a drag presses in the frame it starts, moves a share of the way in
 // each of its frames and releases in its last.
-#include "furview/moves.h"
+#include "furview/capture/moves.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The recording run's bookkeeping: frames into the file, the progress
 // lines, the end of the run and its messages, the SIGINT flag.
-#include "furview/recordplan.h"
+#include "furview/capture/recordplan.h"
 
 #include <cmath>
 #include <cstdio>

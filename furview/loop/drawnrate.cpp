@@ -1,5 +1,5 @@
 // Counting the frames drawn live and saying the figure.
-#include "furview/drawnrate.h"
+#include "furview/loop/drawnrate.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Trickling the queued input into frames: each frame takes events up to the
 // first that would undo or blur a change the frame has already made.
-#include "furview/inputqueue.h"
+#include "furview/loop/inputqueue.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Keeping the scene's picture in a texture and drawing it back unchanged.
-#include "furview/scenepicture.h"
+#include "furview/loop/scenepicture.h"
 
 void keepScenePicture(ScenePicture& picture, int width, int height) {
   if (width <= 0 || height <= 0) return;

@@ -1,5 +1,5 @@
 // The rest decision and the loop's sleep.
-#include "furview/scenerest.h"
+#include "furview/loop/scenerest.h"
 
 bool decideSceneRest(SceneRest& rest, const RestInputs& in) {
   if (in.viewerInput || in.panelChanged || in.regrowing || in.animating) rest.liveFramesSinceChange = 0;

@@ -1,12 +1,12 @@
 // The panel's Groom section.
-#include "furview/groompanel.h"
+#include "furview/panel/groompanel.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "furview/imguitext.h"
+#include "furview/panel/imguitext.h"
 
 namespace {
 

@@ -11,14 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "furview/scene/groompaint.h"
 #include "groom/groombrush.h"
 
-struct GroomPanelState {
-  bool active = false;  // groom mode
-  GroomTool tool = GroomTool::longer;
-  float radiusShare = 0.15f;  // the brush's radius as a share of the model's radius
-  float strength = 0.5f;
-  MirrorAxis mirror = MirrorAxis::off;
+// The brush (groompaint.h) and the files.
+struct GroomPanelState : GroomBrushChoice {
   std::string path = "furview.groom";  // the file field of the groom's Save and Load
   std::string maskPath = "mask.png";   // the mask image field
 };

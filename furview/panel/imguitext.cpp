@@ -1,5 +1,5 @@
 // Text fields on std::string through ImGui's resize callback.
-#include "furview/imguitext.h"
+#include "furview/panel/imguitext.h"
 
 namespace {
 

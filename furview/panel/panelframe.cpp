@@ -1,5 +1,5 @@
 // Display size, time step and input for the panel's ImGui frame.
-#include "furview/panelframe.h"
+#include "furview/panel/panelframe.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "furview/inputqueue.h"
+#include "furview/loop/inputqueue.h"
 
 // When the last frame began, in GLUT's milliseconds; below zero before the
 // first frame.

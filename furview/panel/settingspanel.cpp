@@ -1,7 +1,7 @@
 // The settings panel window: the status lines and the file buttons on top,
 // the fur values, the materials; an edit is taken only when the result is
 // valid. Every note wraps at the window's edge.
-#include "furview/settingspanel.h"
+#include "furview/panel/settingspanel.h"
 
 #include <imgui.h>
 
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "furview/imguitext.h"
+#include "furview/panel/imguitext.h"
+#include "furview/panel/settingswidgets.h"
 #include "furview/settingslimits.h"
-#include "furview/settingswidgets.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "furview/drawnrate.h"
+#include "furview/animationplay.h"
 #include "furview/framing.h"
-#include "furview/groompanel.h"
+#include "furview/loop/drawnrate.h"
+#include "furview/panel/groompanel.h"
 #include "furview/settingschange.h"
 #include "settings/settings.h"
 
@@ -33,20 +34,6 @@ inline constexpr ScreenRect kPanelFirstRect{10.0, 10.0, 360.0, 640.0};
 struct MaterialRow {
   std::string_view name;
   bool furred = false;
-};
-
-// An animated model's clip as the panel shows and edits it: the clip
-// chooser ("###animation.clip"), Play/Pause ("###animation.play"), the speed
-// ("###animation.speed"), the time in the clip ("###animation.time") and
-// looping ("###animation.loop").
-struct AnimationControls {
-  size_t clip = 0;
-  bool playing = true;
-  bool loop = true;
-  float speed = 1.0f;
-  float clipSeconds = 0.0f;     // where the clip stands
-  bool seeked = false;          // the time was dragged this frame: play from clipSeconds
-  bool operator==(const AnimationControls&) const = default;
 };
 
 struct AnimationPanelView {

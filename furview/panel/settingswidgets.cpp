@@ -1,7 +1,7 @@
 // One widget per setting: sliders bounded by the keys' limits (the bends by
 // the squares of their heights), switches, option buttons and the skin file
 // field. Each widget's ID is its key, so labels can change freely.
-#include "furview/settingswidgets.h"
+#include "furview/panel/settingswidgets.h"
 
 #include <imgui.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "furview/imguitext.h"
+#include "furview/panel/imguitext.h"
 #include "furview/settingslimits.h"
 #include "settings/fields.h"
 

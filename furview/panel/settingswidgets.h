@@ -3,6 +3,6 @@
 // the panel decides whether the candidate is taken.
 #pragma once
 
-#include "furview/settingspanel.h"
+#include "furview/panel/settingspanel.h"
 
 void drawSettingsWidgets(PanelState& state, FurPreset& candidate, const PanelContext& context);

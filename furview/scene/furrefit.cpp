@@ -1,6 +1,6 @@
 // Refitting a fur object to new settings: the parts built beside the old
 // ones, then swapped in together.
-#include "furview/furrefit.h"
+#include "furview/scene/furrefit.h"
 
 #include <epoxy/gl.h>
 

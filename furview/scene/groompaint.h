@@ -1,8 +1,9 @@
-// Groom mode in the window: the pointer's places of a stroke, taken from
-// the window's input, turned into rays through this frame's view, picked on
-// the posed mesh and painted with the panel's brush (and across the mirror),
-// one undo step per stroke; the brush circle drawn on the surface under the
-// pointer. Runs on the main thread with the GL context current.
+// Groom painting on the scene: the pointer's places of a stroke turned into
+// rays through the frame's camera, picked on the posed mesh and painted
+// with the brush (and across the mirror), one undo step per stroke; the
+// brush circle drawn on the surface under the pointer. The camera is a
+// value (framing.h): nothing here reads GL's matrices. Main thread, with
+// the GL context current for the circle.
 #pragma once
 
 #include <array>
@@ -11,11 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "furview/framing.h"
 #include "groom/groombrush.h"
 #include "groom/groompick.h"
 
-struct FurviewSession;
+struct FurScene;
 struct FurMesh;
+
+// Groom mode and the brush it paints with.
+struct GroomBrushChoice {
+  bool active = false;  // groom mode
+  GroomTool tool = GroomTool::longer;
+  float radiusShare = 0.15f;  // the brush's radius as a share of the model's radius
+  float strength = 0.5f;
+  MirrorAxis mirror = MirrorAxis::off;
+};
 
 struct GroomPainting {
   GroomHistory history;
@@ -31,13 +42,11 @@ struct GroomPainting {
   const FurMesh* gridMesh = nullptr;
   std::array<Vec3, 3> gridProbe{};
   UniformGrid offsetGrid;  // over the unturned offsets, for the mirror
-  // The brush under the pointer: centre and surface normal, and the view it
-  // was found in (the circle is drawn in it again over the scene's kept
-  // picture while the scene rests).
+  // The brush under the pointer: centre and surface normal, and the camera
+  // it was found through (the circle is drawn through it again over the
+  // scene's kept picture while the scene rests).
   std::optional<std::array<Vec3, 2>> brushCircle;
-  std::array<double, 16> circleModelView{};
-  std::array<double, 16> circleProjection{};
-  std::string message;  // the groom file's last save or load
+  Camera circleCamera;
   // Scratch.
   std::vector<uint32_t> under;
   std::vector<uint8_t> seen;
@@ -47,25 +56,20 @@ struct GroomPainting {
 
 // The window's left button in groom mode: pressed, dragged or released at
 // (x, y). True when taken (the model is not turned then).
-bool takeGroomPointer(FurviewSession& session, bool buttonEvent, bool down, int x, int y);
+bool takeGroomPointer(GroomPainting& painting, bool groomActive, bool buttonEvent, bool down, int x, int y);
 
-// 'g' (groom mode on or off), in groom mode '1' to '7' (the tools in the
-// panel's order) and 'm' (the mirror's next axis, then off again), Ctrl+Z
-// and Ctrl+Y (as the window sends them, 26 and 25): true when taken.
-bool takeGroomKey(FurviewSession& session, unsigned char key);
-
-// After the frame's view is placed and before the scene is drawn: the
+// After the frame's camera is placed and before the scene is drawn: the
 // pending places painted, the brush circle found.
-void paintGroom(FurviewSession& session);
+void paintGroom(FurScene& scene, const GroomBrushChoice& brush, const Camera& camera);
 
 // The circle under the pointer, over the drawn scene or its kept picture,
 // from the moment groom mode is on and the pointer is over the surface.
-void drawBrushCircle(const FurviewSession& session);
+void drawBrushCircle(const FurScene& scene, const GroomBrushChoice& brush);
 
-// Undo, redo, clear-all as the panel asks; the session's groom follows.
-void undoSessionGroom(FurviewSession& session);
-void redoSessionGroom(FurviewSession& session);
-void clearSessionGroom(FurviewSession& session);
+// Undo, redo, clear-all; the scene's groom follows.
+void undoSceneGroom(FurScene& scene);
+void redoSceneGroom(FurScene& scene);
+void clearSceneGroom(FurScene& scene);
 
 // The brush's radius in the mesh's units.
-float brushRadius(const FurviewSession& session);
+float brushRadius(const FurScene& scene, const GroomBrushChoice& brush);

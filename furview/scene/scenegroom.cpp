@@ -1,19 +1,19 @@
-// The session's groom on its mesh and in its file.
-#include "furview/scenegroom.h"
+// The scene's groom on its mesh and in its file.
+#include "furview/scene/scenegroom.h"
 
-#include "furview/session.h"
+#include "furview/scene/furscene.h"
 #include "image/imagefile.h"
 #include "render/furobject.h"
 
 namespace {
 
-FurMesh& sessionMesh(FurviewSession& session) { return *session.viewer->scene.object->furMesh; }
+FurMesh& sceneMesh(FurScene& scene) { return *scene.viewer->scene.object->furMesh; }
 
 // The plain programs stay until a groom needs the groomed ones; from then
 // on they stay (a plain groom draws the same with either).
-void useGroomShading(FurviewSession& session) {
-  const FurMesh& mesh = sessionMesh(session);
-  FurObject& object = *session.viewer->scene.object;
+void useGroomShading(FurScene& scene) {
+  const FurMesh& mesh = sceneMesh(scene);
+  FurObject& object = *scene.viewer->scene.object;
   if (meshIsGroomed(mesh) && !object.groomShading) {
     object.groomShading = true;
     if (object.shellSet) initCgPrograms(object);
@@ -22,54 +22,54 @@ void useGroomShading(FurviewSession& session) {
 
 }  // namespace
 
-void setSessionGroom(FurviewSession& session, Groom groom) {
-  session.groom = std::move(groom);
-  applyGroomToMesh(sessionMesh(session), session.groom, session.groomNeighbours);
-  useGroomShading(session);
+void setSceneGroom(FurScene& scene, Groom groom) {
+  scene.groom.groom = std::move(groom);
+  applyGroomToMesh(sceneMesh(scene), scene.groom.groom, scene.groom.neighbours);
+  useGroomShading(scene);
 }
 
-void takeGroomVertices(FurviewSession& session, std::span<const uint32_t> vertices) {
-  applyGroomVertices(sessionMesh(session), session.groom, session.groomNeighbours, vertices);
-  useGroomShading(session);
+void takeGroomVertices(FurScene& scene, std::span<const uint32_t> vertices) {
+  applyGroomVertices(sceneMesh(scene), scene.groom.groom, scene.groom.neighbours, vertices);
+  useGroomShading(scene);
 }
 
-void resetSessionGroom(FurviewSession& session) {
-  FurMesh& mesh = sessionMesh(session);
-  session.painting = GroomPainting{};
-  session.groomNeighbours = groomFrameNeighbours(mesh);
-  session.groomPrint = groomFingerprint(session.unturnedOffsets, mesh);
-  setSessionGroom(session, plainGroom(mesh.vertices.size()));
+void resetSceneGroom(FurScene& scene) {
+  FurMesh& mesh = sceneMesh(scene);
+  scene.painting = GroomPainting{};
+  scene.groom.neighbours = groomFrameNeighbours(mesh);
+  scene.groom.print = groomFingerprint(scene.unturnedOffsets, mesh);
+  setSceneGroom(scene, plainGroom(mesh.vertices.size()));
 }
 
-void followSessionGroom(FurviewSession& session) {
-  updateGroomRest(sessionMesh(session), session.groom, session.groomNeighbours);
+void followSceneGroom(FurScene& scene) {
+  updateGroomRest(sceneMesh(scene), scene.groom.groom, scene.groom.neighbours);
 }
 
-std::optional<Failure> loadSessionGroom(FurviewSession& session, const std::string& path) {
-  GroomReadResult read = readGroomFile(path, sessionMesh(session).vertices.size(), session.groomPrint);
+std::optional<Failure> loadSceneGroom(FurScene& scene, const std::string& path) {
+  GroomReadResult read = readGroomFile(path, sceneMesh(scene).vertices.size(), scene.groom.print);
   if (read.failure) return read.failure;
-  recordWholeChange(session.painting.history, session.groom, *read.groom);
-  setSessionGroom(session, std::move(*read.groom));
-  session.groomFile = path;
+  recordWholeChange(scene.painting.history, scene.groom.groom, *read.groom);
+  setSceneGroom(scene, std::move(*read.groom));
+  scene.groom.file = path;
   return std::nullopt;
 }
 
-std::optional<Failure> loadSessionMask(FurviewSession& session, const std::string& path, MaskChannel channel) {
+std::optional<Failure> loadSceneMask(FurScene& scene, const std::string& path, MaskChannel channel) {
   TgaReadResult read = readImageFile(path);
   if (read.failure) return read.failure;
-  const FurMesh& mesh = sessionMesh(session);
-  const auto coords = vertexTexCoords(*session.viewer->scene.model, mesh, session.applied.surface.meshBuild);
-  Groom masked = session.groom;
+  const FurMesh& mesh = sceneMesh(scene);
+  const auto coords = vertexTexCoords(*scene.viewer->scene.model, mesh, scene.applied.surface.meshBuild);
+  Groom masked = scene.groom.groom;
   if (applyGroomMask(masked, *read.image, coords, channel) == 0) {
     return Failure{{Message{Stream::err, path + ": the model has no texture coordinates to lay it by\n"}}, 1};
   }
-  recordWholeChange(session.painting.history, session.groom, masked);
-  setSessionGroom(session, std::move(masked));
+  recordWholeChange(scene.painting.history, scene.groom.groom, masked);
+  setSceneGroom(scene, std::move(masked));
   return std::nullopt;
 }
 
-std::optional<Failure> saveSessionGroom(FurviewSession& session, const std::string& path) {
-  if (auto failure = writeGroomFile(path, session.groom, session.groomPrint)) return failure;
-  session.groomFile = path;
+std::optional<Failure> saveSceneGroom(FurScene& scene, const std::string& path) {
+  if (auto failure = writeGroomFile(path, scene.groom.groom, scene.groom.print)) return failure;
+  scene.groom.file = path;
   return std::nullopt;
 }

@@ -1,11 +1,12 @@
 // The shells' coarser surface made for the detail setting: simplified over
 // the welded positions, laid out, and the shell face lists started again.
+#include "furview/scene/sceneshells.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "common/random.h"
 #include "furmesh/simplify.h"
-#include "furview/session.h"
 #include "furview/shelldetail.h"
 #include "render/furobject.h"
 
@@ -31,35 +32,40 @@ std::string setShellDetail(FurObject& object, size_t target) {
   return warning;
 }
 
-void updateShellStride(FurviewSession& session, double radiusPixels) {
-  FurObject& object = *session.viewer->scene.object;
+void updateShellStride(FurScene& scene, double radiusPixels) {
+  FurObject& object = *scene.viewer->scene.object;
   const ShellSet* shells = object.shellSet.get();
-  if (!session.applied.surface.shellsByScreenSize || shells == nullptr) {
+  if (!scene.applied.surface.shellsByScreenSize || shells == nullptr) {
     object.shellStride = 1;
     return;
   }
-  const double radius = modelRadius(session);
+  const double radius = modelRadius(scene);
   const double furLength = static_cast<double>(std::max(shells->shellCount - 1, 0)) * shells->shellSpacing;
   const double furPixels = radius > 0.0 ? furLength * radiusPixels / radius : 0.0;
   object.shellStride = shellStrideForScreen(shells->shellCount, furPixels);
 }
 
-void updateShellDetail(FurviewSession& session, double radiusPixels) {
-  FurObject& object = *session.viewer->scene.object;
+void updateShellDetail(FurScene& scene, double radiusPixels) {
+  FurObject& object = *scene.viewer->scene.object;
   const size_t wanted =
-      shellTriangleTarget(session.applied.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
-  const bool firstLists = session.shellListsPending;
-  if (!shellDetailOutdated(session.shellTarget, wanted) && !firstLists) return;
-  session.shellListsPending = false;
-  session.shellTarget = wanted;
+      shellTriangleTarget(scene.applied.surface.shellDetail, radiusPixels, object.furMesh->faces.size());
+  const bool firstLists = scene.shellListsPending;
+  if (!shellDetailOutdated(scene.shellTarget, wanted) && !firstLists) return;
+  scene.shellListsPending = false;
+  scene.shellTarget = wanted;
   if (wanted == 0 && firstLists) {
     // Every face, as built: only the lists were waiting.
     buildShellCulling(object);
     return;
   }
   const std::string warning = setShellDetail(object, wanted);
-  if (!warning.empty() && warning != session.shellDetailWarning) {
+  if (!warning.empty() && warning != scene.shellDetailWarning) {
     std::fprintf(stderr, "furview: the shells keep every face: %s\n", warning.c_str());
   }
-  session.shellDetailWarning = warning;
+  scene.shellDetailWarning = warning;
+}
+
+void updateSceneShells(FurScene& scene, const ScenePlacement& placement) {
+  updateShellDetail(scene, placement.radiusPixels);
+  updateShellStride(scene, placement.radiusPixels);
 }

@@ -1,25 +1,16 @@
 // furview's eye each frame: the lens, the eye's distance and height from
-// the framing's numbers, loaded into GL before the frame draws, the overlay
-// text moved out from under the panel, and the lawn of a framed view.
+// the placement's numbers, loaded into GL before the frame draws, the
+// overlay text moved out from under the panel, and the lawn of a framed view.
+#include "furview/scene/sceneview.h"
+
 #include <epoxy/gl.h>
-#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 
-#include "furview/session.h"
-#include "furview/shelldetail.h"
-
-ViewSetup placeSessionView(FurviewSession& session) {
-  const int width = glutGet(GLUT_WINDOW_WIDTH);
-  const int height = glutGet(GLUT_WINDOW_HEIGHT);
-  const ScreenRect area = freeArea(width, height, session.panelPlacement);
-  const double radius = modelRadius(session);
-  const ViewSetup setup = viewSetup(session.view, radius, width, height, area);
-  // The shells' detail follows the model's size on the window.
-  const double radiusPixels = radiusInPixels(radius, setup.distance, focalPixels(height));
-  updateShellDetail(session, radiusPixels);
-  updateShellStride(session, radiusPixels);
+void loadSceneView(FurScene& scene, const ScenePlacement& placement) {
+  const ViewSetup& setup = placement.setup;
+  const int width = placement.width, height = placement.height;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (setup.programsView) {
@@ -38,11 +29,9 @@ ViewSetup placeSessionView(FurviewSession& session) {
     glRotated(setup.pitchDegrees, 1.0, 0.0, 0.0);
     glTranslated(0.0, 0.0, kHomeDistance);
   }
-  OverlayState& overlay = session.viewer->overlay;
-  const PixelOffset offset = overlayOffset(area, session.panelPlacement);
-  overlay.offsetX = offset.x;
-  overlay.offsetY = offset.y;
-  return setup;
+  OverlayState& overlay = scene.viewer->overlay;
+  overlay.offsetX = placement.overlay.x;
+  overlay.offsetY = placement.overlay.y;
 }
 
 void drawFramedLawn(const FurObject& object, const LawnPatch& lawn) {
