@@ -4,6 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
 #include <GL/freeglut.h>
 
 #include <filesystem>
