@@ -118,7 +118,7 @@ std::vector<FloorBreach> checkSourceFile(const FloorRules& rules, const std::str
     breaches.push_back({relativePath, 0, {}, "its folder " + folder + " stands on no floor"});
     return breaches;
   }
-  static const std::regex ours(R"(^\s*#\s*include\s+"([a-z_]+/[^"]*)")");
+  static const std::regex ours(R"re(^\s*#\s*include\s+"([a-z_]+/[^"]*)")re");
   static const std::regex system(R"(^\s*#\s*include\s+<([^>]+)>)");
   std::istringstream lines(text);
   std::string line;
