@@ -3,30 +3,6 @@
 
 #include <cmath>
 
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-  Mat4 out;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a.m[r * 4 + k] * b.m[k * 4 + c];
-      out.m[r * 4 + c] = sum;
-    }
-  }
-  return out;
-}
-
-Vec3 transformPoint(const Mat4& a, Vec3 p) {
-  const float* m = a.m;
-  return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
-          m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
-}
-
-Vec3 transformDirection(const Mat4& a, Vec3 d) {
-  const float* m = a.m;
-  return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[4] * d.x + m[5] * d.y + m[6] * d.z,
-          m[8] * d.x + m[9] * d.y + m[10] * d.z};
-}
-
 Mat4 composeTransform(Vec3 t, Quat r, Vec3 s) {
   const Quat q = normalised(r);
   const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
@@ -38,22 +14,16 @@ Mat4 composeTransform(Vec3 t, Quat r, Vec3 s) {
                         2 * (xz - wy),     2 * (yz + wx),     1 - 2 * (xx + yy)};
   const float scale[3] = {s.x, s.y, s.z};
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) out.m[r * 4 + c] = rot[r * 3 + c] * scale[c];
+    for (int c = 0; c < 3; ++c) entry(out, r, c) = rot[r * 3 + c] * scale[c];
   }
-  out.m[3] = t.x;
-  out.m[7] = t.y;
-  out.m[11] = t.z;
+  entry(out, 0, 3) = t.x;
+  entry(out, 1, 3) = t.y;
+  entry(out, 2, 3) = t.z;
   return out;
 }
 
 void addWeighted(Mat4& sum, const Mat4& a, float w) {
   for (int i = 0; i < 16; ++i) sum.m[i] += a.m[i] * w;
-}
-
-Mat4 zeroMatrix() {
-  Mat4 out;
-  for (float& v : out.m) v = 0.0f;
-  return out;
 }
 
 Quat normalised(Quat q) {

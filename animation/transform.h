@@ -1,15 +1,10 @@
-// The small algebra of a posed skeleton: 4x4 affine matrices, unit
-// quaternions, and the translation-rotation-scale form keys are written in.
+// The small algebra of a posed skeleton: unit quaternions, the
+// translation-rotation-scale form keys are written in, and the blend of a
+// vertex's bones, over the library's Mat4 (column-major, as OpenGL).
 // Pure arithmetic, single precision as the mesh is.
 #pragma once
 
 #include "common/vec3.h"
-
-// Row-major: m[row * 4 + column]; points are columns, so a * b applies b
-// first.
-struct Mat4 {
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-};
 
 struct Quat {
   float w = 1.0f;
@@ -18,15 +13,10 @@ struct Quat {
   float z = 0.0f;
 };
 
-Mat4 operator*(const Mat4& a, const Mat4& b);
-Vec3 transformPoint(const Mat4& a, Vec3 p);
-// The upper 3x3 only (directions).
-Vec3 transformDirection(const Mat4& a, Vec3 d);
 // The matrix that scales by s, then turns by r, then moves by t.
 Mat4 composeTransform(Vec3 t, Quat r, Vec3 s);
 // a * w added into sum, entry by entry (the blend of a vertex's bones).
 void addWeighted(Mat4& sum, const Mat4& a, float w);
-Mat4 zeroMatrix();
 
 Quat normalised(Quat q);
 // The shorter way from a to b; t in [0, 1]. Nearly equal rotations blend

@@ -150,8 +150,8 @@ void addPlaybackTurn(AnimationPlayback& playback, float angleX, float angleY) {
   const float cx = std::cos(angleX), sx = std::sin(angleX);
   const float cy = std::cos(angleY), sy = std::sin(angleY);
   Mat4 x, y;
-  x.m[5] = cx, x.m[6] = sx, x.m[9] = -sx, x.m[10] = cx;
-  y.m[0] = cy, y.m[2] = sy, y.m[8] = -sy, y.m[10] = cy;
+  entry(x, 1, 1) = cx, entry(x, 1, 2) = sx, entry(x, 2, 1) = -sx, entry(x, 2, 2) = cx;
+  entry(y, 0, 0) = cy, entry(y, 0, 2) = sy, entry(y, 2, 0) = -sy, entry(y, 2, 2) = cy;
   playback.turn = y * (x * playback.turn);
 }
 

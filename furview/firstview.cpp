@@ -28,9 +28,9 @@ Mat4 rows(Vec3 a, Vec3 b, Vec3 c) {
   Mat4 m;
   const Vec3 r[3] = {a, b, c};
   for (int i = 0; i < 3; ++i) {
-    m.m[i * 4 + 0] = r[i].x;
-    m.m[i * 4 + 1] = r[i].y;
-    m.m[i * 4 + 2] = r[i].z;
+    entry(m, i, 0) = r[i].x;
+    entry(m, i, 1) = r[i].y;
+    entry(m, i, 2) = r[i].z;
   }
   return m;
 }
@@ -38,7 +38,7 @@ Mat4 rows(Vec3 a, Vec3 b, Vec3 c) {
 Mat4 transposed(const Mat4& a) {
   Mat4 t;
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) t.m[r * 4 + c] = a.m[c * 4 + r];
+    for (int c = 0; c < 3; ++c) entry(t, r, c) = entry(a, c, r);
   }
   return t;
 }

@@ -54,8 +54,8 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
     // A tip left far behind by a carried root trails at the largest lag the
     // solver stays stable with.
     const Vec3d lag = tip.position - rest;
-    const double lagLength = lengthOf(lag);
-    if (!std::isfinite(lagLength) || !std::isfinite(lengthOf(tip.velocity))) {
+    const double lagLength = fur::length(lag);
+    if (!std::isfinite(lagLength) || !std::isfinite(fur::length(tip.velocity))) {
       tip.position = rest;
       tip.velocity = Vec3d{};
     } else if (lagLength > maxLag) {
@@ -69,7 +69,7 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
     // hair it would only squash the root spring.
     const Vec3d push = gravity + toDouble(vertex.force) * forceScale;
     const Vec3d along = tip.position - root.position;
-    const double alongLength = lengthOf(along);
+    const double alongLength = fur::length(along);
     const Vec3d axis = alongLength > 0.0 ? along / alongLength : Vec3d{};
     tip.force += push - axis * dot(push, axis);
     vertex.force = Vec3{};
@@ -79,7 +79,7 @@ void stepSolverDrive(SolverDrive& drive, FurMesh& mesh, const HairDynamics& dyna
     SpringNode& tip = *system.nodes[2 * i + 1];
     tip.velocity = tip.velocity * static_cast<double>(drive.damping);
     const Vec3d d = tip.position - system.nodes[2 * i]->position;
-    const double l = lengthOf(d);
+    const double l = fur::length(d);
     if (!(l > 0.0) || !std::isfinite(l)) continue;
     const Vec3 dir{static_cast<float>(d.x / l), static_cast<float>(d.y / l), static_cast<float>(d.z / l)};
     mesh.vertices[i].hairDir = dir;

@@ -25,11 +25,12 @@ Failure readFailure(const std::string& path, const std::string& problem) {
   return Failure{{Message{Stream::err, path + ": " + problem + "\n"}}, 1};
 }
 
+// assimp's matrices are row-major: a[r] is row r (a1..a4 the first).
 Mat4 toMat4(const aiMatrix4x4& a) {
   Mat4 out;
-  const float rows[16] = {a.a1, a.a2, a.a3, a.a4, a.b1, a.b2, a.b3, a.b4,
-                          a.c1, a.c2, a.c3, a.c4, a.d1, a.d2, a.d3, a.d4};
-  std::copy(rows, rows + 16, out.m);
+  for (unsigned r = 0; r < 4; ++r) {
+    for (unsigned c = 0; c < 4; ++c) entry(out, static_cast<int>(r), static_cast<int>(c)) = a[r][c];
+  }
   return out;
 }
 
@@ -259,8 +260,9 @@ void placeAtRest(Flattening& f) {
       }
       // Directions through the inverse transpose keep them across a
       // stretched surface; its cofactors do, up to a length put right below.
-      const float* m = carried.m;
-      const Vec3 c0{m[0], m[4], m[8]}, c1{m[1], m[5], m[9]}, c2{m[2], m[6], m[10]};
+      const Vec3 c0{entry(carried, 0, 0), entry(carried, 1, 0), entry(carried, 2, 0)};
+      const Vec3 c1{entry(carried, 0, 1), entry(carried, 1, 1), entry(carried, 2, 1)};
+      const Vec3 c2{entry(carried, 0, 2), entry(carried, 1, 2), entry(carried, 2, 2)};
       const Vec3 n = f.localNormals[v];
       Vec3 turned = cross(c1, c2) * n.x + cross(c2, c0) * n.y + cross(c0, c1) * n.z;
       if (dot(cross(c0, c1), c2) < 0.0f) turned = turned * -1.0f;

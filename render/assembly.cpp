@@ -59,14 +59,14 @@ bool initCgPrograms(FurObject& object, ErrorNotice notice) {
 }
 
 std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice,
-                                         const std::string& root, bool buildShellLists) {
+                                         const std::string& root, bool buildShellLists, RandomSource* random) {
   releaseFurParts(object);
   const ShaderPaths shaders = shaderPathsOf(preset.surface.shaders);
   object.vertexProgramPath = pathBelowRoot(root, shaders.vertex);
   object.fragmentProgramPath = pathBelowRoot(root, shaders.fragment);
   // The shell set holds the whole strand volume (8 MiB): one heap block.
   object.shellSet.reset(new ShellSet);
-  if (auto failure = initShellSet(*object.shellSet, preset, sharedRandom(), root)) return failure;
+  if (auto failure = initShellSet(*object.shellSet, preset, random != nullptr ? *random : sharedRandom(), root)) return failure;
   const ShellSet& shells = *object.shellSet;
 
   if (shells.useFins) {

@@ -63,9 +63,11 @@ using ErrorNotice = void (*)(const char* caption, const char* text);
 // texture, which ends the programs. Anything the object held before is
 // released first, so a fur object can be assembled again. Without
 // buildShellLists the shell face lists are left to the caller (who is about
-// to give the shells a surface of their own).
+// to give the shells a surface of their own). The strands draw from random,
+// or from the process's shared sequence when it is null.
 std::optional<Failure> assembleFurObject(FurObject& object, const FurPreset& preset, ErrorNotice notice = nullptr,
-                                         const std::string& root = {}, bool buildShellLists = true);
+                                         const std::string& root = {}, bool buildShellLists = true,
+                                         RandomSource* random = nullptr);
 
 // Makes the programs of the object's shader files (a static object's vertex
 // program is shader/furv.cg) and swaps them in; true when that worked. On a

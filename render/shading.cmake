@@ -7,6 +7,6 @@ add_library(fur_shading STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shading_params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shading_matrix.cpp)
 target_include_directories(fur_shading PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(fur_shading PUBLIC fur_gl_deps)
+target_link_libraries(fur_shading PUBLIC fur_headers fur_gl_deps)
 
 include(${CMAKE_CURRENT_LIST_DIR}/tests/CMakeLists-shading.cmake)

@@ -7,19 +7,13 @@
 #include <cmath>
 #include <utility>
 
-Mat4 identityMat4() {
-  Mat4 m{};
-  m[0] = m[5] = m[10] = m[15] = 1.0f;
-  return m;
-}
-
 Mat4 multiplyMat4(const Mat4& a, const Mat4& b) {
-  Mat4 out{};
+  Mat4 out;
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 4; ++r) {
       double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += double(a[k * 4 + r]) * double(b[c * 4 + k]);
-      out[c * 4 + r] = static_cast<float>(sum);
+      for (int k = 0; k < 4; ++k) sum += double(entry(a, r, k)) * double(entry(b, k, c));
+      entry(out, r, c) = static_cast<float>(sum);
     }
   }
   return out;
@@ -30,7 +24,7 @@ bool invertMat4(const Mat4& m, Mat4* out) {
   double scale = 0.0;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      a[r][c] = m[c * 4 + r];
+      a[r][c] = entry(m, r, c);
       a[r][c + 4] = (r == c) ? 1.0 : 0.0;
       scale = std::max(scale, std::fabs(a[r][c]));
     }
@@ -58,7 +52,7 @@ bool invertMat4(const Mat4& m, Mat4* out) {
     }
   }
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) (*out)[c * 4 + r] = static_cast<float>(a[r][c + 4]);
+    for (int c = 0; c < 4; ++c) entry(*out, r, c) = static_cast<float>(a[r][c + 4]);
   }
   return true;
 }

@@ -21,8 +21,8 @@ bool checkParam(const ShadeParam* param, GLenum wanted, const char* setter) {
 }
 
 Mat4 currentMatrix(GLenum which) {
-  Mat4 m{};
-  glGetFloatv(which, m.data());
+  Mat4 m;
+  glGetFloatv(which, m.m.data());
   return m;
 }
 
@@ -49,7 +49,7 @@ ShadeParam* findShadeParam(ShadeProgram* program, const char* name) {
 bool setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
   if (!checkParam(param, GL_FLOAT_MAT4, "setting a matrix")) return false;
   const Mat4 modelView = currentMatrix(GL_MODELVIEW_MATRIX);
-  Mat4 value{};
+  Mat4 value;
   if (which == ShadeMatrix::modelViewProjection) {
     value = multiplyMat4(currentMatrix(GL_PROJECTION_MATRIX), modelView);
   } else if (!invertMat4(modelView, &value)) {
@@ -58,7 +58,7 @@ bool setShadeParamMatrix(ShadeParam* param, ShadeMatrix which) {
     return false;
   }
   // Both sides are column-major, so no transpose.
-  glProgramUniformMatrix4fv(param->program->object.get(), param->location, 1, GL_FALSE, value.data());
+  glProgramUniformMatrix4fv(param->program->object.get(), param->location, 1, GL_FALSE, value.m.data());
   return true;
 }
 

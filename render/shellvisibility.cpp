@@ -7,31 +7,24 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/vec3.h"
+
 namespace {
 
-struct V3 {
-  float x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float length(V3 a) { return std::sqrt(dot(a, a)); }
-V3 unit(V3 a) {
+Vec3 unit(Vec3 a) {
   const float l = length(a);
-  return l > 1e-12f ? a * (1.0f / l) : V3{};
+  return l > 1e-12f ? a * (1.0f / l) : Vec3{};
 }
-V3 corner(const ClusterBox& box, int c) { return {box.corners[c][0], box.corners[c][1], box.corners[c][2]}; }
+Vec3 corner(const ClusterBox& box, int c) { return {box.corners[c][0], box.corners[c][1], box.corners[c][2]}; }
 
 // An orthonormal frame whose third axis follows the cluster's faces, so a
 // patch of surface gets a thin box.
-void clusterFrame(std::span<const FurVertexRecord> records, V3 axes[3]) {
-  V3 normal;
+void clusterFrame(std::span<const FurVertexRecord> records, Vec3 axes[3]) {
+  Vec3 normal;
   for (size_t r = 0; r + 2 < records.size(); r += 3) {
-    const V3 a{records[r].position[0], records[r].position[1], records[r].position[2]};
-    const V3 b{records[r + 1].position[0], records[r + 1].position[1], records[r + 1].position[2]};
-    const V3 c{records[r + 2].position[0], records[r + 2].position[1], records[r + 2].position[2]};
+    const Vec3 a{records[r].position[0], records[r].position[1], records[r].position[2]};
+    const Vec3 b{records[r + 1].position[0], records[r + 1].position[1], records[r + 1].position[2]};
+    const Vec3 c{records[r + 2].position[0], records[r + 2].position[1], records[r + 2].position[2]};
     normal = normal + cross(b - a, c - a);
   }
   normal = unit(normal);
@@ -41,7 +34,7 @@ void clusterFrame(std::span<const FurVertexRecord> records, V3 axes[3]) {
     axes[2] = {0, 0, 1};
     return;
   }
-  const V3 other = std::fabs(normal.x) < 0.6f ? V3{1, 0, 0} : V3{0, 1, 0};
+  const Vec3 other = std::fabs(normal.x) < 0.6f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
   axes[0] = unit(cross(other, normal));
   axes[1] = cross(normal, axes[0]);
   axes[2] = normal;
@@ -59,13 +52,13 @@ void shellClusterBoxes(std::span<const FurVertexRecord> shellRecords, uint32_t c
   for (size_t first = 0; first < faces * 3; first += perBox) {
     const size_t end = std::min(first + perBox, faces * 3);
     const std::span<const FurVertexRecord> records = shellRecords.subspan(first, end - first);
-    V3 axes[3];
+    Vec3 axes[3];
     clusterFrame(records, axes);
     float lo[3] = {INFINITY, INFINITY, INFINITY};
     float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     float bend = 0.0f;
     float scale = 0.0f;
-    const auto take = [&](V3 p) {
+    const auto take = [&](Vec3 p) {
       for (int a = 0; a < 3; ++a) {
         const float d = dot(p, axes[a]);
         lo[a] = std::min(lo[a], d);
@@ -77,10 +70,10 @@ void shellClusterBoxes(std::span<const FurVertexRecord> shellRecords, uint32_t c
       // Where the shell programs can take this corner: along the hair
       // direction as it is or made unit length, along the unit normal, or
       // on the arc between the two unit directions (a bending blade).
-      const V3 root{record.position[0], record.position[1], record.position[2]};
-      const V3 dir{record.position[3], record.texCoord[2], record.texCoord[3]};
-      const V3 dirUnit = unit(dir);
-      const V3 normalUnit = unit(V3{record.normal[0], record.normal[1], record.normal[2]});
+      const Vec3 root{record.position[0], record.position[1], record.position[2]};
+      const Vec3 dir{record.position[3], record.texCoord[2], record.texCoord[3]};
+      const Vec3 dirUnit = unit(dir);
+      const Vec3 normalUnit = unit(Vec3{record.normal[0], record.normal[1], record.normal[2]});
       // A groomed hair longer than 1 carries a blade that far too.
       const float reachHere = along * std::max(1.0f, length(dir));
       take(root);
@@ -95,7 +88,7 @@ void shellClusterBoxes(std::span<const FurVertexRecord> shellRecords, uint32_t c
     const float margin = bend + 1e-4f * (scale + along) + 1e-6f;
     ClusterBox box;
     for (int corner = 0; corner < 8; ++corner) {
-      V3 p;
+      Vec3 p;
       for (int a = 0; a < 3; ++a) p = p + axes[a] * (((corner >> a) & 1) ? hi[a] + margin : lo[a] - margin);
       box.corners[corner][0] = p.x;
       box.corners[corner][1] = p.y;
@@ -160,10 +153,10 @@ void growClusterBoxes(std::span<const ClusterBox> boxes, float by, std::vector<C
   grown.resize(boxes.size());
   for (size_t b = 0; b < boxes.size(); ++b) {
     const ClusterBox& box = boxes[b];
-    V3 axes[3];
+    Vec3 axes[3];
     for (int a = 0; a < 3; ++a) axes[a] = unit(corner(box, 1 << a) - corner(box, 0));
     for (int c = 0; c < 8; ++c) {
-      V3 p = corner(box, c);
+      Vec3 p = corner(box, c);
       for (int a = 0; a < 3; ++a) p = p + axes[a] * (((c >> a) & 1) ? by : -by);
       grown[b].corners[c][0] = p.x;
       grown[b].corners[c][1] = p.y;
@@ -173,8 +166,8 @@ void growClusterBoxes(std::span<const ClusterBox> boxes, float by, std::vector<C
 }
 
 bool boxInsideBox(const ClusterBox& inner, const ClusterBox& outer) {
-  const V3 origin = corner(outer, 0);
-  V3 edges[3];
+  const Vec3 origin = corner(outer, 0);
+  Vec3 edges[3];
   float scale = std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
   for (int a = 0; a < 3; ++a) {
     edges[a] = corner(outer, 1 << a) - origin;
@@ -184,8 +177,8 @@ bool boxInsideBox(const ClusterBox& inner, const ClusterBox& outer) {
   // near edges span, and the products round: keep well clear of its sides.
   const float slack = 4e-5f * scale;
   for (int c = 0; c < 8; ++c) {
-    const V3 rel = corner(inner, c) - origin;
-    for (const V3& edge : edges) {
+    const Vec3 rel = corner(inner, c) - origin;
+    for (const Vec3& edge : edges) {
       const float edgeLength = length(edge);
       const float along = dot(rel, edge);
       // Not finite fails too.

@@ -108,12 +108,12 @@ bool ensureSlotBuffers(ShellTestSlot& slot, size_t boxes) {
 
 ShellTestView currentView(const ShellFaceIndexData& data, GLint depthFunc) {
   ShellTestView view;
-  Mat4 modelView{};
-  Mat4 projection{};
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-  glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+  Mat4 modelView;
+  Mat4 projection;
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.m.data());
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.m.data());
   const Mat4 mvp = multiplyMat4(projection, modelView);
-  std::copy(mvp.begin(), mvp.end(), view.modelViewProj);
+  std::copy(mvp.m.begin(), mvp.m.end(), view.modelViewProj);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   std::copy(viewport, viewport + 4, view.viewport);

@@ -75,6 +75,7 @@
 
 #include "common/report.h"
 #include "common/furpreset.h"
+#include "fur/document.h"
 
 // A program's preset, or nothing for an unknown name (furdog, furdog2,
 // furgrass and fursp are known). The dynamics and drawing values are those
@@ -97,23 +98,11 @@ std::optional<SettingsProblem> validateSettings(const FurPreset& settings);
 
 // ---- Files (read.cpp, write.cpp) ----
 
-// A material's fur switch as a file keeps it: by the material's name, so
-// that it holds for the model it was saved with whatever the order.
-struct MaterialFur {
-  std::string name;
-  bool furred = true;
-
-  bool operator==(const MaterialFur&) const = default;
-};
-
-// The clip an animated model plays and how fast, as a file keeps it. The
-// speed's limit is the one --speed and the panel keep too.
-inline constexpr double kMaxClipSpeed = 10.0;
-struct AnimationSetting {
-  std::optional<std::string> clip;  // empty: the model's first
-  double speed = 1.0;
-  bool operator==(const AnimationSetting&) const = default;
-};
+// A material's fur switch and the clip with its speed, as a file keeps them
+// (fur/document.h).
+using fur::AnimationSetting;
+using fur::MaterialFur;
+using fur::kMaxClipSpeed;
 
 struct SettingsReadResult {
   std::optional<FurPreset> settings;     // complete and valid

@@ -3,7 +3,7 @@
 // entries are cleared, subtracted and copied along like the rest.
 #pragma once
 
-#include "solver/vec3d.h"
+#include "common/vec3.h"
 
 struct Mat3 {
   double m[3][3] = {};

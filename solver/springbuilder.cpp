@@ -80,7 +80,7 @@ SpringSystemBuild buildSpringSystemFromMesh(const FurMesh& mesh,
   for (const FurVertex& v : mesh.vertices) {
     const Vec3d root = toDouble(v.position);
     Vec3d dir = toDouble(v.hairDir);
-    const double dirLength = lengthOf(dir);
+    const double dirLength = length(dir);
     // A hair without a direction puts its tip on its root: a zero-length spring.
     if (dirLength > 0.0) dir = dir / dirLength;
     addSpringNode(*system, root, settings.nodeMass);
@@ -89,7 +89,7 @@ SpringSystemBuild buildSpringSystemFromMesh(const FurMesh& mesh,
 
   auto tip = [](int32_t vertex) { return 2 * vertex + 1; };
   auto restLength = [&](int32_t a, int32_t b) {
-    return lengthOf(system->nodes[a]->position - system->nodes[b]->position);
+    return length(system->nodes[a]->position - system->nodes[b]->position);
   };
 
   for (int32_t v = 0; v < static_cast<int32_t>(vertexCount); ++v)

@@ -49,7 +49,7 @@ void assembleStiffness(SpringSolver& solver) {
   SpringSystem& system = *solver.system;
   forEachSpring(system, [](Spring& s) {
     const Vec3d d = s.second->position - s.first->position;
-    const double l = lengthOf(d);
+    const double l = length(d);
     Vec3d diag;  // a zero-length spring has no direction and adds no stiffness
     if (l > 0.0) {
       const double k = s.stiffness;
@@ -87,7 +87,7 @@ void computeSpringForces(SpringSolver& solver) {
   if (!solver.system) return;
   forEachSpring(*solver.system, [](Spring& s) {
     const Vec3d ab = s.first->position - s.second->position;
-    const double e = s.restLength - lengthOf(ab);  // negative when stretched
+    const double e = s.restLength - length(ab);  // negative when stretched
     const double grow = (e < 0.0 ? -e : e) + 1.0;
     s.gain = grow * grow;
     // Not normalised on purpose: the force grows with e, with l and with the gain.

@@ -9,8 +9,8 @@
 #include <deque>
 #include <vector>
 
+#include "common/vec3.h"
 #include "solver/mat3.h"
-#include "solver/vec3d.h"
 
 inline constexpr int32_t kMaxSpringNodes = 48000;
 

@@ -18,7 +18,7 @@
 #include "furview/framing.h"
 #include "furview/loop/drawnrate.h"
 #include "furview/panel/groompanel.h"
-#include "furview/settingschange.h"
+#include "settings/change.h"
 #include "settings/settings.h"
 
 inline constexpr const char* kSettingsPanelTitle = "Fur settings";

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/report.h"
-#include "furview/settingschange.h"
+#include "settings/change.h"
 #include "furview/shellgrowthjob.h"
 #include "image/gltexture.h"
 #include "render/furobject.h"

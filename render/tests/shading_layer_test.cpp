@@ -58,14 +58,14 @@ void loadTestMatrices() {
 }
 
 Mat4 glMatrix(GLenum which) {
-  Mat4 m{};
-  glGetFloatv(which, m.data());
+  Mat4 m;
+  glGetFloatv(which, m.m.data());
   return m;
 }
 
 Mat4 uniformMatrix(GLuint program, const char* name) {
-  Mat4 m{};
-  glGetUniformfv(program, glGetUniformLocation(program, name), m.data());
+  Mat4 m;
+  glGetUniformfv(program, glGetUniformLocation(program, name), m.m.data());
   return m;
 }
 
@@ -127,8 +127,8 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
   const Mat4 modelView = glMatrix(GL_MODELVIEW_MATRIX);
   // The expected product, formed by GL itself on its own matrix stack.
   glPushMatrix();
-  glLoadMatrixf(glMatrix(GL_PROJECTION_MATRIX).data());
-  glMultMatrixf(modelView.data());
+  glLoadMatrixf(glMatrix(GL_PROJECTION_MATRIX).m.data());
+  glMultMatrixf(modelView.m.data());
   const Mat4 expectedMvp = glMatrix(GL_MODELVIEW_MATRIX);
   glPopMatrix();
 
@@ -144,13 +144,13 @@ TEST_P(ShadingProgramFile, CompilesAndSetsEveryParameter) {
       case Kind::modelViewProj: {
         setShadeParamMatrix(param, ShadeMatrix::modelViewProjection);
         const Mat4 got = uniformMatrix(object, name);
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expectedMvp[i], 1e-5f) << i;
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], expectedMvp.m[i], 1e-5f) << i;
         break;
       }
       case Kind::modelViewInverse: {
         setShadeParamMatrix(param, ShadeMatrix::modelViewInverse);
         const Mat4 identity = multiplyMat4(uniformMatrix(object, name), modelView);
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(identity[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(identity.m[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
         break;
       }
       case Kind::vec4: {
@@ -380,7 +380,7 @@ TEST_F(ShadingLayer, SingularModelviewLeavesInverseUnchanged) {
   EXPECT_FALSE(setShadeParamMatrix(inverse, ShadeMatrix::modelViewInverse));
   EXPECT_EQ(lastShadeError(context), ShadeError::singularMatrix);
   const Mat4 got = uniformMatrix(shadeProgramObject(vertex), "furModelViewInverse");
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(got.m[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
   glLoadIdentity();
 }
 

@@ -52,9 +52,9 @@ TEST(SpringBuilder, AnchorsAtRootsTipsAlongHairsAndSpringsAlongEdges) {
     const SpringNode& tip = *s.nodes[2 * v + 1];
     EXPECT_EQ(anchor.position, root);
     const Vec3d hair = tip.position - root;
-    EXPECT_NEAR(lengthOf(hair), 0.2, 1e-12);
+    EXPECT_NEAR(length(hair), 0.2, 1e-12);
     const Vec3d dir = toDouble(mesh->vertices[v].hairDir);
-    EXPECT_NEAR(dot(hair, dir) / lengthOf(dir), 0.2, 1e-12);
+    EXPECT_NEAR(dot(hair, dir) / length(dir), 0.2, 1e-12);
     EXPECT_GT(tip.mass, 0.0);
   }
 
@@ -67,7 +67,7 @@ TEST(SpringBuilder, AnchorsAtRootsTipsAlongHairsAndSpringsAlongEdges) {
   };
   for (int i = 0; i < s.springCount; ++i) {
     const Spring& sp = *s.springs[i];
-    EXPECT_DOUBLE_EQ(sp.restLength, lengthOf(sp.first->position - sp.second->position));
+    EXPECT_DOUBLE_EQ(sp.restLength, length(sp.first->position - sp.second->position));
     const int a = indexOf(sp.first), b = indexOf(sp.second);
     if (a % 2 == 0) {
       EXPECT_EQ(b, a + 1);
@@ -195,14 +195,14 @@ double strain(const SpringSystem& s) {
   double sum = 0.0;
   for (int i = 0; i < s.springCount; ++i) {
     const Spring& sp = *s.springs[i];
-    sum += std::abs(lengthOf(sp.first->position - sp.second->position) - sp.restLength);
+    sum += std::abs(length(sp.first->position - sp.second->position) - sp.restLength);
   }
   return sum;
 }
 
 double fastest(const SpringSystem& s) {
   double v = 0.0;
-  for (int i = 1; i < s.nodeCount; i += 2) v = std::max(v, lengthOf(s.nodes[i]->velocity));
+  for (int i = 1; i < s.nodeCount; i += 2) v = std::max(v, length(s.nodes[i]->velocity));
   return v;
 }
 
@@ -252,7 +252,7 @@ TEST(SpringBuilder, DisturbedSystemSettlesBackToRestWithoutBlowingUp) {
         runSolverSteps(*solver);
         ASSERT_TRUE(allFinite(s)) << "step " << step;
         for (int i = 1; i < s.nodeCount; i += 2)
-          widest = std::max(widest, lengthOf(s.nodes[i]->position - restTips[i / 2]));
+          widest = std::max(widest, length(s.nodes[i]->position - restTips[i / 2]));
       }
       EXPECT_LT(widest, settings.hairLength);  // tips stay near their places
       EXPECT_LT(fastest(s), 1e-6);             // and come to rest

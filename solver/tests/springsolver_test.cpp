@@ -46,7 +46,7 @@ TEST(SpringSolverSteps, SpringAtRestLengthHasNoForceUnitGainAndDirectionalJacobi
                                     << c.offset.z);
     const Vec3d a{0.5, -1.0, 2.0};
     TestSystem t(0.1, 0.0, {{}, a, {}, a + c.offset});
-    Spring* s = addSpring(t.system, 1, 3, c.stiffness, lengthOf(c.offset));
+    Spring* s = addSpring(t.system, 1, 3, c.stiffness, length(c.offset));
     ASSERT_NE(s, nullptr);
     clearNodeAccumulators(t.solver);
     assembleStiffness(t.solver);
@@ -90,7 +90,7 @@ TEST(SpringSolverSteps, StretchedSpringPullsTogetherAndCompressedPushesApart) {
     TestSystem moving(0.05, 0.1, {{}, {0, 0, 0}, {}, {c.length, 0, 0}});
     addSpring(moving.system, 1, 3, 5.0, c.restLength);
     runSolverSteps(moving.solver);
-    const double after = lengthOf(moving.node(3).position - moving.node(1).position);
+    const double after = length(moving.node(3).position - moving.node(1).position);
     if (c.towardsEachOther > 0)
       EXPECT_LT(after, c.length);
     else
@@ -138,7 +138,7 @@ TEST(SpringSolverSteps, AnchorsNeverMove) {
   expectVecEq(t.node(2).position, anchor2);
   expectVecEq(t.node(0).velocity, {1, 2, 3});
   expectVecEq(t.node(2).velocity, {-4, 0, 1});
-  EXPECT_GT(lengthOf(t.node(1).position - free1), 0.05);
+  EXPECT_GT(length(t.node(1).position - free1), 0.05);
 }
 
 TEST(SpringSolverSteps, OddNodeCountLeavesTheLastNodeAnAnchor) {
@@ -188,7 +188,7 @@ TEST(SpringSolverSteps, NothingMovesWithoutForcesOrVelocities) {
   const int pairs[][2] = {{0, 1}, {2, 3}, {4, 5}, {1, 3}, {3, 5}, {5, 1}, {3, 1}};
   for (const auto& p : pairs)
     addSpring(t.system, p[0], p[1], 10.0,
-              lengthOf(t.node(p[0]).position - t.node(p[1]).position));
+              length(t.node(p[0]).position - t.node(p[1]).position));
   std::vector<Vec3d> before;
   for (int i = 0; i < 6; ++i) before.push_back(t.node(i).position);
   for (int step = 0; step < 100; ++step) runSolverSteps(t.solver);

@@ -22,9 +22,9 @@ std::vector<MeshMaterial> dogMaterials() {
 enum { kCoat, kLight, kNose, kEye };
 
 // An ellipsoid with centre c and semi-axes (ax, ay, az), its spine along X.
-SweepShape ellipsoid(V3 c, V3 semi, int stations, int segments) {
+SweepShape ellipsoid(Vec3 c, Vec3 semi, int stations, int segments) {
   SweepShape s;
-  s.spine = {c - V3{semi.x, 0, 0}, c + V3{semi.x, 0, 0}};
+  s.spine = {c - Vec3{semi.x, 0, 0}, c + Vec3{semi.x, 0, 0}};
   s.stations = stations;
   s.segments = segments;
   s.radiusA = [=](float t) { return semi.y * ellipsoidProfile(t); };
@@ -33,7 +33,7 @@ SweepShape ellipsoid(V3 c, V3 semi, int stations, int segments) {
 }
 
 // A leg from the body down to the paw.
-SweepShape leg(const std::vector<V3>& spine, float top, float ankle) {
+SweepShape leg(const std::vector<Vec3>& spine, float top, float ankle) {
   SweepShape s;
   s.spine = spine;
   s.stations = 14;
@@ -48,7 +48,7 @@ SweepShape leg(const std::vector<V3>& spine, float top, float ankle) {
 
 // The leg's spine moved to the side z and shifted along X by step; the hip or
 // shoulder end stays put so the leg still leaves the body at the same place.
-std::vector<V3> atSide(std::vector<V3> points, float z, float step) {
+std::vector<Vec3> atSide(std::vector<Vec3> points, float z, float step) {
   for (size_t i = 0; i < points.size(); ++i) {
     points[i].z = z;
     points[i].x += step * static_cast<float>(i) / static_cast<float>(points.size() - 1);
@@ -140,11 +140,11 @@ Mesh buildDogMesh() {
   addSweep(m, eyes, kDogEyeLeft, ellipsoid({1.27f, 0.75f, 0.16f}, {0.035f, 0.035f, 0.035f}, 7, 8));
   addSweep(m, eyes, kDogEyeRight, ellipsoid({1.27f, 0.75f, -0.16f}, {0.035f, 0.035f, 0.035f}, 7, 8));
 
-  const std::vector<V3> front = {{0.58f, -0.02f, 0}, {0.59f, -0.45f, 0}, {0.62f, -0.90f, 0}};
-  const std::vector<V3> back = {{-0.62f, 0.0f, 0}, {-0.56f, -0.38f, 0}, {-0.70f, -0.66f, 0}, {-0.66f, -0.90f, 0}};
+  const std::vector<Vec3> front = {{0.58f, -0.02f, 0}, {0.59f, -0.45f, 0}, {0.62f, -0.90f, 0}};
+  const std::vector<Vec3> back = {{-0.62f, 0.0f, 0}, {-0.56f, -0.38f, 0}, {-0.70f, -0.66f, 0}, {-0.66f, -0.90f, 0}};
   struct LegShape {
     int leg, paw;
-    const std::vector<V3>* spine;
+    const std::vector<Vec3>* spine;
     float z, step, top, ankle;
   };
   // The far legs stand a step inwards so all four show in profile.
@@ -153,10 +153,10 @@ Mesh buildDogMesh() {
                               {kDogLegBackLeft, kDogPawBackLeft, &back, 0.14f, 0.0f, 0.18f, 0.08f},
                               {kDogLegBackRight, kDogPawBackRight, &back, -0.14f, 0.12f, 0.18f, 0.08f}};
   for (const LegShape& l : legShapes) {
-    std::vector<V3> spine = atSide(*l.spine, l.z, l.step);
+    std::vector<Vec3> spine = atSide(*l.spine, l.z, l.step);
     addSweep(m, legs, l.leg, leg(spine, l.top, l.ankle));
     // The paw reaches forward from the foot of the leg.
-    V3 foot = spine.back();
+    Vec3 foot = spine.back();
     addSweep(m, legs, l.paw, ellipsoid({foot.x + 0.05f, -0.935f, foot.z}, {0.115f, 0.055f, 0.08f}, 9, 10));
   }
 
@@ -165,8 +165,8 @@ Mesh buildDogMesh() {
   // The underside and the chest of the body wear the lighter coat.
   std::vector<std::array<int, 3>> keep;
   for (const auto& tri : m.groups[body].triangles) {
-    V3 nsum = m.normals[tri[0]] + m.normals[tri[1]] + m.normals[tri[2]];
-    V3 nm = normalizedV(nsum);
+    Vec3 nsum = m.normals[tri[0]] + m.normals[tri[1]] + m.normals[tri[2]];
+    Vec3 nm = normalized(nsum);
     bool under = nm.y < -0.45f;
     bool chest = nm.x > 0.5f && nm.y < 0.1f;
     (under || chest ? m.groups[belly].triangles : keep).push_back(tri);

@@ -12,7 +12,7 @@ constexpr int kCells = 40;
 constexpr float kTiltRadians = 0.5236f;  // 30 degrees
 
 // Turns about the X axis so that the far edge (z = -1) rises.
-V3 tipTowardsEye(V3 p) {
+Vec3 tipTowardsEye(Vec3 p) {
   const float c = std::cos(kTiltRadians), s = std::sin(kTiltRadians);
   return {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
 }
@@ -21,10 +21,10 @@ float height(float x, float z) {
   return 0.05f * std::sin(2.1f * x + 0.4f) * std::cos(1.7f * z) + 0.025f * std::sin(3.7f * z + 1.3f * x);
 }
 
-V3 normalAt(float x, float z) {
+Vec3 normalAt(float x, float z) {
   float dx = 0.05f * 2.1f * std::cos(2.1f * x + 0.4f) * std::cos(1.7f * z) + 0.025f * 1.3f * std::cos(3.7f * z + 1.3f * x);
   float dz = -0.05f * 1.7f * std::sin(2.1f * x + 0.4f) * std::sin(1.7f * z) + 0.025f * 3.7f * std::cos(3.7f * z + 1.3f * x);
-  return normalizedV({-dx, 1.0f, -dz});
+  return normalized({-dx, 1.0f, -dz});
 }
 
 }  // namespace

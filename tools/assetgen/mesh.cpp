@@ -14,27 +14,27 @@ int groupIndex(Mesh& mesh, const std::string& name, int material) {
 }
 
 void computeSmoothNormals(Mesh& mesh) {
-  std::vector<V3> sum(mesh.positions.size());
+  std::vector<Vec3> sum(mesh.positions.size());
   for (const MeshGroup& g : mesh.groups) {
     for (const auto& t : g.triangles) {
-      V3 a = mesh.positions[t[0]], b = mesh.positions[t[1]], c = mesh.positions[t[2]];
-      V3 n = crossV(b - a, c - a);  // length is twice the area: larger faces weigh more
+      Vec3 a = mesh.positions[t[0]], b = mesh.positions[t[1]], c = mesh.positions[t[2]];
+      Vec3 n = cross(b - a, c - a);  // length is twice the area: larger faces weigh more
       for (int k : t) sum[k] = sum[k] + n;
     }
   }
   mesh.normals.resize(mesh.positions.size());
-  for (size_t i = 0; i < sum.size(); ++i) mesh.normals[i] = normalizedV(sum[i]);
+  for (size_t i = 0; i < sum.size(); ++i) mesh.normals[i] = normalized(sum[i]);
 }
 
 void centreMesh(Mesh& mesh) {
   if (mesh.positions.empty()) return;
-  V3 lo = mesh.positions[0], hi = mesh.positions[0];
-  for (V3 p : mesh.positions) {
+  Vec3 lo = mesh.positions[0], hi = mesh.positions[0];
+  for (Vec3 p : mesh.positions) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  V3 centre = (lo + hi) * 0.5f;
-  for (V3& p : mesh.positions) p = p - centre;
+  Vec3 centre = (lo + hi) * 0.5f;
+  for (Vec3& p : mesh.positions) p = p - centre;
 }
 
 void placeVerticesBySlot(Mesh& mesh, const std::vector<int>& slotParts) {

@@ -25,8 +25,8 @@ struct MeshGroup {
 };
 
 struct Mesh {
-  std::vector<V3> positions;
-  std::vector<V3> normals;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
   std::vector<std::array<float, 2>> texCoords;
   std::vector<int> part;  // closed part each vertex belongs to
   std::vector<MeshMaterial> materials;

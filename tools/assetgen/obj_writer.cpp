@@ -26,9 +26,9 @@ std::string objText(const Mesh& mesh, const std::string& title, const std::strin
   out += "# " + std::to_string(mesh.positions.size()) + " vertices, " + std::to_string(triangleCount(mesh)) +
          " triangles\n";
   out += "mtllib " + mtlName + "\n";
-  for (V3 p : mesh.positions) out += triple("v", p.x, p.y, p.z);
+  for (Vec3 p : mesh.positions) out += triple("v", p.x, p.y, p.z);
   for (const auto& t : mesh.texCoords) out += "vt " + number(t[0]) + " " + number(t[1]) + "\n";
-  for (V3 n : mesh.normals) out += triple("vn", n.x, n.y, n.z);
+  for (Vec3 n : mesh.normals) out += triple("vn", n.x, n.y, n.z);
   for (const MeshGroup& g : mesh.groups) {
     // The group statement comes first: the material named after it is the
     // one the group keeps.

@@ -15,6 +15,6 @@ Mesh buildSphereMesh() {
   s.radiusB = ellipsoidProfile;
   addSweep(m, g, 0, s);
   m.normals.clear();
-  for (V3 p : m.positions) m.normals.push_back(normalizedV(p));  // exact for a sphere
+  for (Vec3 p : m.positions) m.normals.push_back(normalized(p));  // exact for a sphere
   return m;
 }

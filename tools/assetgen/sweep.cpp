@@ -11,7 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kSamplesPerSpan = 64;
 
-V3 catmullRom(V3 p0, V3 p1, V3 p2, V3 p3, float t) {
+Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   float t2 = t * t, t3 = t2 * t;
   return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
           (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
@@ -20,16 +20,16 @@ V3 catmullRom(V3 p0, V3 p1, V3 p2, V3 p3, float t) {
 
 // The spine as a dense polyline with its running arc length.
 struct Polyline {
-  std::vector<V3> points;
+  std::vector<Vec3> points;
   std::vector<float> length;
 };
 
-Polyline sampleSpine(const std::vector<V3>& c) {
+Polyline sampleSpine(const std::vector<Vec3>& c) {
   Polyline line;
   size_t n = c.size();
   for (size_t i = 0; i + 1 < n; ++i) {
-    V3 p0 = i == 0 ? c[0] * 2.0f - c[1] : c[i - 1];  // mirrored ends keep the curve going straight out
-    V3 p3 = i + 2 < n ? c[i + 2] : c[n - 1] * 2.0f - c[n - 2];
+    Vec3 p0 = i == 0 ? c[0] * 2.0f - c[1] : c[i - 1];  // mirrored ends keep the curve going straight out
+    Vec3 p3 = i + 2 < n ? c[i + 2] : c[n - 1] * 2.0f - c[n - 2];
     for (int k = 0; k < kSamplesPerSpan; ++k) {
       line.points.push_back(catmullRom(p0, c[i], c[i + 1], p3, static_cast<float>(k) / kSamplesPerSpan));
     }
@@ -37,20 +37,20 @@ Polyline sampleSpine(const std::vector<V3>& c) {
   line.points.push_back(c[n - 1]);
   line.length.push_back(0.0f);
   for (size_t i = 1; i < line.points.size(); ++i) {
-    line.length.push_back(line.length.back() + lengthV(line.points[i] - line.points[i - 1]));
+    line.length.push_back(line.length.back() + length(line.points[i] - line.points[i - 1]));
   }
   return line;
 }
 
 // Point and unit tangent at arc-length fraction s.
-void evaluate(const Polyline& line, float s, V3& point, V3& tangent) {
+void evaluate(const Polyline& line, float s, Vec3& point, Vec3& tangent) {
   float target = s * line.length.back();
   size_t i = std::upper_bound(line.length.begin(), line.length.end(), target) - line.length.begin();
   i = std::clamp<size_t>(i, 1, line.points.size() - 1);
   float span = line.length[i] - line.length[i - 1];
   float t = span > 0.0f ? (target - line.length[i - 1]) / span : 0.0f;
   point = line.points[i - 1] + (line.points[i] - line.points[i - 1]) * t;
-  tangent = normalizedV(line.points[i] - line.points[i - 1]);
+  tangent = normalized(line.points[i] - line.points[i - 1]);
 }
 
 }  // namespace
@@ -76,21 +76,21 @@ void addSweep(Mesh& mesh, int group, int part, const SweepShape& shape) {
   Polyline line = sampleSpine(shape.spine);
   int base = static_cast<int>(mesh.positions.size());
   int rings = shape.stations - 2;
-  auto add = [&](V3 p, float u, float v) {
+  auto add = [&](Vec3 p, float u, float v) {
     mesh.positions.push_back(p);
     mesh.texCoords.push_back({u, v});
     mesh.part.push_back(part);
   };
 
-  V3 point, tangent;
+  Vec3 point, tangent;
   evaluate(line, 0.0f, point, tangent);
   add(point, 0.5f, 0.0f);
   for (int i = 1; i <= rings; ++i) {
     // Stations crowd towards the ends, where the rounded caps curve fastest.
     float s = 0.5f - 0.5f * std::cos(kPi * i / (shape.stations - 1));
     evaluate(line, s, point, tangent);
-    V3 b = normalizedV(shape.lateral - tangent * dotV(shape.lateral, tangent));
-    V3 n = crossV(b, tangent);  // (tangent, n, b) is right-handed
+    Vec3 b = normalized(shape.lateral - tangent * dot(shape.lateral, tangent));
+    Vec3 n = cross(b, tangent);  // (tangent, n, b) is right-handed
     float ra = shape.radiusA(s), rb = shape.radiusB(s);
     for (int j = 0; j < shape.segments; ++j) {
       float angle = 2.0f * kPi * j / shape.segments;

@@ -9,7 +9,7 @@
 #include "tools/assetgen/mesh.h"
 
 struct SweepShape {
-  std::vector<V3> spine;  // control points the spine passes through, at least two
+  std::vector<Vec3> spine;  // control points the spine passes through, at least two
   int stations = 8;       // rings, the two poles included
   int segments = 8;       // vertices per ring
   // Ring radii as functions of the arc-length fraction s in [0, 1] from the
@@ -17,7 +17,7 @@ struct SweepShape {
   // right angle to the lateral direction), radiusB along the lateral one.
   std::function<float(float)> radiusA;
   std::function<float(float)> radiusB;
-  V3 lateral{0.0f, 0.0f, 1.0f};  // must never be parallel to the spine
+  Vec3 lateral{0.0f, 0.0f, 1.0f};  // must never be parallel to the spine
 };
 
 // Appends the sweep's vertices (tagged with part) and its triangles (to the

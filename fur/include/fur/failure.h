@@ -4,6 +4,7 @@
 // decide that. Public: the standard library only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ struct Failure {
     while (!joined.empty() && joined.back() == '\n') joined.pop_back();
     return joined;
   }
+};
+
+// A value or the failure that kept it from being made, with the warnings met
+// on the way (a lenient reader's notes; the work went on). Exactly one of
+// value and failure is set.
+template <class T>
+struct Result {
+  std::optional<T> value;
+  std::optional<Failure> failure;
+  std::vector<Message> warnings;
+
+  explicit operator bool() const { return value.has_value(); }
 };
 
 }  // namespace fur

@@ -13,23 +13,23 @@
 namespace {
 
 struct Box {
-  V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  V3 size() const { return hi - lo; }
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  Vec3 size() const { return hi - lo; }
 };
 
 Box boundsOf(const Mesh& m, int part = -1) {
   Box b;
   for (size_t i = 0; i < m.positions.size(); ++i) {
     if (part >= 0 && m.part[i] != part) continue;
-    V3 p = m.positions[i];
+    Vec3 p = m.positions[i];
     b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
     b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
   }
   return b;
 }
 
-V3 centroidOf(const Mesh& m, int part) {
-  V3 sum;
+Vec3 centroidOf(const Mesh& m, int part) {
+  Vec3 sum;
   int n = 0;
   for (size_t i = 0; i < m.positions.size(); ++i) {
     if (m.part[i] == part) {
@@ -65,8 +65,8 @@ double signedVolume(const Mesh& m, int part) {
   double v = 0.0;
   for (const auto& t : allTriangles(m)) {
     if (m.part[t[0]] != part) continue;
-    V3 a = m.positions[t[0]], b = m.positions[t[1]], c = m.positions[t[2]];
-    v += dotV(a, crossV(b, c)) / 6.0;
+    Vec3 a = m.positions[t[0]], b = m.positions[t[1]], c = m.positions[t[2]];
+    v += dot(a, cross(b, c)) / 6.0;
   }
   return v;
 }
@@ -74,10 +74,10 @@ double signedVolume(const Mesh& m, int part) {
 int trianglesAgainstTheirNormals(const Mesh& m) {
   int bad = 0;
   for (const auto& t : allTriangles(m)) {
-    V3 a = m.positions[t[0]], b = m.positions[t[1]], c = m.positions[t[2]];
-    V3 facet = crossV(b - a, c - a);
-    V3 smooth = m.normals[t[0]] + m.normals[t[1]] + m.normals[t[2]];
-    if (dotV(facet, smooth) <= 0.0f) ++bad;
+    Vec3 a = m.positions[t[0]], b = m.positions[t[1]], c = m.positions[t[2]];
+    Vec3 facet = cross(b - a, c - a);
+    Vec3 smooth = m.normals[t[0]] + m.normals[t[1]] + m.normals[t[2]];
+    if (dot(facet, smooth) <= 0.0f) ++bad;
   }
   return bad;
 }
@@ -108,7 +108,7 @@ TEST_P(GeneratedMesh, IsWellFormed) {
     EXPECT_EQ(m.part[t[0]], m.part[t[1]]);
     EXPECT_EQ(m.part[t[0]], m.part[t[2]]);
   }
-  for (V3 n : m.normals) EXPECT_NEAR(lengthV(n), 1.0f, 1e-4f);
+  for (Vec3 n : m.normals) EXPECT_NEAR(length(n), 1.0f, 1e-4f);
   EXPECT_EQ(trianglesAgainstTheirNormals(m), 0);
   EXPECT_EQ(closedAndConsistent(m), c.closed);
   if (c.closed) {
@@ -146,7 +146,7 @@ TEST(DogMesh, StandsInProfileAlongX) {
   Box all = boundsOf(m);
   EXPECT_GT(all.size().x, 1.2f * all.size().y);
   EXPECT_GT(all.size().y, all.size().z);
-  V3 centre = (all.lo + all.hi) * 0.5f;
+  Vec3 centre = (all.lo + all.hi) * 0.5f;
   EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
   EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
   EXPECT_NEAR(centre.z, 0.0f, 1e-5f);
@@ -156,7 +156,7 @@ struct AnatomyCase {
   const char* what;
   int part;
   int reference;
-  std::function<bool(V3 part, V3 reference)> holds;
+  std::function<bool(Vec3 part, Vec3 reference)> holds;
 };
 
 class DogAnatomy : public ::testing::TestWithParam<AnatomyCase> {};
@@ -170,15 +170,15 @@ TEST_P(DogAnatomy, PartSitsWhereADogHasIt) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, DogAnatomy,
     ::testing::Values(
-        AnatomyCase{"HeadAheadOfAndAboveBody", kDogHead, kDogBody, [](V3 a, V3 b) { return a.x > b.x + 0.8f && a.y > b.y + 0.4f; }},
-        AnatomyCase{"TailBehindBody", kDogTail, kDogBody, [](V3 a, V3 b) { return a.x < b.x - 0.8f; }},
-        AnatomyCase{"MuzzleAheadOfHead", kDogMuzzle, kDogHead, [](V3 a, V3 b) { return a.x > b.x + 0.1f; }},
-        AnatomyCase{"NoseAtMuzzleTip", kDogNose, kDogMuzzle, [](V3 a, V3 b) { return a.x > b.x + 0.1f; }},
-        AnatomyCase{"LeftEarOnTopOfHead", kDogEarLeft, kDogHead, [](V3 a, V3 b) { return a.y > b.y + 0.2f && a.z > 0; }},
-        AnatomyCase{"RightEarOnTopOfHead", kDogEarRight, kDogHead, [](V3 a, V3 b) { return a.y > b.y + 0.2f && a.z < 0; }},
-        AnatomyCase{"LeftEyeOnTheViewerSide", kDogEyeLeft, kDogHead, [](V3 a, V3 b) { return a.z > b.z + 0.1f && a.x > b.x; }},
-        AnatomyCase{"FrontLegUnderChest", kDogLegFrontLeft, kDogBody, [](V3 a, V3 b) { return a.y < b.y - 0.3f && a.x > b.x + 0.3f; }},
-        AnatomyCase{"BackLegUnderLoins", kDogLegBackRight, kDogBody, [](V3 a, V3 b) { return a.y < b.y - 0.3f && a.x < b.x - 0.3f; }}),
+        AnatomyCase{"HeadAheadOfAndAboveBody", kDogHead, kDogBody, [](Vec3 a, Vec3 b) { return a.x > b.x + 0.8f && a.y > b.y + 0.4f; }},
+        AnatomyCase{"TailBehindBody", kDogTail, kDogBody, [](Vec3 a, Vec3 b) { return a.x < b.x - 0.8f; }},
+        AnatomyCase{"MuzzleAheadOfHead", kDogMuzzle, kDogHead, [](Vec3 a, Vec3 b) { return a.x > b.x + 0.1f; }},
+        AnatomyCase{"NoseAtMuzzleTip", kDogNose, kDogMuzzle, [](Vec3 a, Vec3 b) { return a.x > b.x + 0.1f; }},
+        AnatomyCase{"LeftEarOnTopOfHead", kDogEarLeft, kDogHead, [](Vec3 a, Vec3 b) { return a.y > b.y + 0.2f && a.z > 0; }},
+        AnatomyCase{"RightEarOnTopOfHead", kDogEarRight, kDogHead, [](Vec3 a, Vec3 b) { return a.y > b.y + 0.2f && a.z < 0; }},
+        AnatomyCase{"LeftEyeOnTheViewerSide", kDogEyeLeft, kDogHead, [](Vec3 a, Vec3 b) { return a.z > b.z + 0.1f && a.x > b.x; }},
+        AnatomyCase{"FrontLegUnderChest", kDogLegFrontLeft, kDogBody, [](Vec3 a, Vec3 b) { return a.y < b.y - 0.3f && a.x > b.x + 0.3f; }},
+        AnatomyCase{"BackLegUnderLoins", kDogLegBackRight, kDogBody, [](Vec3 a, Vec3 b) { return a.y < b.y - 0.3f && a.x < b.x - 0.3f; }}),
     [](const ::testing::TestParamInfo<AnatomyCase>& info) { return std::string(info.param.what); });
 
 TEST(GroundMesh, IsWideRollingAndTippedTowardsTheEye) {
@@ -191,12 +191,12 @@ TEST(GroundMesh, IsWideRollingAndTippedTowardsTheEye) {
   EXPECT_NEAR(b.size().y, 2.0f * 0.5f, 0.15f);
   // The far edge is the high one, so the eye (at +z, level) sees the top.
   float farY = 0, nearY = 0;
-  for (const V3& p : m.positions) {
+  for (const Vec3& p : m.positions) {
     if (p.z < b.lo.z + 0.1f) farY = p.y;
     if (p.z > b.hi.z - 0.1f) nearY = p.y;
   }
   EXPECT_GT(farY, nearY + 0.5f);
-  for (V3 n : m.normals) {
+  for (Vec3 n : m.normals) {
     EXPECT_GT(n.y, 0.7f);  // mostly up, gently rolling
     EXPECT_GT(n.z, 0.3f);  // and turned towards the eye
   }
@@ -205,7 +205,7 @@ TEST(GroundMesh, IsWideRollingAndTippedTowardsTheEye) {
 TEST(SphereMesh, LiesOnTheUnitSphere) {
   Mesh m = buildSphereMesh();
   for (size_t i = 0; i < m.positions.size(); ++i) {
-    EXPECT_NEAR(lengthV(m.positions[i]), 1.0f, 1e-5f);
-    EXPECT_GT(dotV(m.positions[i], m.normals[i]), 0.9999f);
+    EXPECT_NEAR(length(m.positions[i]), 1.0f, 1e-5f);
+    EXPECT_GT(dot(m.positions[i], m.normals[i]), 0.9999f);
   }
 }

@@ -1,7 +1,7 @@
 // Settings changes classified into the work they ask for: one row per kind of
 // edit, the values nothing reads, the implications between the kinds of
 // work, and every key of the file asking for something.
-#include "furview/settingschange.h"
+#include "settings/change.h"
 
 #include <gtest/gtest.h>
 

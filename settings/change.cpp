@@ -1,5 +1,5 @@
 // Classifying a settings change into the work it asks for.
-#include "furview/settingschange.h"
+#include "settings/change.h"
 
 namespace {
 
