@@ -78,9 +78,6 @@ struct Viewer {
   // The shared sequence as the mesh build left it: strands grown again later
   // start from here, so they are those a program grows for the same values.
   RandomSource randomAfterMesh;
-  // The front end that holds this viewer (furview's session), for its own
-  // GLUT callbacks; the programs leave it empty.
-  void* owner = nullptr;
 };
 
 struct ViewerCreation {

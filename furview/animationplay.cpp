@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "furmesh/furmesh.h"
+#include "settings/settings.h"
 
 std::vector<uint32_t> furVertexSources(const ObjModel& model, MeshBuild build) {
   std::vector<uint32_t> sources;

@@ -14,7 +14,6 @@
 
 #include "animation/animation.h"
 #include "common/furpreset.h"
-#include "furview/settingspanel.h"
 #include "model/objmodel.h"
 
 struct FurMesh;
@@ -25,6 +24,20 @@ inline constexpr double kFixedAnimationStep = 1.0 / 30.0;
 
 // The most clip time a screenshot waits for on a looping clip.
 inline constexpr double kMaxScreenshotClipSeconds = 10.0;
+
+// An animated model's clip as the panel shows and edits it: the clip
+// chooser ("###animation.clip"), Play/Pause ("###animation.play"), the speed
+// ("###animation.speed"), the time in the clip ("###animation.time") and
+// looping ("###animation.loop").
+struct AnimationControls {
+  size_t clip = 0;
+  bool playing = true;
+  bool loop = true;
+  float speed = 1.0f;
+  float clipSeconds = 0.0f;     // where the clip stands
+  bool seeked = false;          // the time was dragged this frame: play from clipSeconds
+  bool operator==(const AnimationControls&) const = default;
+};
 
 struct AnimationPlayback {
   std::shared_ptr<const AnimatedRig> rig;

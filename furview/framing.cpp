@@ -118,3 +118,83 @@ PixelOffset overlayOffset(const ScreenRect& area, const PanelPlacement& panel) {
   if (overlaps) y = r.y + r.height;
   return PixelOffset{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
+
+namespace {
+
+using Matrix = std::array<float, 16>;
+
+Matrix identity() { return Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+// a times b, column-major, in single precision as GL multiplies them.
+Matrix multiply(const Matrix& a, const Matrix& b) {
+  Matrix product{};
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
+      product[col * 4 + row] = sum;
+    }
+  }
+  return product;
+}
+
+// glTranslate on m: the last column moved along m's axes.
+void translate(Matrix& m, float x, float y, float z) {
+  for (int row = 0; row < 4; ++row) m[12 + row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+}
+
+std::array<double, 16> widened(const Matrix& m) {
+  std::array<double, 16> out{};
+  for (size_t i = 0; i < 16; ++i) out[i] = static_cast<double>(m[i]);
+  return out;
+}
+
+}  // namespace
+
+Camera setupCamera(const ViewSetup& setup, int windowWidth, int windowHeight) {
+  Camera camera;
+  camera.viewport = {0, 0, windowWidth, windowHeight};
+  Matrix projection{};
+  Matrix modelView = identity();
+  if (setup.programsView) {
+    // gluPerspective: worked out in double, handed to GL as floats.
+    const double aspect = static_cast<double>(windowWidth) / std::max(windowHeight, 1);
+    const double radians = kFieldOfViewY / 2.0 * std::numbers::pi / 180.0;
+    const double deltaZ = kFarPlane - kNearPlane;
+    const double cotangent = std::cos(radians) / std::sin(radians);
+    projection[0] = static_cast<float>(cotangent / aspect);
+    projection[5] = static_cast<float>(cotangent);
+    projection[10] = static_cast<float>(-(kFarPlane + kNearPlane) / deltaZ);
+    projection[11] = -1.0f;
+    projection[14] = static_cast<float>(-2.0 * kNearPlane * kFarPlane / deltaZ);
+  } else {
+    // glFrustum: single precision throughout.
+    const Frustum& f = setup.frustum;
+    const float left = static_cast<float>(f.left), right = static_cast<float>(f.right);
+    const float bottom = static_cast<float>(f.bottom), top = static_cast<float>(f.top);
+    const float nearPlane = static_cast<float>(f.nearPlane), farPlane = static_cast<float>(f.farPlane);
+    projection[0] = (2.0f * nearPlane) / (right - left);
+    projection[5] = (2.0f * nearPlane) / (top - bottom);
+    projection[8] = (right + left) / (right - left);
+    projection[9] = (top + bottom) / (top - bottom);
+    projection[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    projection[11] = -1.0f;
+    projection[14] = -(2.0f * farPlane * nearPlane) / (farPlane - nearPlane);
+    // The eye back by the distance, turned down by the pitch about x, and
+    // the model's home centre moved to the turn's centre.
+    translate(modelView, 0.0f, 0.0f, static_cast<float>(-setup.distance));
+    const float angle = static_cast<float>(setup.pitchDegrees);
+    const float s = static_cast<float>(std::sin(angle * std::numbers::pi / 180.0));
+    const float c = static_cast<float>(std::cos(angle * std::numbers::pi / 180.0));
+    Matrix turn = identity();
+    turn[5] = c;
+    turn[10] = c;
+    turn[9] = -s;
+    turn[6] = s;
+    modelView = multiply(modelView, turn);
+    translate(modelView, 0.0f, 0.0f, static_cast<float>(kHomeDistance));
+  }
+  camera.projection = widened(projection);
+  camera.modelView = widened(modelView);
+  return camera;
+}

@@ -5,6 +5,8 @@
 // whole window. Pure numbers: no GL, no ImGui.
 #pragma once
 
+#include <array>
+
 // A rectangle of the window in pixels, from its top-left corner, y downwards.
 struct ScreenRect {
   double x = 0.0;
@@ -76,6 +78,22 @@ struct ViewSetup {
   LawnPatch lawn;
   bool programsView = false;
 };
+
+// The eye as a plain value: the matrices GL draws the frame with and its
+// viewport, for what reads the view without asking GL (picking the surface
+// under the pointer, the brush circle drawn again over a kept picture).
+// Column-major, as GL keeps them.
+struct Camera {
+  std::array<double, 16> modelView{};
+  std::array<double, 16> projection{};
+  std::array<int, 4> viewport{};  // x, y, width, height
+};
+
+// The camera of a setup on a width x height window: the matrices the
+// placement's GL calls leave on the stack (gluPerspective for the programs'
+// view, else glFrustum and the eye's turn and moves), worked out in the
+// single precision GL keeps them in.
+Camera setupCamera(const ViewSetup& setup, int windowWidth, int windowHeight);
 
 // The part of a width x height window that panel leaves free: the whole
 // window when the panel is hidden or collapsed, else the largest strip

@@ -1,7 +1,9 @@
 // furview: fur on a model of the user's own, tuned live in a panel. The
 // command line, the settings, the runtime files and the model are checked
 // here before the window opens; every way the process ends is decided here.
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <utility>
 
@@ -13,7 +15,11 @@
 #include "furview/modelload.h"
 #include "furview/outputfile.h"
 #include "furview/runtime_root.h"
-#include "furview/scenegroom.h"
+#include "furview/scene/sceneanimation.h"
+#include "furview/scene/scenecreate.h"
+#include "furview/scene/sceneframing.h"
+#include "furview/scene/scenegroom.h"
+#include "furview/scene/scenematerials.h"
 #include "furview/session.h"
 #include "furview/startsettings.h"
 #include "furview/startskin.h"
@@ -120,11 +126,15 @@ int main(int argc, char** argv) {
   // shaders that do not compile end it with the compiler's text.
   const bool unattended = options.screenshotPath || options.recordPath;
   const ErrorNotice notice = unattended ? [](const char*, const char*) {} : startupNotice;
-  SessionStart start = startFurviewSession(settings, std::move(read.model), *root, notice, &progress);
+  SceneStart start = startFurScene(settings, std::move(read.model), *root, notice, &progress);
   if (start.failure) exitFurview(*start.failure);
   printFurviewMessages(start.warnings);
-  FurviewSession& session = *start.session;
-  const std::vector<std::string> unknown = applyMaterialSwitches(session, started.materialFur);
+  const std::unique_ptr<FurviewSession> made = std::make_unique<FurviewSession>();
+  FurviewSession& session = *made;
+  session.scene = std::move(*start.scene);
+  session.loop.lastFrameStart = std::chrono::steady_clock::now();
+  FurScene& scene = session.scene;
+  const std::vector<std::string> unknown = applyMaterialSwitches(scene, started.materialFur);
   if (!unknown.empty()) {
     sayOnStderr("warning: " + *options.settingsPath + ": [materials] names " + unknownMaterialsText(unknown) +
                 ", which " + options.modelPath + " does not have\n");
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
   // A groom made for another model, or a damaged one, ends the run: the
   // picture asked for would not be the groomed one.
   if (!started.groomPath.empty()) {
-    if (auto failure = loadSessionGroom(session, started.groomPath)) exitFurview(*failure);
+    if (auto failure = loadSceneGroom(scene, started.groomPath)) exitFurview(*failure);
   }
   // Masks go over that groom, the length first; one that cannot be laid
   // ends the run as a bad groom does.
@@ -140,59 +150,64 @@ int main(int argc, char** argv) {
       {&options.lengthMaskPath, MaskChannel::length}, {&options.densityMaskPath, MaskChannel::density}};
   for (const auto& [path, channel] : masks) {
     if (!*path) continue;
-    if (std::optional<Failure> failure = loadSessionMask(session, **path, channel)) {
+    if (std::optional<Failure> failure = loadSceneMask(scene, **path, channel)) {
       failure->exitStatus = kGroomExitStatus;
       exitFurview(*failure);
     }
   }
-  const FurObject& object = *session.viewer->scene.object;
+  const FurObject& object = *scene.viewer->scene.object;
   if (unattended && object.programsFailure) exitFurview(*object.programsFailure);
-  attachViewer(*session.viewer, display);
-  session.showPanel = options.showPanel;
+  attachViewer(*scene.viewer, display);
+  session.panel.shown = options.showPanel;
   // Without the panel the picture starts as the programs' own; with it the
   // model is fitted beside the panel.
-  session.view.fitted = options.showPanel;
-  session.frameDelayMs = options.frameDelayMs;
+  scene.view.fitted = options.showPanel;
+  session.loop.frameDelayMs = options.frameDelayMs;
   // Pictures taken unattended show the same pose on every run: the clip
   // steps by the video's frame time, or a fixed step before a screenshot.
   std::optional<double> fixedStep;
   if (options.recordPath) fixedStep = 1.0 / options.recordFps;
   if (options.screenshotPath) fixedStep = kFixedAnimationStep;
-  const bool solverBefore = session.solver != nullptr;
-  startSessionAnimation(session, clip, speed, options.animationSeconds, fixedStep);
+  const bool solverBefore = scene.solver != nullptr;
+  // The panel's draft starts as what the scene shows, and follows it where
+  // the clip or the framing leaves the solver for the hair step.
+  session.panel.edited = scene.viewer->preset;
+  followOutcome(session.panel.edited, scene,
+                startSceneAnimation(scene, clip, speed, options.animationSeconds, fixedStep));
   // With the panel the model first stands in its first view, framed.
-  if (options.showPanel) frameModel(session);
-  if (solverBefore && session.solver == nullptr) {
-    sayOnStderr(solverFallbackWarning(session.solverUnavailable));
+  if (options.showPanel) followOutcome(session.panel.edited, scene, frameModel(scene));
+  if (solverBefore && scene.solver == nullptr) {
+    sayOnStderr(solverFallbackWarning(scene.solverUnavailable));
   }
-  session.logRest = options.logRest;
-  session.logRate = options.logRate;
+  session.loop.logRest = options.logRest;
+  session.loop.logRate = options.logRate;
+  Capture& capture = session.capture;
   if (options.screenshotPath) {
-    session.screenshot.emplace();
-    session.screenshot->path = *options.screenshotPath;
-    session.screenshot->frames = options.frames;
+    capture.screenshot.emplace();
+    capture.screenshot->path = *options.screenshotPath;
+    capture.screenshot->frames = options.frames;
   }
   if (record) {
-    session.record = std::move(record);
-    session.moves = std::move(moves);
+    capture.record = std::move(record);
+    capture.moves = std::move(moves);
     watchForInterrupt();
   }
   startPanelBackends();
   attachSession(session);
   // The first frame chooses the shells' surface and builds its lists; a
   // screenshot after N frames counts them all.
-  if (session.screenshot && session.screenshot->frames) {
-    progress.begin("drawing the frames before the screenshot", *session.screenshot->frames);
+  if (capture.screenshot && capture.screenshot->frames) {
+    progress.begin("drawing the frames before the screenshot", *capture.screenshot->frames);
   } else {
     progress.begin("drawing the first frame", 1);
   }
-  session.startProgress = &progress;
+  session.loop.startProgress = &progress;
 
   runSessionLoop(session);
 
   int status = session.exitStatus;
-  if (session.screenshot) {
-    const ScreenshotPlan& plan = *session.screenshot;
+  if (capture.screenshot) {
+    const ScreenshotPlan& plan = *capture.screenshot;
     if (plan.written) {
       std::printf("screenshot after %llu frames, the hair %s\n", static_cast<unsigned long long>(plan.frame),
                   plan.laidAtRest ? "settled (laid at its rest at once)"
@@ -207,18 +222,18 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  if (session.record) {
+  if (capture.record) {
     // Stopped early (ESC, the window's close, SIGINT) or not, the frames
     // written make a playable file.
-    const RecordEnd end = endRecording(*session.record, interruptRequested());
+    const RecordEnd end = endRecording(*capture.record, interruptRequested());
     std::fputs(end.out.c_str(), stdout);
     sayOnStderr(end.err);
     status = end.exitStatus;
   }
-  if (session.panelRecord) {
+  if (capture.panelRecord) {
     // A recording from the panel still running when the window ends is
     // kept; it has no length to fall short of.
-    const RecordEnd end = endRecording(*session.panelRecord, false);
+    const RecordEnd end = endRecording(*capture.panelRecord, false);
     std::fputs(end.out.c_str(), stdout);
     if (end.exitStatus != 0) sayOnStderr(end.err);
   }

@@ -1,7 +1,7 @@
 // Events of furview's window: each one is queued as it comes; every frame
 // hands its share to ImGui, then the viewer gets those the panel does not
-// want, through the programs' own callbacks, and the wheel zooms. Closing
-// the window ends the session.
+// want, by the programs' own input rules, and the wheel zooms. Closing the
+// window ends the session.
 #include "furview/windowinput.h"
 
 #include <epoxy/gl.h>
@@ -10,7 +10,10 @@
 #include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
-#include "furview/panelframe.h"
+#include "furview/panel/panelframe.h"
+#include "furview/scene/groompaint.h"
+#include "furview/scene/sceneframing.h"
+#include "furview/scene/scenesettings.h"
 #include "furview/session.h"
 
 namespace {
@@ -19,8 +22,42 @@ namespace {
 // beside them.
 PanelClock panelClock;
 
-FurviewSession& windowSession() {
-  return *static_cast<FurviewSession*>(static_cast<Viewer*>(glutGetWindowData())->owner);
+FurviewSession& windowSession() { return *static_cast<FurviewSession*>(glutGetWindowData()); }
+
+// 'g' (groom mode on or off), in groom mode '1' to '7' (the tools in the
+// panel's order) and 'm' (the mirror's next axis, then off again), Ctrl+Z
+// and Ctrl+Y (as the window sends them, 26 and 25): true when taken.
+bool takeGroomKey(FurviewSession& session, unsigned char key) {
+  GroomBrushChoice& brush = session.panel.state.groom;
+  if (key == 'g' || key == 'G') {
+    brush.active = !brush.active;
+    return true;
+  }
+  // In groom mode the digits pick the tool, in the panel's order.
+  const int tool = key - '1';
+  if (brush.active && tool >= 0 && tool < static_cast<int>(GroomTool::count)) {
+    brush.tool = static_cast<GroomTool>(tool);
+    return true;
+  }
+  // In groom mode m steps the mirror through its axes and back to off.
+  if (brush.active && (key == 'm' || key == 'M')) {
+    MirrorAxis& mirror = brush.mirror;
+    mirror = static_cast<MirrorAxis>((static_cast<int>(mirror) + 1) % (static_cast<int>(MirrorAxis::z) + 1));
+    return true;
+  }
+  if (key == 26) {
+    undoSceneGroom(session.scene);
+    return true;
+  }
+  if (key == 25) {
+    redoSceneGroom(session.scene);
+    return true;
+  }
+  return false;
+}
+
+bool takeGroomPointer(FurviewSession& session, bool buttonEvent, bool down, int x, int y) {
+  return takeGroomPointer(session.scene.painting, session.panel.state.groom.active, buttonEvent, down, x, y);
 }
 
 void onDisplay() { runSessionFrame(windowSession()); }
@@ -40,7 +77,7 @@ KeyModifiers heldModifiers() {
 }
 
 // Every event waits in the session's queue for the next frame.
-void queueEvent(InputEvent event) { pushInput(windowSession().input, event); }
+void queueEvent(InputEvent event) { pushInput(windowSession().loop.input, event); }
 
 InputEvent pointerEvent(InputKind kind, int x, int y) {
   InputEvent event;
@@ -115,11 +152,27 @@ PanelFrameInput startPanelFrame(InputQueue& queue) {
   return frame;
 }
 
+// A press or a drag also asks GLUT for a frame at once, as the programs'
+// callbacks do.
+void pressViewerButton(FurviewSession& session, int button, bool down, int x, int y) {
+  applyMouseButton(session.scene.viewer->drag, button, down ? kButtonDown : kButtonUp, x, y);
+  glutPostRedisplay();
+}
+
+void dragViewer(FurviewSession& session, int x, int y) {
+  applyMotion(session.scene.viewer->drag, x, y);
+  glutPostRedisplay();
+}
+
+void applyViewerKey(FurviewSession& session, unsigned char key) {
+  followSceneKey(session.panel, session.scene, applySceneKey(session.scene, key));
+}
+
 bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   bool acted = false;  // a key or the wheel changed the scene
   for (const InputEvent& event : frame.events) {
-    if (session.viewer == nullptr || session.viewer->quitRequested) break;
+    if (session.scene.viewer == nullptr || session.scene.viewer->quitRequested) break;
     // The brush circle follows the pointer over the scene in groom mode.
     if (event.kind == InputKind::passiveMotion && !io.WantCaptureMouse &&
         takeGroomPointer(session, false, false, event.x, event.y)) {
@@ -134,25 +187,25 @@ bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
           acted = true;
           break;
         }
-        mouse(event.windowButton, event.down ? GLUT_DOWN : GLUT_UP, event.x, event.y);
+        pressViewerButton(session, event.windowButton, event.down, event.x, event.y);
         break;
       case InputKind::motion:
-        if (session.painting.stroking && takeGroomPointer(session, false, true, event.x, event.y)) {
+        if (session.scene.painting.stroking && takeGroomPointer(session, false, true, event.x, event.y)) {
           acted = true;
           break;
         }
-        motion(event.x, event.y);
+        dragViewer(session, event.x, event.y);
         break;
       case InputKind::key:
         if (!takeGroomKey(session, static_cast<unsigned char>(event.code))) {
-          applySessionKey(session, static_cast<unsigned char>(event.code));
+          applyViewerKey(session, static_cast<unsigned char>(event.code));
         }
         acted = true;
         break;
       case InputKind::wheel:
         // Taken in the frame that knows whether the pointer is over the
         // panel now.
-        zoomView(session, event.wheelSteps);
+        zoomView(session.scene, event.wheelSteps);
         acted = true;
         break;
       case InputKind::passiveMotion:
@@ -163,13 +216,16 @@ bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame) {
   if (acted) return true;
   // A press or a release alone moves nothing (a click on the panel also
   // ends with a release here); a drag leaves motion for the frame.
-  if (session.viewer == nullptr) return false;
-  const DragState& drag = session.viewer->drag;
+  if (session.scene.viewer == nullptr) return false;
+  const DragState& drag = session.scene.viewer->drag;
   return drag.dragRotX != 0.0f || drag.dragRotY != 0.0f || drag.dragPanX != 0.0f || drag.dragPanZ != 0.0f;
 }
 
 void attachSession(FurviewSession& session) {
-  session.viewer->owner = &session;
+  // The window's data is the session from now on: every callback of the
+  // programs' that reads it as their viewer is replaced here (reshape
+  // reads none).
+  glutSetWindowData(&session);
   glutDisplayFunc(onDisplay);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutCloseFunc(onClose);
@@ -187,8 +243,8 @@ void releaseSession(FurviewSession& session) {
   // GLUT closes a window still open when the process exits, after main has
   // returned: the callback must not reach the session then.
   if (!session.windowClosed) glutCloseFunc(nullptr);
-  session.growth.reset();
-  session.scenePicture = ScenePicture{};
+  session.scene.growth.reset();
+  session.loop.scenePicture = ScenePicture{};
   stopPanelBackends();
-  session.viewer.reset();
+  session.scene.viewer.reset();
 }

@@ -1,10 +1,11 @@
 // furview's window: Dear ImGui's GLUT and OpenGL 2 back-ends set up on it,
-// GLUT callbacks that hand each event to ImGui and, when the panel does not
-// want it, to the viewer exactly as the programs do, and the window system's
+// GLUT callbacks that queue each event for the next frame, which hands it
+// to ImGui and, when the panel does not want it, to the viewer as the
+// programs' own input rules do (app/commands.h), and the window system's
 // close button ending the session as ESC does.
 #pragma once
 
-#include "furview/inputqueue.h"
+#include "furview/loop/inputqueue.h"
 
 struct FurviewSession;
 
@@ -25,7 +26,15 @@ PanelFrameInput startPanelFrame(InputQueue& queue);
 // give the scene something new to show: a key, or a drag's motion.
 bool deliverViewerInput(FurviewSession& session, const PanelFrameInput& frame);
 
-// Points the window at the session (its viewer's owner) and registers the
+// A button of the viewer's (0 left, 1 middle, 2 right) pressed or released
+// at (x, y), a drag to (x, y), and a key the panel does not take (groom
+// mode's first, then the scene's, the panel's draft following): as the
+// window's own events reach the viewer.
+void pressViewerButton(FurviewSession& session, int button, bool down, int x, int y);
+void dragViewer(FurviewSession& session, int x, int y);
+void applyViewerKey(FurviewSession& session, unsigned char key);
+
+// Points the window at the session (its window data) and registers the
 // callbacks; the viewer must have been attached (attachViewer) first. A
 // close request through the window system ends the session's loop (as ESC
 // does) and releases the session before GLUT destroys the window.

@@ -16,8 +16,7 @@
 #include "animation/skinnedtube.h"
 #include "common/random.h"
 #include "furview/modelload.h"
-#include "furview/session.h"
-#include "furview/tests/runtime_session_test.h"
+#include "furview/tests/runtime_scene_test.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -47,10 +46,10 @@ float angleDegrees(Vec3 a, Vec3 b) {
 
 // The mean angle between hair and normal over the vertices of the tube's
 // upper third (the part the bone carries).
-float meanLagDegrees(const FurviewSession& session) {
-  const FurMesh& mesh = *session.viewer->scene.object->furMesh;
-  const AnimationPlayback& playback = *session.playback;
-  const std::vector<Vec3>& rest = session.viewer->scene.model->vertices;
+float meanLagDegrees(const FurScene& scene) {
+  const FurMesh& mesh = *scene.viewer->scene.object->furMesh;
+  const AnimationPlayback& playback = *scene.playback;
+  const std::vector<Vec3>& rest = scene.viewer->scene.model->vertices;
   double sum = 0.0;
   int count = 0;
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -76,42 +75,42 @@ float largestHairChange(const FurMesh& mesh, std::vector<Vec3>& last) {
   return largest;
 }
 
-class AnimatedFur : public RuntimeSessionTest {
+class AnimatedFur : public RuntimeSceneTest {
  protected:
   // furdog's fur on the model, started as furview starts (the same random
   // sequence for every model), the clip stepped by a fixed time per frame.
   void start(const std::string& path, bool loop) {
-    session.reset();
+    scene.reset();
     sharedRandom() = RandomSource{};
     ObjReadResult read = readUserModel(path);
     ASSERT_FALSE(read.failure.has_value());
-    SessionStart started = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
+    SceneStart started = startFurScene(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
                                                nullptr);
     ASSERT_FALSE(started.failure.has_value());
-    session = std::move(started.session);
-    startSessionAnimation(*session, std::nullopt, 1.0, 0.0, kFrameStep);
-    if (session->playback) session->playback->loop = loop;
+    scene = std::move(started.scene);
+    startSceneAnimation(*scene, std::nullopt, 1.0, 0.0, kFrameStep);
+    if (scene->playback) scene->playback->loop = loop;
     // The overlay's frame rate follows the wall clock: held blank, so that
     // two scenes drawn at different speeds show the same text.
-    session->viewer->overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
+    scene->viewer->overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
     beginPerspectiveScene(kTestWindowWidth);
   }
 
   void drawFrame() {
-    advanceSessionAnimation(*session, kFrameStep);
+    advanceSceneAnimation(*scene, kFrameStep);
     FramePath path;
-    if (session->playback) {
-      path.moveSurface = [this](Viewer& viewer) { poseFurMesh(*session->playback, *viewer.scene.object->furMesh); };
+    if (scene->playback) {
+      path.moveSurface = [this](Viewer& viewer) { poseFurMesh(*scene->playback, *viewer.scene.object->furMesh); };
     }
-    path.stepHair = [this](Viewer& viewer) { stepSessionHair(*session, viewer); };
-    runFrame(*session->viewer, path);
+    path.stepHair = [this](Viewer&) { stepHair(); };
+    runFrame(*scene->viewer, path);
     glFinish();
   }
 
   // The frame's picture once the shells' face lists are in place.
   std::vector<uint8_t> firstPicture() {
     drawFrame();
-    finishShellFaceIndex(session->viewer->scene.object->shellIndex, true);
+    finishShellFaceIndex(scene->viewer->scene.object->shellIndex, true);
     drawFrame();
     return readBackBuffer();
   }
@@ -122,15 +121,15 @@ class AnimatedFur : public RuntimeSessionTest {
 TEST_F(AnimatedFur, HairTrailsTheBendThenSettlesAlongTheNormals) {
   const SkinnedTubeShape shape = bendingTube();
   start(folder.write("tube.gltf", skinnedTubeGltf(shape)), false);
-  ASSERT_TRUE(session->playback.has_value());
-  const float atRest = meanLagDegrees(*session);
+  ASSERT_TRUE(scene->playback.has_value());
+  const float atRest = meanLagDegrees(*scene);
 
   // While the bone turns (frames inside the clip's second).
   float largestLag = 0.0f;
   const int clipFrames = static_cast<int>(std::lround(shape.clipSeconds / kFrameStep));
   for (int frame = 0; frame < clipFrames; ++frame) {
     drawFrame();
-    largestLag = std::max(largestLag, meanLagDegrees(*session));
+    largestLag = std::max(largestLag, meanLagDegrees(*scene));
   }
   std::printf("hair behind the normals: %.2f degrees at rest, %.2f at most while the tube bends\n", atRest,
               largestLag);
@@ -142,13 +141,13 @@ TEST_F(AnimatedFur, HairTrailsTheBendThenSettlesAlongTheNormals) {
   int stillFrames = 0, frames = 0;
   while (stillFrames < kSettledFrameRun && frames < 3000) {
     drawFrame();
-    stillFrames = largestHairChange(*session->viewer->scene.object->furMesh, last) < kSettledDirectionChange * 10
+    stillFrames = largestHairChange(*scene->viewer->scene.object->furMesh, last) < kSettledDirectionChange * 10
                       ? stillFrames + 1
                       : 0;
     ++frames;
   }
   ASSERT_GE(stillFrames, kSettledFrameRun) << "the hair never came to rest";
-  const float settled = meanLagDegrees(*session);
+  const float settled = meanLagDegrees(*scene);
   std::printf("hair behind the normals %.3f degrees after %d frames at the clip's end\n", settled, frames);
   EXPECT_LT(settled, 0.5f);
 }
@@ -157,16 +156,15 @@ TEST_F(AnimatedFur, HairTrailsTheBendThenSettlesAlongTheNormals) {
 // on an animated model the choice is refused with the reason the panel shows.
 TEST_F(AnimatedFur, SpringSolverIsRefusedWithItsReason) {
   start(folder.write("tube.gltf", skinnedTubeGltf(bendingTube())), true);
-  ASSERT_TRUE(session->playback.has_value());
-  EXPECT_EQ(session->solverUnavailable, "The spring solver is for still models; this one is animated.");
-  FurPreset next = session->viewer->preset;
+  ASSERT_TRUE(scene->playback.has_value());
+  EXPECT_EQ(scene->solverUnavailable, "The spring solver is for still models; this one is animated.");
+  FurPreset next = scene->viewer->preset;
   next.dynamics.hairDriver = HairDriver::springSolver;
-  session->edited = next;
-  applySettings(*session, next);
-  EXPECT_EQ(session->solver, nullptr);
-  EXPECT_EQ(session->viewer->preset.dynamics.hairDriver, HairDriver::hairStep);
+  applySettings(*scene, next);
+  EXPECT_EQ(scene->solver, nullptr);
+  EXPECT_EQ(scene->viewer->preset.dynamics.hairDriver, HairDriver::hairStep);
   drawFrame();  // and the hair step still drives the moving tube
-  EXPECT_GT(meanLagDegrees(*session), 0.0f);
+  EXPECT_GT(meanLagDegrees(*scene), 0.0f);
 }
 
 TEST_F(AnimatedFur, FirstPoseDrawsAsTheSameTubeReadAsObj) {
@@ -175,12 +173,12 @@ TEST_F(AnimatedFur, FirstPoseDrawsAsTheSameTubeReadAsObj) {
   const std::string obj = folder.write("tube.obj", skinnedTubeObj(shape));
 
   start(obj, false);
-  ASSERT_FALSE(session->playback.has_value());
+  ASSERT_FALSE(scene->playback.has_value());
   const std::vector<uint8_t> still = firstPicture();
 
   start(gltf, false);
-  ASSERT_TRUE(session->playback.has_value());
-  session->playback->playing = false;  // held at time 0
+  ASSERT_TRUE(scene->playback.has_value());
+  scene->playback->playing = false;  // held at time 0
   const std::vector<uint8_t> animated = firstPicture();
 
   ASSERT_EQ(still.size(), animated.size());

@@ -13,6 +13,7 @@
 #include "furmesh/furmesh.h"
 #include "furview/animationplay.h"
 #include "model/usermodel.h"
+#include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 
 namespace {

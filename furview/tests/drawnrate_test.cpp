@@ -1,7 +1,7 @@
 // The frame rate furview shows: only live frames count, a rest and its
 // waits never enter the figure, the first figure waits for a second of
 // frames, and the overlay's and the panel's texts say one figure.
-#include "furview/drawnrate.h"
+#include "furview/loop/drawnrate.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "common/random.h"
 #include "common/runtime_path.h"
 #include "furmesh/tests/mesh_fixtures.h"
-#include "furview/furrefit.h"
+#include "furview/scene/furrefit.h"
 #include "furview/shellgrowthjob.h"
 #include "render/furobject.h"
 #include "render/tests/square_scene.h"

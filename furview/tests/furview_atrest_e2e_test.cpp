@@ -13,7 +13,7 @@
 
 #include "app/tests/e2e_support.h"
 #include "furview/modelload.h"
-#include "furview/session.h"
+#include "furview/scene/scenecreate.h"
 #include "furview/settlewatch.h"
 #include "furview/tests/furview_e2e_support.h"
 #include "groom/groom.h"
@@ -74,10 +74,10 @@ bool writeDogGroom(const std::string& path, std::string* why) {
     fs::current_path(previous);
     return false;
   }
-  SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  SceneStart start = startFurScene(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   bool written = false;
-  if (start.session != nullptr) {
-    const FurMesh& mesh = *start.session->viewer->scene.object->furMesh;
+  if (start.scene != nullptr) {
+    const FurMesh& mesh = *start.scene->viewer->scene.object->furMesh;
     Groom groom = plainGroom(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
       const Vec3 offset = mesh.vertices[i].position - mesh.centre;
@@ -89,10 +89,10 @@ bool writeDogGroom(const std::string& path, std::string* why) {
       if (offset.x > 0.0f) vertex.length = 2.0f;
       if (offset.z > 0.0f) vertex.density = 0.5f;
     }
-    written = !writeGroomFile(path, groom, start.session->groomPrint).has_value();
+    written = !writeGroomFile(path, groom, start.scene->groom.print).has_value();
     if (!written) *why = "the groom cannot be written";
     // The GL names go while the context is current.
-    start.session.reset();
+    start.scene.reset();
   } else {
     *why = "furview's scene did not start on the dog";
   }

@@ -12,7 +12,7 @@
 #include <set>
 
 #include "furview/commandline.h"
-#include "furview/settingspanel.h"
+#include "furview/panel/settingspanel.h"
 #include "furview/tests/furview_e2e_support.h"
 #include "furview/tests/furview_window_support.h"
 #include "record/tests/videoprobe.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "furview/inputqueue.h"
+#include "furview/loop/inputqueue.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "furview/modelload.h"
-#include "furview/session.h"
-#include "furview/tests/runtime_session_test.h"
+#include "furview/panel/panelsession.h"
+#include "furview/tests/runtime_scene_test.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -58,30 +58,30 @@ GpuParts gpuParts(const FurObject& object) {
 
 // furdog's fur on the dog, started as furview starts, drawn once with its
 // face lists in place.
-class LiveEdit : public RuntimeSessionTest {
+class LiveEdit : public RuntimeSceneTest {
  protected:
   void SetUp() override {
-    RuntimeSessionTest::SetUp();
+    RuntimeSceneTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ObjReadResult read = readUserModel("objects/dog.obj");
     ASSERT_FALSE(read.failure.has_value());
-    SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
+    SceneStart start = startFurScene(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
                                              nullptr);
     ASSERT_FALSE(start.failure.has_value());
-    session = std::move(start.session);
+    scene = std::move(start.scene);
     beginPerspectiveScene(kTestWindowWidth);
     drawFrame();
     finishShellFaceIndex(object().shellIndex, true);
     drawFrame();
   }
 
-  FurObject& object() { return *session->viewer->scene.object; }
+  FurObject& object() { return *scene->viewer->scene.object; }
 
   double drawFrame() {
     FramePath path;
-    path.stepHair = [this](Viewer& viewer) { stepSessionHair(*session, viewer); };
+    path.stepHair = [this](Viewer&) { stepHair(); };
     const auto start = std::chrono::steady_clock::now();
-    runFrame(*session->viewer, path);
+    runFrame(*scene->viewer, path);
     glFinish();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
@@ -99,20 +99,19 @@ TEST_F(LiveEdit, DraggingAFrameValueMakesNoGpuPartAndNoListBuild) {
   for (int frame = 0; frame < 20; ++frame) idle.push_back(drawFrame());
 
   std::vector<double> dragged;
-  FurPreset next = session->viewer->preset;
+  FurPreset next = scene->viewer->preset;
   for (int frame = 0; frame < 100; ++frame) {
     // Gravity strength and spacing move every frame, as under a dragged slider.
     next.dynamics.gravityOn = true;
     next.dynamics.gravityStrength = kGravityStrength - 0.05f * static_cast<float>(frame);
     next.surface.shellSpacing = 0.001f + 0.00001f * static_cast<float>(frame);
-    session->edited = next;
-    applySettings(*session, next);
+    applySettings(*scene, next);
     dragged.push_back(drawFrame());
   }
   EXPECT_EQ(gpuParts(object()), before) << "no texture, program or face-list build was made";
-  EXPECT_EQ(session->viewer->preset.surface.shellSpacing, next.surface.shellSpacing);
-  EXPECT_EQ(session->viewer->preset.dynamics.gravityStrength, next.dynamics.gravityStrength);
-  EXPECT_EQ(session->growth, nullptr) << "nothing regrows";
+  EXPECT_EQ(scene->viewer->preset.surface.shellSpacing, next.surface.shellSpacing);
+  EXPECT_EQ(scene->viewer->preset.dynamics.gravityStrength, next.dynamics.gravityStrength);
+  EXPECT_EQ(scene->growth, nullptr) << "nothing regrows";
   std::printf("idle frame %.2f ms, frame while the slider moves %.2f ms (median)\n", median(idle), median(dragged));
   RecordProperty("idle_frame_ms", std::to_string(median(idle)));
   RecordProperty("slider_frame_ms", std::to_string(median(dragged)));
@@ -132,13 +131,13 @@ std::vector<Vec3> positionsOf(const FurMesh& mesh) {
   return positions;
 }
 
-void turnMoveAndZoom(FurviewSession& session) {
-  DragState& drag = session.viewer->drag;
+void turnMoveAndZoom(FurScene& scene) {
+  DragState& drag = scene.viewer->drag;
   drag.dragRotX = 0.7f;
   drag.dragRotY = -1.1f;
   drag.dragPanX = 0.4f;
   drag.dragPanZ = -0.6f;
-  zoomView(session, 5);
+  zoomView(scene, 5);
 }
 
 TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView) {
@@ -152,23 +151,23 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView)
   float farthest = 0.0f;
   for (const Vec3& p : asRead) farthest = std::max(farthest, length(p - home));
   const ShellSet& shells = *object().shellSet;
-  EXPECT_NEAR(modelRadius(*session),
-              farthest + (shells.growth.shellCount - 1) * session->viewer->preset.surface.shellSpacing, 1e-4);
+  EXPECT_NEAR(modelRadius(*scene),
+              farthest + (shells.growth.shellCount - 1) * scene->viewer->preset.surface.shellSpacing, 1e-4);
 
-  turnMoveAndZoom(*session);
+  turnMoveAndZoom(*scene);
   drawFrame();
   drawFrame();
   ASSERT_GT(length(object().furMesh->vertices[0].position - asRead[0]), 0.05f) << "the drag moved the model";
-  ASSERT_LT(session->view.zoom, 1.0);
-  frameModel(*session);
+  ASSERT_LT(scene->view.zoom, 1.0);
+  frameModel(*scene);
   // Back home, standing in the first view: the model as read, turned.
   std::vector<Vec3> firstView;
-  for (const Vec3& p : asRead) firstView.push_back(home + transformDirection(session->firstTurn, p - home));
+  for (const Vec3& p : asRead) firstView.push_back(home + transformDirection(scene->firstTurn, p - home));
   expectPositions(*object().furMesh, firstView);
   EXPECT_LT(length(object().furMesh->centre - home), 1e-5f);
-  EXPECT_EQ(session->view.zoom, 1.0);
-  EXPECT_TRUE(session->view.fitted);
-  const DragState& drag = session->viewer->drag;
+  EXPECT_EQ(scene->view.zoom, 1.0);
+  EXPECT_TRUE(scene->view.fitted);
+  const DragState& drag = scene->viewer->drag;
   EXPECT_EQ(drag.dragRotX, 0.0f);
   EXPECT_EQ(drag.dragRotY, 0.0f);
   EXPECT_EQ(drag.dragPanX, 0.0f);
@@ -178,30 +177,30 @@ TEST_F(LiveEdit, FramingAgainPutsTheTurnedMovedAndZoomedModelBackInItsFirstView)
 
   // A mesh built again (another build of the same model) goes back to its
   // own shape in the first view.
-  turnMoveAndZoom(*session);
+  turnMoveAndZoom(*scene);
   drawFrame();
-  FurPreset next = session->viewer->preset;
+  FurPreset next = scene->viewer->preset;
   next.surface.meshBuild = MeshBuild::verticesPerTriangle;
-  applySettings(*session, next);
+  applySettings(*scene, next);
   const FurMesh& rebuilt = *object().furMesh;
   std::vector<Vec3> rebuiltAtHome;
   for (const FurVertex& vertex : rebuilt.vertices) rebuiltAtHome.push_back(vertex.position - rebuilt.centre + home);
-  turnMoveAndZoom(*session);
+  turnMoveAndZoom(*scene);
   drawFrame();
-  frameModel(*session);
+  frameModel(*scene);
   expectPositions(*object().furMesh, rebuiltAtHome);
-  EXPECT_EQ(session->view.zoom, 1.0);
+  EXPECT_EQ(scene->view.zoom, 1.0);
 }
 
 TEST_F(LiveEdit, NewStrandsSwapInANewShellSetWithItsOwnLists) {
   const GpuParts before = gpuParts(object());
-  FurPreset next = session->viewer->preset;
+  FurPreset next = scene->viewer->preset;
   next.growth.strandDensity += 3;
-  applySettings(*session, next);
-  ASSERT_NE(session->growth, nullptr) << "the strands regrow on the worker";
+  applySettings(*scene, next);
+  ASSERT_NE(scene->growth, nullptr) << "the strands regrow on the worker";
   EXPECT_EQ(object().shellSet.get(), before.set) << "the old set draws while the new one grows";
-  session->growth->waitUntilSettled();
-  ASSERT_TRUE(takeFinishedGrowth(*session));
+  scene->growth->waitUntilSettled();
+  ASSERT_TRUE(takeFinishedGrowth(*scene).taken);
   finishShellFaceIndex(object().shellIndex, true);
   const GpuParts after = gpuParts(object());
   EXPECT_NE(after.set, before.set);
@@ -227,12 +226,16 @@ class LiveLoad : public LiveEdit, public ::testing::WithParamInterface<LoadCase>
 TEST_P(LiveLoad, SaysWhatHappened) {
   const LoadCase& c = GetParam();
   TempFolder folder("live-load");
-  FurPreset fileSettings = session->viewer->preset;
+  FurPreset fileSettings = scene->viewer->preset;
   if (c.change) c.change(fileSettings);
   const std::string path =
       folder.write("load.toml", c.fileText != nullptr ? std::string(c.fileText) : formatSettings(fileSettings));
-  const FurPreset before = session->viewer->preset;
-  const std::string shown = loadSessionSettings(*session, path);
+  const FurPreset before = scene->viewer->preset;
+  PanelSession panel;
+  panel.edited = scene->viewer->preset;
+  panel.state.settingsPath = path;
+  loadPanelSettings(panel, *scene);
+  const std::string shown = panel.fileMessage;
   if (!c.shown.empty()) {
     std::string expected = c.shown;
     expected.replace(expected.find('@'), 1, path);
@@ -240,12 +243,12 @@ TEST_P(LiveLoad, SaysWhatHappened) {
   }
   EXPECT_EQ(shown.rfind(std::string(c.prefix) + path, 0), 0u) << shown;
   if (std::string_view(c.prefix) == "Not loaded: ") {
-    EXPECT_FALSE(session->skinMessage.empty());
-    EXPECT_EQ(shown, "Not loaded: " + path + ": " + session->skinMessage) << "the skin's problem says why";
+    EXPECT_FALSE(scene->skinMessage.empty());
+    EXPECT_EQ(shown, "Not loaded: " + path + ": " + scene->skinMessage) << "the skin's problem says why";
   }
-  EXPECT_EQ(session->viewer->preset, c.taken ? fileSettings : before);
-  EXPECT_EQ(session->edited, session->viewer->preset) << "the panel shows what the scene shows";
-  if (session->growth != nullptr) session->growth->waitUntilSettled();
+  EXPECT_EQ(scene->viewer->preset, c.taken ? fileSettings : before);
+  EXPECT_EQ(panel.edited, scene->viewer->preset) << "the panel shows what the scene shows";
+  if (scene->growth != nullptr) scene->growth->waitUntilSettled();
 }
 
 const LoadCase kLoads[] = {
@@ -278,50 +281,52 @@ class MaterialSwitches : public ::testing::Test {
     folder.write("two.mtl", kTwoMaterials);
     ObjReadResult read = readUserModel(folder.write("two.obj", kTwoMaterialModel));
     ASSERT_FALSE(read.failure.has_value());
-    SessionStart start = startFurviewSession(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
+    SceneStart start = startFurScene(*settingsForPreset("furdog"), std::move(read.model), FUR_RUNTIME_DIR,
                                              nullptr);
     ASSERT_FALSE(start.failure.has_value());
-    session = std::move(start.session);
+    scene = std::move(start.scene);
     // The reader's default material comes first, without faces here.
-    ASSERT_EQ(session->materialNames, (std::vector<std::string>{"default", "Body", "Eye"}));
+    std::vector<std::string> names;
+    for (const MaterialSwitch& material : scene->materials) names.push_back(material.name);
+    ASSERT_EQ(names, (std::vector<std::string>{"default", "Body", "Eye"}));
   }
 
   // Whether the faces of the named material grow fur.
   std::vector<bool> furredFaces() const {
     std::vector<bool> furred;
-    for (const auto& face : session->viewer->scene.object->furMesh->faces) furred.push_back(face.furred);
+    for (const auto& face : scene->viewer->scene.object->furMesh->faces) furred.push_back(face.furred);
     return furred;
   }
 
   TempFolder folder{"material-switches"};
-  std::unique_ptr<FurviewSession> session;
+  std::unique_ptr<FurScene> scene;
 };
 
 TEST_F(MaterialSwitches, SaveWritesThemByNameAndLoadTakesThemBack) {
-  setMaterialFur(*session, 2, false);
-  const std::vector<MaterialFur> saved = sessionMaterialFur(*session);
+  setMaterialFur(*scene, 2, false);
+  const std::vector<MaterialFur> saved = sceneMaterialFur(*scene);
   EXPECT_EQ(saved, (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", false}}));
-  const std::string path = folder.write("saved.toml", formatSettings(session->viewer->preset, saved));
+  const std::string path = folder.write("saved.toml", formatSettings(scene->viewer->preset, saved));
 
-  setMaterialFur(*session, 2, true);
+  setMaterialFur(*scene, 2, true);
   EXPECT_EQ(furredFaces(), (std::vector<bool>{true, true, true, true}));
-  EXPECT_EQ(loadSessionSettings(*session, path), "Loaded " + path);
-  EXPECT_EQ(sessionMaterialFur(*session), saved);
+  EXPECT_EQ(loadSceneSettings(*scene, path).line, "Loaded " + path);
+  EXPECT_EQ(sceneMaterialFur(*scene), saved);
   EXPECT_EQ(furredFaces(), (std::vector<bool>{true, true, false, false})) << "the Eye's faces are bald again";
 }
 
 TEST_F(MaterialSwitches, NamesTheModelLacksAreReportedAndTheRestTaken) {
   const std::vector<MaterialFur> file{{"Tail", false}, {"Body", false}, {"Nose", true}};
-  const std::string path = folder.write("other.toml", formatSettings(session->viewer->preset, file));
-  EXPECT_EQ(loadSessionSettings(*session, path),
+  const std::string path = folder.write("other.toml", formatSettings(scene->viewer->preset, file));
+  EXPECT_EQ(loadSceneSettings(*scene, path).line,
             "Loaded " + path + " (no material of this model is named \"Tail\", \"Nose\")");
-  EXPECT_EQ(sessionMaterialFur(*session), (std::vector<MaterialFur>{{"default", true}, {"Body", false}, {"Eye", true}}));
+  EXPECT_EQ(sceneMaterialFur(*scene), (std::vector<MaterialFur>{{"default", true}, {"Body", false}, {"Eye", true}}));
 }
 
 TEST_F(MaterialSwitches, ABadFileChangesNoSwitch) {
   const std::string path = folder.write("bad.toml", "preset = \"furdog\"\n[materials]\nBody = false\nEye = 3\n");
-  EXPECT_EQ(loadSessionSettings(*session, path), path + ":4: materials.\"Eye\": must be true or false, not an integer");
-  EXPECT_EQ(sessionMaterialFur(*session), (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", true}}));
+  EXPECT_EQ(loadSceneSettings(*scene, path).line, path + ":4: materials.\"Eye\": must be true or false, not an integer");
+  EXPECT_EQ(sceneMaterialFur(*scene), (std::vector<MaterialFur>{{"default", true}, {"Body", true}, {"Eye", true}}));
 }
 
 }  // namespace

@@ -17,8 +17,7 @@
 
 #include "common/random.h"
 #include "furview/modelload.h"
-#include "furview/session.h"
-#include "furview/tests/runtime_session_test.h"
+#include "furview/tests/runtime_scene_test.h"
 #include "settings/settings.h"
 #include "testsupport/gl_context.h"
 #include "testsupport/temp_folder.h"
@@ -77,7 +76,7 @@ const PictureCase kCases[] = {
     {"glb_picture_cut_short", glbPictureDamaged, false, ": cannot decode PNG (outofdata)\n"},
 };
 
-class ModelPicture : public RuntimeSessionTest, public testing::WithParamInterface<PictureCase> {
+class ModelPicture : public RuntimeSceneTest, public testing::WithParamInterface<PictureCase> {
  protected:
   void start(const std::string& path) {
     sharedRandom() = RandomSource{};
@@ -88,16 +87,16 @@ class ModelPicture : public RuntimeSessionTest, public testing::WithParamInterfa
     settings.growth.shellCount = 1;  // no shell above the skin
     settings.growth.strandBend = 1;
     settings.growth.undercoatBend = 1;
-    SessionStart started = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+    SceneStart started = startFurScene(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
     ASSERT_FALSE(started.failure.has_value()) << started.failure->messages.front().text;
-    session = std::move(started.session);
+    scene = std::move(started.scene);
     beginPerspectiveScene(kTestWindowWidth);
   }
 
   std::vector<uint8_t> drawFrame() {
     FramePath path;
-    path.stepHair = [this](Viewer& viewer) { stepSessionHair(*session, viewer); };
-    runFrame(*session->viewer, path);
+    path.stepHair = [this](Viewer&) { stepHair(); };
+    runFrame(*scene->viewer, path);
     glFinish();
     return readBackBuffer();
   }
@@ -106,7 +105,7 @@ class ModelPicture : public RuntimeSessionTest, public testing::WithParamInterfa
   // lands in the window: the viewer's 60 degree perspective, identity
   // modelview, so the mesh's positions are the eye's.
   std::array<int, 2> pixelOf(float s, float t) const {
-    const FurMesh& mesh = *session->viewer->scene.object->furMesh;
+    const FurMesh& mesh = *scene->viewer->scene.object->furMesh;
     Vec3 corner[4];  // lower left, lower right, upper left, by the square's own axes
     float best[3] = {1e9f, -1e9f, -1e9f};
     for (const FurVertex& vertex : mesh.vertices) {

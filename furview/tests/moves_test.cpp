@@ -1,6 +1,6 @@
 // Moves files: each action laid out on the recording's frames, and every
 // bad file refused with its line and problem.
-#include "furview/moves.h"
+#include "furview/capture/moves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The panel frame's display size and time step as furview sets them from
 // GLUT's values before ImGui::NewFrame(): the window's size, the time since
 // the last frame in seconds, never a step ImGui refuses.
-#include "furview/panelframe.h"
+#include "furview/panel/panelframe.h"
 
 #include <gtest/gtest.h>
 

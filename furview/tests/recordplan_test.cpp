@@ -1,7 +1,7 @@
 // A recording run's bookkeeping: the turntable's turn per frame, the
 // progress line, the frames taken until the last one, and how each way of
 // ending leaves the file and says so.
-#include "furview/recordplan.h"
+#include "furview/capture/recordplan.h"
 
 #include <gtest/gtest.h>
 

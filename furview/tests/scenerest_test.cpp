@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "furview/scenerest.h"
+#include "furview/loop/scenerest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // out with its reason, and edits made through ImGui's own activation and
 // typed input reported as the work they ask for (or refused); an animated
 // model's clip widgets asking for their change.
-#include "furview/settingspanel.h"
+#include "furview/panel/settingspanel.h"
 
 #include <gtest/gtest.h>
 

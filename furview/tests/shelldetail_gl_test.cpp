@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "furview/modelload.h"
-#include "furview/session.h"
-#include "furview/tests/runtime_session_test.h"
 #include "furview/shelldetail.h"
+#include "furview/tests/runtime_scene_test.h"
 #include "render/furgeometry.h"
 #include "render/furobject.h"
 #include "settings/settings.h"
@@ -68,7 +67,7 @@ constexpr const char* kBallMaterials = "newmtl fur\nKd 0.55 0.4 0.25\nF\nnewmtl 
 
 // furview's scene on the model with the furdog preset and the detail given
 // at start.
-std::unique_ptr<FurviewSession> startBallWithDetail(const TempFolder& folder, int slices, int stacks, bool collapsedRun,
+std::unique_ptr<FurScene> startBallWithDetail(const TempFolder& folder, int slices, int stacks, bool collapsedRun,
                                                     int32_t detail) {
   folder.write("ball.mtl", std::string(kBallMaterials));
   const std::string path = folder.write("ball.obj", ballObj(slices, stacks, collapsedRun));
@@ -76,20 +75,20 @@ std::unique_ptr<FurviewSession> startBallWithDetail(const TempFolder& folder, in
   if (read.failure) return nullptr;
   FurPreset settings = *settingsForPreset("furdog");
   settings.surface.shellDetail = detail;
-  SessionStart start = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  SceneStart start = startFurScene(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   if (start.failure) return nullptr;
-  return std::move(start.session);
+  return std::move(start.scene);
 }
 
 // furview's scene on the model with its defaults (automatic detail).
-std::unique_ptr<FurviewSession> startBall(const TempFolder& folder, int slices, int stacks, bool collapsedRun) {
+std::unique_ptr<FurScene> startBall(const TempFolder& folder, int slices, int stacks, bool collapsedRun) {
   return startBallWithDetail(folder, slices, stacks, collapsedRun, kShellDetailAutomatic);
 }
 
-class ShellDetailScene : public RuntimeSessionTest {
+class ShellDetailScene : public RuntimeSceneTest {
  protected:
-  size_t shellFaces() const { return shellSurfaceFaces(*session->viewer->scene.object->furMesh).size(); }
-  size_t faces() const { return session->viewer->scene.object->furMesh->faces.size(); }
+  size_t shellFaces() const { return shellSurfaceFaces(*scene->viewer->scene.object->furMesh).size(); }
+  size_t faces() const { return scene->viewer->scene.object->furMesh->faces.size(); }
 
   TempFolder folder{"shelldetail"};
 };
@@ -97,31 +96,31 @@ class ShellDetailScene : public RuntimeSessionTest {
 TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
   // 52,320 triangles: a 720-pixel window asks for about 20,000 (less than
   // half), a 256-pixel one for the floor of 5000.
-  session = startBall(folder, 240, 110, false);
-  ASSERT_NE(session, nullptr);
+  scene = startBall(folder, 240, 110, false);
+  ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(resizeTestWindow(256, 256));
-  placeSessionView(*session);
-  const size_t smallTarget = session->shellTarget;
+  placeView();
+  const size_t smallTarget = scene->shellTarget;
   const size_t smallFaces = shellFaces();
   EXPECT_EQ(smallTarget, kMinAutomaticShellTriangles);
   EXPECT_NEAR(static_cast<double>(smallFaces), static_cast<double>(smallTarget), 0.2 * smallTarget);
 
   ASSERT_TRUE(resizeTestWindow(720, 720));
-  placeSessionView(*session);
-  const size_t largeTarget = session->shellTarget;
+  placeView();
+  const size_t largeTarget = scene->shellTarget;
   EXPECT_GT(largeTarget, 3 * smallTarget);
   EXPECT_LT(largeTarget * 2, faces());
   EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(largeTarget), 0.2 * largeTarget);
   // The frame draws the new surface's shell records.
   FramePath path;
-  runFrame(*session->viewer, path);
-  EXPECT_EQ(session->viewer->scene.object->geometry.shell.size(), shellFaces() * 3);
+  runFrame(*scene->viewer, path);
+  EXPECT_EQ(scene->viewer->scene.object->geometry.shell.size(), shellFaces() * 3);
 
   ASSERT_TRUE(resizeTestWindow(256, 256));
-  placeSessionView(*session);
-  EXPECT_EQ(session->shellTarget, smallTarget);
+  placeView();
+  EXPECT_EQ(scene->shellTarget, smallTarget);
   EXPECT_NEAR(static_cast<double>(shellFaces()), static_cast<double>(smallFaces), 0.05 * smallFaces);
-  EXPECT_TRUE(session->shellDetailWarning.empty());
+  EXPECT_TRUE(scene->shellDetailWarning.empty());
 }
 
 // Over a shell surface of its own the texture is laid in patches as large
@@ -129,11 +128,11 @@ TEST_F(ShellDetailScene, AutomaticFollowsTheWindowsSize) {
 // may then read any texel, so each shell's list keeps every face while the
 // shell has strands. Every face again takes the patches away.
 TEST_F(ShellDetailScene, AShellSurfaceLaysTheTextureInPatches) {
-  session = startBall(folder, 240, 110, false);
-  ASSERT_NE(session, nullptr);
+  scene = startBall(folder, 240, 110, false);
+  ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(resizeTestWindow(256, 256));
-  placeSessionView(*session);
-  FurObject& object = *session->viewer->scene.object;
+  placeView();
+  FurObject& object = *scene->viewer->scene.object;
   const FurMesh& mesh = *object.furMesh;
   ASSERT_FALSE(mesh.shellFaces.empty());
   // The ball's faces: about 4 pi / 52,320 of area each.
@@ -144,7 +143,7 @@ TEST_F(ShellDetailScene, AShellSurfaceLaysTheTextureInPatches) {
   ASSERT_EQ(lists.furredFaces.size(), shellFaces());
   EXPECT_EQ(lists.count[1], shellFaces());
 
-  setShellDetail(object, 0, session->viewer->preset.surface.shellSpacing);
+  setShellDetail(object, 0, scene->viewer->preset.surface.shellSpacing);
   EXPECT_EQ(mesh.shellPatchSize, 0.0f);
   const ShellFaceIndexData every = buildShellFaceIndexData(mesh, *object.shellSet);
   ASSERT_EQ(every.furredFaces.size(), faces());
@@ -153,24 +152,24 @@ TEST_F(ShellDetailScene, AShellSurfaceLaysTheTextureInPatches) {
 }
 
 TEST_F(ShellDetailScene, ShellsByScreenSizeThinTheShellsOnASmallWindowOnly) {
-  session = startBall(folder, 48, 32, false);
-  ASSERT_NE(session, nullptr);
-  FurObject& object = *session->viewer->scene.object;
+  scene = startBall(folder, 48, 32, false);
+  ASSERT_NE(scene, nullptr);
+  FurObject& object = *scene->viewer->scene.object;
   ASSERT_TRUE(resizeTestWindow(256, 256));
-  placeSessionView(*session);
+  placeView();
   EXPECT_EQ(object.shellStride, 1);  // off by default
-  session->viewer->preset.surface.shellsByScreenSize = true;
-  placeSessionView(*session);
+  scene->viewer->preset.surface.shellsByScreenSize = true;
+  placeView();
   const int smallStride = object.shellStride;
   EXPECT_GT(smallStride, 1);
   // A frame draws with the stride (the outermost shell among them).
   FramePath path;
-  runFrame(*session->viewer, path);
+  runFrame(*scene->viewer, path);
   ASSERT_TRUE(resizeTestWindow(720, 720));
-  placeSessionView(*session);
+  placeView();
   EXPECT_LT(object.shellStride, smallStride);
-  session->viewer->preset.surface.shellsByScreenSize = false;
-  placeSessionView(*session);
+  scene->viewer->preset.surface.shellsByScreenSize = false;
+  placeView();
   EXPECT_EQ(object.shellStride, 1);
 }
 
@@ -185,22 +184,22 @@ class ShellDetailFallback : public ShellDetailScene, public ::testing::WithParam
 
 TEST_P(ShellDetailFallback, KeepsEveryFaceWithAWarningWhenTheSurfaceCannotBeMade) {
   const FallbackCase& c = GetParam();
-  session = startBall(folder, 96, 64, c.collapsedRun);
-  ASSERT_NE(session, nullptr);
-  session->viewer->preset.surface.shellDetail = c.detail;
+  scene = startBall(folder, 96, 64, c.collapsedRun);
+  ASSERT_NE(scene, nullptr);
+  scene->viewer->preset.surface.shellDetail = c.detail;
   // 12,096 triangles 150 pixels in radius: automatic asks for its floor of
   // 5000.
-  updateShellDetail(*session, 150.0);
-  ASSERT_NE(session->shellTarget, 0u);
+  updateShellDetail(*scene, 150.0);
+  ASSERT_NE(scene->shellTarget, 0u);
   if (c.keepsEveryFace) {
-    EXPECT_NE(session->shellDetailWarning.find("left no faces"), std::string::npos) << session->shellDetailWarning;
+    EXPECT_NE(scene->shellDetailWarning.find("left no faces"), std::string::npos) << scene->shellDetailWarning;
     EXPECT_EQ(shellFaces(), faces());
   } else {
-    EXPECT_EQ(session->shellDetailWarning, "");
+    EXPECT_EQ(scene->shellDetailWarning, "");
     EXPECT_LT(shellFaces(), faces() / 2);
   }
   // The shell face lists follow the surface the shells are drawn over.
-  ShellFaceIndex& index = session->viewer->scene.object->shellIndex;
+  ShellFaceIndex& index = scene->viewer->scene.object->shellIndex;
   ASSERT_TRUE(finishShellFaceIndex(index, true));
   EXPECT_LE(index.data.furredFaces.size(), shellFaces());
   EXPECT_GT(index.data.furredFaces.size(), shellFaces() / 2);
@@ -229,18 +228,18 @@ class FirstShellLists : public ShellDetailScene, public ::testing::WithParamInte
 
 TEST_P(FirstShellLists, AreBuiltOnceForTheFirstSurface) {
   const FirstListsCase& c = GetParam();
-  session = startBallWithDetail(folder, c.slices, c.stacks, false, c.detail);
-  ASSERT_NE(session, nullptr);
-  ShellFaceIndex& index = session->viewer->scene.object->shellIndex;
+  scene = startBallWithDetail(folder, c.slices, c.stacks, false, c.detail);
+  ASSERT_NE(scene, nullptr);
+  ShellFaceIndex& index = scene->viewer->scene.object->shellIndex;
   EXPECT_EQ(index.pending.valid(), c.listsAtStart);
   // 150 pixels in radius: automatic asks for its floor of 5000.
-  updateShellDetail(*session, 150.0);
+  updateShellDetail(*scene, 150.0);
   EXPECT_EQ(shellFaces() < faces(), c.simplifiedFirst);
   ASSERT_TRUE(finishShellFaceIndex(index, true));
   // Every shell face of the ball is furred: the lists hold them all.
   EXPECT_EQ(index.data.furredFaces.size(), shellFaces());
   // A frame at the same size changes nothing: the lists stay.
-  updateShellDetail(*session, 150.0);
+  updateShellDetail(*scene, 150.0);
   EXPECT_TRUE(index.uploaded);
   EXPECT_FALSE(index.pending.valid());
 }

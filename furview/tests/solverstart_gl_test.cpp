@@ -1,5 +1,5 @@
 // Settings that ask for the spring solver on a mesh above its size: the
-// session starts with the hair step and says why on standard error, where
+// scene starts with the hair step and says why on standard error, where
 // a mesh the solver can hold starts with the solver and no warning.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "furview/modelload.h"
-#include "furview/session.h"
+#include "furview/scene/scenecreate.h"
 #include "settings/settings.h"
 #include "solver/springbuilder.h"
 #include "testsupport/gl_context.h"
@@ -55,13 +55,13 @@ TEST_P(SolverAtStart, DrivesOrWarnsWhy) {
   settings.growth.shellCount = 4;
   settings.growth.textureSize = 16;
   if (c.askSolver) settings.dynamics.hairDriver = HairDriver::springSolver;
-  SessionStart start = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  SceneStart start = startFurScene(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   ASSERT_FALSE(start.failure.has_value());
-  FurviewSession& session = *start.session;
-  const size_t vertices = session.viewer->scene.object->furMesh->vertices.size();
+  FurScene& scene = *start.scene;
+  const size_t vertices = scene.viewer->scene.object->furMesh->vertices.size();
   EXPECT_EQ(vertices > static_cast<size_t>(kMaxSpringVertices), c.side * c.side > kMaxSpringVertices);
-  EXPECT_EQ(session.solver != nullptr, c.solverDrives);
-  EXPECT_EQ(session.viewer->preset.dynamics.hairDriver == HairDriver::springSolver, c.solverDrives);
+  EXPECT_EQ(scene.solver != nullptr, c.solverDrives);
+  EXPECT_EQ(scene.viewer->preset.dynamics.hairDriver == HairDriver::springSolver, c.solverDrives);
   if (!c.warned) {
     EXPECT_TRUE(start.warnings.empty()) << start.warnings.at(0).text;
     return;
@@ -72,7 +72,7 @@ TEST_P(SolverAtStart, DrivesOrWarnsWhy) {
             "furview: warning: dynamics.driver = \"spring_solver\" cannot be used: The spring solver holds at most " +
                 std::to_string(kMaxSpringVertices) + " vertices; this mesh has " + std::to_string(vertices) +
                 ". The per-vertex hair step drives the hair.\n");
-  EXPECT_EQ(session.solverUnavailable.empty(), false) << "the panel greys the choice out too";
+  EXPECT_EQ(scene.solverUnavailable.empty(), false) << "the panel greys the choice out too";
 }
 
 const SolverStartCase kCases[] = {

@@ -18,7 +18,10 @@
 #include "app/viewer_start.h"
 #include "common/random.h"
 #include "furview/modelload.h"
-#include "furview/session.h"
+#include "furview/scene/scenecreate.h"
+#include "furview/scene/sceneframing.h"
+#include "furview/scene/scenehair.h"
+#include "furview/scene/sceneshells.h"
 #include "furview/shelldetail.h"
 #include "furview/startsettings.h"
 #include "image/pngfile.h"
@@ -39,37 +42,37 @@ constexpr int kMaxSettleSteps = 2000;
 
 // furview's start-up on the model with its defaults, the shell detail for
 // the benchmark's window seen through eye (GL: the window is open).
-std::unique_ptr<FurviewSession> startModelSession(const std::string& modelPath, BenchEye eye) {
+std::unique_ptr<FurScene> startModelScene(const std::string& modelPath, BenchEye eye) {
   FurviewOptions furviewOptions;
   furviewOptions.modelPath = modelPath;
   StartSettings settings = startSettings(furviewOptions);
   if (settings.failure) exitWithFailure(*settings.failure);
   ObjReadResult read = readUserModel(modelPath);
   if (read.failure) exitWithFailure(*read.failure);
-  SessionStart start =
-      startFurviewSession(*settings.settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
+  SceneStart start =
+      startFurScene(*settings.settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
-  FurviewSession& session = *start.session;
-  session.viewer->modelPath = modelPath;
+  FurScene& scene = *start.scene;
+  scene.viewer->modelPath = modelPath;
   // furview's eye sees the model standing in its first view.
-  if (eye == BenchEye::furview) frameModel(session);
-  placeSessionEye(session, eye);
-  finishShellFaceIndex(session.viewer->scene.object->shellIndex, true);
-  return std::move(start.session);
+  if (eye == BenchEye::furview) frameModel(scene);
+  placeSceneEye(scene, eye);
+  finishShellFaceIndex(scene.viewer->scene.object->shellIndex, true);
+  return std::move(start.scene);
 }
 
 // One side of a frame comparison: a program's viewer at the programs' eye
-// (no session), or a furview session at either eye.
+// (no furview scene), or a furview scene at either eye.
 struct Contender {
   std::string name;
   Viewer* viewer = nullptr;
-  FurviewSession* session = nullptr;
+  FurScene* scene = nullptr;
   BenchEye eye = BenchEye::programs;
 };
 
 void placeEye(const Contender& side) {
-  if (side.session != nullptr) {
-    placeSessionEye(*side.session, side.eye);
+  if (side.scene != nullptr) {
+    placeSceneEye(*side.scene, side.eye);
   } else {
     placeProgramsEye(kWindowWidth, kWindowHeight);
   }
@@ -79,9 +82,10 @@ void placeEye(const Contender& side) {
 double timedFrame(const Contender& side, FurGeometry& unused) {
   placeEye(side);
   FrontEndSteps steps;
-  if (side.session != nullptr) {
-    FurviewSession* session = side.session;
-    steps.stepHair = [session](Viewer& v) { stepSessionHair(*session, v); };
+  if (side.scene != nullptr) {
+    FurScene* scene = side.scene;
+    // Stepped, never laid at its rest: the watch is not read.
+    steps.stepHair = [scene, settle = SettleWatch{}](Viewer&) mutable { stepSceneHair(*scene, settle, false); };
   }
   const double t0 = nowMs();
   runBenchFrame(*side.viewer, FrameKind::own, unused, nullptr, steps);
@@ -105,11 +109,11 @@ uint64_t coveredPixels(const Contender& side) {
   return lookFigures(bare, furred).covered;
 }
 
-// The name of a session's model with its faces and the faces its shells
+// The name of a scene's model with its faces and the faces its shells
 // are drawn over.
-std::string sessionLabel(const FurviewSession& session) {
-  const FurMesh& mesh = *session.viewer->scene.object->furMesh;
-  return std::filesystem::path(session.viewer->modelPath).filename().string() + " (" +
+std::string sceneLabel(const FurScene& scene) {
+  const FurMesh& mesh = *scene.viewer->scene.object->furMesh;
+  return std::filesystem::path(scene.viewer->modelPath).filename().string() + " (" +
          std::to_string(mesh.faces.size()) + " faces, shells over " + std::to_string(shellSurfaceFaces(mesh).size()) +
          ")";
 }
@@ -158,15 +162,15 @@ void compareFrameTimes(const char* view, const char* key, Contender& base, Conte
 
 // The hair stepped without drawing until it is still (or the steps run out);
 // true when it settled.
-bool settleHair(FurviewSession& session) {
-  Viewer& viewer = *session.viewer;
+bool settleHair(FurScene& scene) {
+  Viewer& viewer = *scene.viewer;
   FurMesh& mesh = *viewer.scene.object->furMesh;
   SettleWatch watch;
   for (int step = 0; step < kMaxSettleSteps; ++step) {
     // The first step also takes the model to where the programs show it.
     applyPendingMotion(viewer.drag, mesh);
     for (FurFace& face : mesh.faces) updateFaceNormal(face);
-    stepSessionHair(session, viewer);
+    stepSceneHair(scene, watch, false);
     if (observeHair(watch, mesh)) return true;
   }
   return false;
@@ -192,15 +196,15 @@ bool checkLook(const std::string& modelPath, const std::string& pictureFolder) {
   // Each model grows its strands from the sequence's start, as furview's
   // first scene does: its pictures do not hang on what ran before.
   sharedRandom() = RandomSource{};
-  std::unique_ptr<FurviewSession> session = startModelSession(modelPath, BenchEye::furview);
-  Viewer& viewer = *session->viewer;
+  std::unique_ptr<FurScene> scene = startModelScene(modelPath, BenchEye::furview);
+  Viewer& viewer = *scene->viewer;
   FurObject& object = *viewer.scene.object;
   const std::string name = std::filesystem::path(modelPath).stem().string();
-  const bool settled = settleHair(*session);
-  const size_t target = session->shellTarget;
+  const bool settled = settleHair(*scene);
+  const size_t target = scene->shellTarget;
   // The frame-rate text stays the same in every picture.
   viewer.overlay.fpsTimeBase = std::numeric_limits<int32_t>::max();
-  placeFurviewEye(*session);
+  placeFurviewEye(*scene);
   FurGeometry unused;
   viewer.preset.display.renderFur = false;
   const std::vector<uint8_t> bare = drawAndRead(viewer, FrameKind::own, unused);
@@ -251,10 +255,10 @@ void compareFrames(Viewer& program, const CompareOptions& options) {
               kScriptFrames);
   // Like the programs see their model: the model at their eye, its
   // automatic detail for that view, against the program itself.
-  std::unique_ptr<FurviewSession> model = startModelSession(options.modelPath, BenchEye::programs);
+  std::unique_ptr<FurScene> model = startModelScene(options.modelPath, BenchEye::programs);
   {
     Contender base{options.program->name, &program, nullptr, BenchEye::programs};
-    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::programs};
+    Contender big{sceneLabel(*model), model->viewer.get(), model.get(), BenchEye::programs};
     compareFrameTimes("at the programs' eye: the model against the program", "programs_eye", base, big, options.rounds);
   }
   // Like furview shows them: the program's model and the model each fitted
@@ -262,14 +266,14 @@ void compareFrames(Viewer& program, const CompareOptions& options) {
   // grows its strands from the sequence's start, as furview's first scene
   // does.
   sharedRandom() = RandomSource{};
-  std::unique_ptr<FurviewSession> own = startModelSession(options.programModelPath, BenchEye::furview);
+  std::unique_ptr<FurScene> own = startModelScene(options.programModelPath, BenchEye::furview);
   {
-    Contender base{std::string(options.program->name) + "'s " + sessionLabel(*own), own->viewer.get(), own.get(),
+    Contender base{std::string(options.program->name) + "'s " + sceneLabel(*own), own->viewer.get(), own.get(),
                    BenchEye::furview};
     frameModel(*model);
     placeFurviewEye(*model);
     finishShellFaceIndex(model->viewer->scene.object->shellIndex, true);
-    Contender big{sessionLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
+    Contender big{sceneLabel(*model), model->viewer.get(), model.get(), BenchEye::furview};
     compareFrameTimes("in furview's first view (fitted beside the panel): the model against the program's model",
                       "furview_view", base, big, options.rounds);
   }

@@ -2,12 +2,15 @@
 #include "tools/furbench/furview_eye.h"
 
 #include <epoxy/gl.h>
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 
-#include "furview/session.h"
-#include "furview/settingspanel.h"
+#include "furview/panel/settingspanel.h"
+#include "furview/scene/sceneframing.h"
+#include "furview/scene/sceneshells.h"
+#include "furview/scene/sceneview.h"
 #include "furview/shelldetail.h"
 
 PanelPlacement firstPanelPlacement() { return PanelPlacement{true, false, kPanelFirstRect}; }
@@ -18,25 +21,36 @@ double furviewRadiusPixels(double radius, int width, int height) {
   return radiusInPixels(radius, setup.distance, focalPixels(height));
 }
 
-void placeFurviewEye(FurviewSession& session) {
-  session.view = ViewFraming{};
-  session.panelPlacement = firstPanelPlacement();
-  placeSessionView(session);
+namespace {
+
+// The scene placed beside the panel for the current window, its shells
+// following, the eye loaded.
+void placeBeside(FurScene& scene, const PanelPlacement& panel) {
+  const ScenePlacement placement =
+      placeScene(scene, panel, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  updateSceneShells(scene, placement);
+  loadSceneView(scene, placement);
 }
 
-void placeSessionAtProgramsEye(FurviewSession& session) {
+}  // namespace
+
+PanelPlacement placeFurviewEye(FurScene& scene) {
+  scene.view = ViewFraming{};
+  const PanelPlacement panel = firstPanelPlacement();
+  placeBeside(scene, panel);
+  return panel;
+}
+
+PanelPlacement placeSceneAtProgramsEye(FurScene& scene) {
   // Not fitted, no zoom, the whole window free: the programs' own view.
-  session.view = ViewFraming{false, 1.0};
-  session.panelPlacement = PanelPlacement{};
-  placeSessionView(session);
+  scene.view = ViewFraming{false, 1.0};
+  const PanelPlacement panel{};
+  placeBeside(scene, panel);
+  return panel;
 }
 
-void placeSessionEye(FurviewSession& session, BenchEye eye) {
-  if (eye == BenchEye::furview) {
-    placeFurviewEye(session);
-  } else {
-    placeSessionAtProgramsEye(session);
-  }
+PanelPlacement placeSceneEye(FurScene& scene, BenchEye eye) {
+  return eye == BenchEye::furview ? placeFurviewEye(scene) : placeSceneAtProgramsEye(scene);
 }
 
 void placeProgramsEye(int width, int height) {

@@ -6,7 +6,7 @@
 
 #include "furview/framing.h"
 
-struct FurviewSession;
+struct FurScene;
 
 // The panel where furview first shows it.
 PanelPlacement firstPanelPlacement();
@@ -15,19 +15,21 @@ PanelPlacement firstPanelPlacement();
 // furview first frames it on a width x height window.
 double furviewRadiusPixels(double radius, int width, int height);
 
-// The session's panel at its first place and furview's eye loaded for the
-// current window, with the shell detail and stride that view asks for (GL).
-void placeFurviewEye(FurviewSession& session);
+// furview's eye loaded for the current window beside the panel at its first
+// place, with the shell detail and stride that view asks for (GL). Returns
+// the panel's place.
+PanelPlacement placeFurviewEye(FurScene& scene);
 
-// The session seen as the programs see their model: no panel, the programs'
-// lens and distance, with the shell detail and stride that view asks for (GL).
-void placeSessionAtProgramsEye(FurviewSession& session);
+// The scene seen as the programs see their model: no panel, the programs'
+// lens and distance, with the shell detail and stride that view asks for
+// (GL). Returns the panel's place (none).
+PanelPlacement placeSceneAtProgramsEye(FurScene& scene);
 
 // Which of the two eyes a model is measured through.
 enum class BenchEye { programs, furview };
 
-// The session placed at that eye (GL).
-void placeSessionEye(FurviewSession& session, BenchEye eye);
+// The scene placed at that eye (GL); the panel's place beside it.
+PanelPlacement placeSceneEye(FurScene& scene, BenchEye eye);
 
 // The programs' lens and eye, as their reshape loads them (GL).
 void placeProgramsEye(int width, int height);

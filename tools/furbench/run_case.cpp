@@ -17,7 +17,12 @@
 #include "app/error_notice.h"
 #include "app/viewer_start.h"
 #include "furview/modelload.h"
-#include "furview/session.h"
+#include "furview/scene/sceneanimation.h"
+#include "furview/scene/scenecreate.h"
+#include "furview/scene/sceneframing.h"
+#include "furview/scene/scenehair.h"
+#include "furview/scene/scenematerials.h"
+#include "furview/scene/sceneshells.h"
 #include "furview/shelldetail.h"
 #include "presets/presets.h"
 #include "render/furobject.h"
@@ -54,13 +59,13 @@ struct PosingClock {
 };
 
 // The posing's share of the own frame, beside the model's size.
-void reportPosing(const FurviewSession& session, const PosingClock& posing, double ownMedianMs) {
-  const AnimatedRig& rig = *session.playback->rig;
-  const ObjModel& model = *session.viewer->scene.model;
+void reportPosing(const FurScene& scene, const PosingClock& posing, double ownMedianMs) {
+  const AnimatedRig& rig = *scene.playback->rig;
+  const ObjModel& model = *scene.viewer->scene.model;
   const double perFrame = posing.frames > 0 ? posing.totalMs / static_cast<double>(posing.frames) : 0.0;
   std::printf("animation \"%s\": %u vertices, %u triangles, %zu bones, %zu fur vertices\n",
-              rig.clips[session.playback->clip].name.c_str(), model.vertexCount, model.triangleCount, rig.bones.size(),
-              session.viewer->scene.object->furMesh->vertices.size());
+              rig.clips[scene.playback->clip].name.c_str(), model.vertexCount, model.triangleCount, rig.bones.size(),
+              scene.viewer->scene.object->furMesh->vertices.size());
   std::printf("posing %.3f ms per frame (mean of %lld frames), own frame %.2f ms (median): %.1f %% of the frame\n",
               perFrame, static_cast<long long>(posing.frames), ownMedianMs,
               ownMedianMs > 0.0 ? 100.0 * perFrame / ownMedianMs : 0.0);
@@ -166,7 +171,7 @@ void printPictureDiff(const char* what, const PictureDiff& diff) {
               static_cast<unsigned long long>(diff.beyondOneStep), static_cast<unsigned long long>(diff.pixels));
 }
 
-void report(const Viewer& viewer, const FurviewSession* session, const FirstFrame& firstFrame, const CaseOptions& options,
+void report(const Viewer& viewer, const FurScene* scene, const FirstFrame& firstFrame, const CaseOptions& options,
             const std::string& driver, const CaseResult (&results)[kCaseCount], const PictureChecks& pictures) {
   const FurObject& object = *viewer.scene.object;
   const FurMesh& mesh = *object.furMesh;
@@ -191,14 +196,14 @@ void report(const Viewer& viewer, const FurviewSession* session, const FirstFram
   std::printf("own / baseline = %.3f   own / floor = %.3f   literal / own = %.3f   (medians)\n", ownOverBaseline,
               ownOverFloor, literalOverOwn);
   const ShellFaceIndexData& index = object.shellIndex.data;
-  if (session != nullptr) {
-    const int32_t detail = session->viewer->preset.surface.shellDetail;
+  if (scene != nullptr) {
+    const int32_t detail = scene->viewer->preset.surface.shellDetail;
     const std::string level = detail == kShellDetailFull        ? "full"
                               : detail == kShellDetailAutomatic ? "automatic"
                                                                 : "budget " + std::to_string(detail);
     std::printf("shell detail %s: shells over %zu of %zu faces (target %zu)%s%s\n", level.c_str(),
-                shellSurfaceFaces(mesh).size(), mesh.faces.size(), session->shellTarget,
-                session->shellDetailWarning.empty() ? "" : "; fell back: ", session->shellDetailWarning.c_str());
+                shellSurfaceFaces(mesh).size(), mesh.faces.size(), scene->shellTarget,
+                scene->shellDetailWarning.empty() ? "" : "; fell back: ", scene->shellDetailWarning.c_str());
   }
   std::printf("shell triangles per frame: %zu listed over %d shells (%zu furred shell faces)\n", index.faces.size(),
               std::max(shells - 1, 0), index.furredFaces.size());
@@ -267,36 +272,35 @@ constexpr int kBenchWindowWidth = 1000, kBenchWindowHeight = 500;
 
 // furview's own start-up on the settings and the model read as furview
 // reads it, with the runtime folder (the current one) as root.
-std::unique_ptr<FurviewSession> startSettingsCase(const FurPreset& settings, const CaseOptions& options,
-                                                  FirstFrame& firstFrame) {
+std::unique_ptr<FurScene> startSettingsCase(const FurPreset& settings, const CaseOptions& options,
+                                            FirstFrame& firstFrame) {
   const double readStart = nowMs();
   ObjReadResult read = readUserModel(options.modelPath);
   if (read.failure) exitWithFailure(*read.failure);
   const double sessionStart = nowMs();
   firstFrame.readMs = sessionStart - readStart;
-  SessionStart start =
-      startFurviewSession(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
+  SceneStart start =
+      startFurScene(settings, std::move(read.model), std::filesystem::current_path(), showStartupNotice);
   if (start.failure) exitWithFailure(*start.failure);
   if (options.animation) {
     // The clip steps by the script's frame, whatever the machine takes.
-    startSessionAnimation(*start.session, options.animation, 1.0, 0.0, kFixedAnimationStep);
-    if (!start.session->playback) {
+    startSceneAnimation(*start.scene, options.animation, 1.0, 0.0, kFixedAnimationStep);
+    if (!start.scene->playback) {
       std::fprintf(stderr, "furbench: %s has no animation\n", options.modelPath.c_str());
       std::exit(2);
     }
   }
   const double detailStart = nowMs();
   firstFrame.sessionMs = detailStart - sessionStart;
-  start.session->viewer->modelPath = options.modelPath;  // for the report; the model is read already
-  applyMaterialSwitches(*start.session, options.materialFur);
+  start.scene->viewer->modelPath = options.modelPath;  // for the report; the model is read already
+  applyMaterialSwitches(*start.scene, options.materialFur);
   // The shell detail for the benchmark's window as furview first frames the
   // model, beside its panel, standing in its first view.
-  FurviewSession& session = *start.session;
-  frameModel(session);
-  session.panelPlacement = firstPanelPlacement();
-  updateShellDetail(session, furviewRadiusPixels(modelRadius(session), kBenchWindowWidth, kBenchWindowHeight));
+  FurScene& scene = *start.scene;
+  frameModel(scene);
+  updateShellDetail(scene, furviewRadiusPixels(modelRadius(scene), kBenchWindowWidth, kBenchWindowHeight));
   firstFrame.detailMs = nowMs() - detailStart;
-  return std::move(start.session);
+  return std::move(start.scene);
 }
 
 }  // namespace
@@ -319,34 +323,35 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   const double viewerStart = nowMs();
   firstFrame.windowMs = viewerStart - windowStart;
   std::unique_ptr<Viewer> programViewer;
-  std::unique_ptr<FurviewSession> session;  // a settings case: furview's scene and hair driver
+  std::unique_ptr<FurScene> scene;  // a settings case: furview's scene and hair driver
   HairStepper stepHair;
   PosingClock posing;
   std::string driver;  // the driver in effect in a settings case
   if (options.settings) {
-    session = startSettingsCase(*options.settings, options, firstFrame);
-    stepHair.stepHair = [&session](Viewer& v) { stepSessionHair(*session, v); };
-    if (session->playback) {
+    scene = startSettingsCase(*options.settings, options, firstFrame);
+    // Stepped, never laid at its rest: the watch is not read.
+    stepHair.stepHair = [&scene, settle = SettleWatch{}](Viewer&) mutable { stepSceneHair(*scene, settle, false); };
+    if (scene->playback) {
       // The clip steps by the programs' frame time every frame, posed
       // where furview poses it; its time is kept apart from the frame's.
-      stepHair.moveSurface = [&session, &posing](Viewer& v) {
-        advanceSessionAnimation(*session, 0.0);
-        poseFurMesh(*session->playback, *v.scene.object->furMesh);
-        posing.totalMs += session->playback->lastPoseMilliseconds;
+      stepHair.moveSurface = [&scene, &posing](Viewer& v) {
+        advanceSceneAnimation(*scene, 0.0);
+        poseFurMesh(*scene->playback, *v.scene.object->furMesh);
+        posing.totalMs += scene->playback->lastPoseMilliseconds;
         posing.frames += 1;
       };
     }
-    driver = session->solver != nullptr ? "spring_solver" : "hair_step";
-    if (options.settings->dynamics.hairDriver == HairDriver::springSolver && session->solver == nullptr) {
+    driver = scene->solver != nullptr ? "spring_solver" : "hair_step";
+    if (options.settings->dynamics.hairDriver == HairDriver::springSolver && scene->solver == nullptr) {
       std::printf("furbench: the spring solver cannot drive this mesh (%s); the hair step drives\n",
-                  session->solverUnavailable.c_str());
+                  scene->solverUnavailable.c_str());
     }
   } else {
     ViewerCreation made = createViewer(std::move(programConfig), showStartupNotice);
     if (made.failure) exitWithFailure(*made.failure);
     programViewer = std::move(made.viewer);
   }
-  Viewer& viewer = session ? *session->viewer : *programViewer;
+  Viewer& viewer = scene ? *scene->viewer : *programViewer;
   firstFrame.viewerMs = nowMs() - viewerStart;
   attachViewer(viewer, display);
   // GLUT maps the window, reshapes and asks for the first display.
@@ -364,7 +369,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
               "(window %.0f, viewer %.0f, first display %.0f)\n",
               firstFrame.sinceProcessStart, firstFrame.sinceMain, firstFrame.windowMs, firstFrame.viewerMs,
               firstFrame.displayMs);
-  if (session) {
+  if (scene) {
     std::printf("viewer in parts: model read %.0f, mesh + weld + growth + programs %.0f, shell detail %.0f\n",
                 firstFrame.readMs, firstFrame.sessionMs, firstFrame.detailMs);
   }
@@ -373,7 +378,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   if (options.firstFrameOnly) return 0;
   // From here on a settings case is seen through furview's eye (the lens
   // stays loaded: nothing reshapes the window any more).
-  if (session) placeFurviewEye(*session);
+  if (scene) placeFurviewEye(*scene);
 
   // Warm-up: a few frames of each kind, so every shader variant is built.
   FurGeometry resident;
@@ -401,7 +406,7 @@ int runBenchmarkCase(int argc, char** argv, const CaseOptions& options) {
   }
   const PictureChecks pictures = checkPictures(viewer, resident);
   for (int c = 0; c < kCaseCount; ++c) phasedFrames(viewer, kKinds[c], resident, stepHair, results[c]);
-  report(viewer, session.get(), firstFrame, options, driver, results, pictures);
-  if (session && session->playback) reportPosing(*session, posing, summarize(results[kOwn].frameMs).median);
+  report(viewer, scene.get(), firstFrame, options, driver, results, pictures);
+  if (scene && scene->playback) reportPosing(*scene, posing, summarize(results[kOwn].frameMs).median);
   return 0;
 }

@@ -1,5 +1,5 @@
-// The benchmark's two eyes on a furview session: at the programs' eye the
-// session loads the programs' own lens with the shell detail that view asks
+// The benchmark's two eyes on a furview scene: at the programs' eye the
+// scene loads the programs' own lens with the shell detail that view asks
 // for; at furview's eye the fitted view beside the panel with its own detail.
 // Each case first stands at the other eye, so nothing of it may linger.
 #include <gtest/gtest.h>
@@ -13,9 +13,8 @@
 #include <string>
 
 #include "furview/modelload.h"
-#include "furview/session.h"
 #include "furview/shelldetail.h"
-#include "furview/tests/runtime_session_test.h"
+#include "furview/tests/runtime_scene_test.h"
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 #include "tools/furbench/ball_model.h"
@@ -40,7 +39,7 @@ struct EyeCase {
   friend void PrintTo(const EyeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SessionEye : public RuntimeSessionTest, public testing::WithParamInterface<EyeCase> {
+class SessionEye : public RuntimeSceneTest, public testing::WithParamInterface<EyeCase> {
  protected:
   TempFolder folder{"sessioneye"};
 };
@@ -54,31 +53,31 @@ TEST_P(SessionEye, LoadsTheEyesLensAndDetail) {
   ASSERT_FALSE(read.failure);
   FurPreset settings = *settingsForPreset("furdog");
   settings.surface.shellDetail = kShellDetailAutomatic;
-  SessionStart start = startFurviewSession(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
+  SceneStart start = startFurScene(settings, std::move(read.model), FUR_RUNTIME_DIR, nullptr);
   ASSERT_FALSE(start.failure);
-  session = std::move(start.session);
+  scene = std::move(start.scene);
   ASSERT_TRUE(resizeTestWindow(kWidth, kHeight));
 
   placeProgramsEye(kWidth, kHeight);
   const Matrix programsLens = loaded(GL_PROJECTION_MATRIX);
   const Matrix programsEye = loaded(GL_MODELVIEW_MATRIX);
-  const double radius = modelRadius(*session);
-  const size_t faces = session->viewer->scene.object->furMesh->faces.size();
+  const double radius = modelRadius(*scene);
+  const size_t faces = scene->viewer->scene.object->furMesh->faces.size();
   const double radiusPixels = c.eye == BenchEye::programs
                                   ? radiusInPixels(radius, kHomeDistance, focalPixels(kHeight))
                                   : furviewRadiusPixels(radius, kWidth, kHeight);
   const size_t wanted = shellTriangleTarget(kShellDetailAutomatic, radiusPixels, faces);
   ASSERT_GT(wanted, 0u);
 
-  placeSessionEye(*session, c.other);
-  placeSessionEye(*session, c.eye);
-  EXPECT_EQ(session->shellTarget, wanted);
-  const size_t shellFaces = shellSurfaceFaces(*session->viewer->scene.object->furMesh).size();
+  placeSceneEye(*scene, c.other);
+  const PanelPlacement panel = placeSceneEye(*scene, c.eye);
+  EXPECT_EQ(scene->shellTarget, wanted);
+  const size_t shellFaces = shellSurfaceFaces(*scene->viewer->scene.object->furMesh).size();
   EXPECT_NEAR(static_cast<double>(shellFaces), static_cast<double>(wanted), 0.2 * static_cast<double>(wanted));
   const bool programsView = c.eye == BenchEye::programs;
   EXPECT_EQ(loaded(GL_PROJECTION_MATRIX) == programsLens, programsView);
   EXPECT_EQ(loaded(GL_MODELVIEW_MATRIX) == programsEye, programsView);
-  EXPECT_EQ(session->panelPlacement.shown, !programsView);
+  EXPECT_EQ(panel.shown, !programsView);
 }
 
 INSTANTIATE_TEST_SUITE_P(
