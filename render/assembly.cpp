@@ -36,11 +36,7 @@ void releaseFurParts(FurObject& o) {
 }  // namespace
 
 std::string programsProblem(const FurObject& object) {
-  std::string text;
-  if (!object.programsFailure) return text;
-  for (const Message& message : object.programsFailure->messages) text += message.text;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  return object.programsFailure ? object.programsFailure->text() : std::string();
 }
 
 bool initCgPrograms(FurObject& object, float shellSpacing, ErrorNotice notice) {

@@ -19,10 +19,7 @@ void stopPanelRecording(Capture& capture) {
   if (end.exitStatus == 0) {
     capture.recordMessage = "Recorded " + std::to_string(frames) + " frames to " + plan.path;
   } else {
-    // The message without the program's name and its newline.
-    std::string why = end.err.substr(end.err.find(':') + 2);
-    while (!why.empty() && why.back() == '\n') why.pop_back();
-    capture.recordMessage = "Not recorded: " + why;
+    capture.recordMessage = "Not recorded: " + end.problem;
   }
   capture.panelRecord.reset();
 }

@@ -65,21 +65,24 @@ RecordEnd endRecording(RecordPlan& plan, bool interrupted) {
   RecordEnd end;
   if (!plan.error.empty() || plan.file == nullptr) {
     end.exitStatus = 1;
-    end.err = "furview: " + plan.error + "\n";
+    end.problem = plan.error;
+    end.err = "furview: " + end.problem + "\n";
     plan.file.reset();  // removes what was written
     return end;
   }
   const int64_t done = plan.file->framesWritten();
   if (done == 0) {
     end.exitStatus = 1;
-    end.err = "furview: " + plan.path + ": the run ended before the first frame; nothing was recorded\n";
+    end.problem = plan.path + ": the run ended before the first frame; nothing was recorded";
+    end.err = "furview: " + end.problem + "\n";
     plan.file.reset();
     return end;
   }
   std::string error;
   if (!plan.file->finish(error)) {
     end.exitStatus = 1;
-    end.err = "furview: " + error + "\n";
+    end.problem = error;
+    end.err = "furview: " + end.problem + "\n";
     plan.file.reset();
     return end;
   }

@@ -58,6 +58,7 @@ struct RecordEnd {
   int exitStatus = 0;
   std::string out;  // for standard output: the frames and the file's path
   std::string err;  // for standard error: a stop before the end or a failure
+  std::string problem;  // the failure in a line of its own (no program name), or ""
 };
 
 // Finishes the file with the frames so far (a run stopped early leaves a

@@ -16,13 +16,6 @@ using Clock = std::chrono::steady_clock;
 // How long a regrowth runs before its progress bar shows.
 constexpr double kShowRegrowProgressAfterSeconds = 0.3;
 
-std::string failureText(const Failure& failure) {
-  std::string text;
-  for (const Message& message : failure.messages) text += message.text;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 // The groom file beside a settings file: its name with .groom.
 std::string groomBesideSettings(const std::string& settingsPath) {
   return std::filesystem::path(settingsPath).replace_extension(".groom").string();
@@ -41,7 +34,7 @@ void saveOrLoad(PanelSession& panel, FurScene& scene, const PanelResult& result)
     }
     if (!failure) failure = writeSettingsFile(path, scene.viewer->preset, sceneMaterialFur(scene),
                                               sceneAnimationSetting(scene), groomName);
-    panel.fileMessage = failure ? failureText(*failure) : "Saved to " + path;
+    panel.fileMessage = failure ? failure->text() : "Saved to " + path;
   }
   if (result.loadRequested) loadPanelSettings(panel, scene);
 }
@@ -54,17 +47,17 @@ void applyGroomButtons(PanelSession& panel, FurScene& scene, const GroomPanelRes
   const std::string& path = panel.state.groom.path;
   if (result.save) {
     const std::optional<Failure> failure = saveSceneGroom(scene, path);
-    panel.groomMessage = failure ? failureText(*failure) : "Saved groom to " + path;
+    panel.groomMessage = failure ? failure->text() : "Saved groom to " + path;
   }
   if (result.load) {
     const std::optional<Failure> failure = loadSceneGroom(scene, path);
-    panel.groomMessage = failure ? "Not loaded: " + failureText(*failure) : "Loaded groom " + path;
+    panel.groomMessage = failure ? "Not loaded: " + failure->text() : "Loaded groom " + path;
   }
   if (result.lengthMask || result.densityMask) {
     const std::string& mask = panel.state.groom.maskPath;
     const std::optional<Failure> failure =
         loadSceneMask(scene, mask, result.lengthMask ? MaskChannel::length : MaskChannel::density);
-    panel.groomMessage = failure ? "Mask not taken: " + failureText(*failure) : "Took the mask " + mask;
+    panel.groomMessage = failure ? "Mask not taken: " + failure->text() : "Took the mask " + mask;
   }
 }
 

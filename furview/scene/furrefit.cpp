@@ -139,9 +139,4 @@ std::optional<RefitFailure> refitFurObject(FurObject& object, const FurPreset& p
   return std::nullopt;
 }
 
-std::string refitFailureText(const RefitFailure& failure) {
-  std::string text;
-  for (const Message& message : failure.failure.messages) text += message.text;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
+std::string refitFailureText(const RefitFailure& failure) { return failure.failure.text(); }

@@ -18,17 +18,6 @@
 #include "groom/groomcarry.h"
 #include "shells/shellheights.h"
 
-namespace {
-
-std::string messageText(const Failure& failure) {
-  std::string text;
-  for (const Message& message : failure.messages) text += message.text;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-}  // namespace
-
 void applyMaterialFlags(const FurScene& scene, FurMesh& mesh) {
   for (FurFace& face : mesh.faces) {
     if (face.groupIndex < 0 || static_cast<size_t>(face.groupIndex) >= scene.groupMaterial.size()) continue;
@@ -241,7 +230,7 @@ SettingsLoad loadSceneSettings(FurScene& scene, const std::string& path) {
   SettingsLoad load;
   SettingsReadResult read = readSettingsFile(path);
   if (read.failure) {
-    load.line = messageText(*read.failure);
+    load.line = read.failure->text();
     return load;
   }
   const std::string skinBefore = scene.skinMessage;
@@ -262,7 +251,7 @@ SettingsLoad loadSceneSettings(FurScene& scene, const std::string& path) {
     // settings stand.
     if (!read.groomFile.empty()) {
       if (auto failure = loadSceneGroom(scene, groomPathBeside(path, read.groomFile))) {
-        loaded += "; groom not loaded: " + messageText(*failure);
+        loaded += "; groom not loaded: " + failure->text();
       }
     }
     load.line = loaded;
@@ -301,7 +290,7 @@ GrowthIntake takeFinishedGrowth(FurScene& scene) {
   if (scene.growth == nullptr || !scene.growth->settled()) return intake;
   std::unique_ptr<ShellGrowthJob> job = std::move(scene.growth);
   if (job->state() == GrowthState::failed) {
-    if (auto failure = job->failure()) intake.failure = messageText(*failure);
+    if (auto failure = job->failure()) intake.failure = failure->text();
     return intake;
   }
   std::optional<GrownShells> grown = job->takeResult();

@@ -65,6 +65,11 @@ TEST_P(RecordPlanStopped, KeepsTheFramesSoFarAndSaysSo) {
   std::string err = c.err;
   if (const size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, path);
   EXPECT_EQ(end.err, err);
+  // A failure is also its own line for the panel, without the program's name.
+  EXPECT_EQ(end.problem.empty(), c.status != 1);
+  if (c.status == 1) {
+    EXPECT_EQ("furview: " + end.problem + "\n", err);
+  }
   EXPECT_EQ(std::filesystem::exists(path), c.fileKept);
   EXPECT_EQ(std::filesystem::is_empty(folder.path), !c.fileKept);
 }
@@ -87,6 +92,7 @@ TEST(RecordPlan, AFrameThatCannotBeWrittenEndsTheRunWithStatus1AndNoFile) {
   const RecordEnd end = endRecording(plan, false);
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(end.err, "furview: " + path + ": a frame of the wrong size\n");
+  EXPECT_EQ(end.problem, path + ": a frame of the wrong size");
   EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
 
