@@ -10,14 +10,6 @@ GroomBrush brushOf(const Brush& brush) {
   return GroomBrush{static_cast<::GroomTool>(static_cast<int>(brush.tool)), brush.radius, brush.strength};
 }
 
-const UniformGrid& currentGrid(SceneState& state) {
-  if (state.gridStep != state.steps) {
-    state.faceGrid = buildFaceGrid(*state.fur.mesh);
-    state.gridStep = state.steps;
-  }
-  return state.faceGrid;
-}
-
 }  // namespace
 
 void beginStroke(Scene& scene) {
@@ -32,9 +24,8 @@ void dab(Scene& scene, const Brush& brush, Vec3 point, Vec3 dragDirection) {
   GroomEdit& groom = state.groom;
   const bool single = !groom.stroking;
   if (single) beginStroke(scene);
-  std::vector<uint8_t> seen;
   groom.scratch.clear();
-  verticesWithin(currentGrid(state), *state.fur.mesh, point, brush.radius, groom.scratch, seen);
+  verticesWithin(currentFaceGrid(state), *state.fur.mesh, point, brush.radius, groom.scratch, groom.seen);
   Vec3 along = dragDirection;
   if (length(along) == 0.0f && groom.lastDab) along = point - *groom.lastDab;
   applyBrushDab(groom.groom, *state.fur.mesh, groom.neighbours, groom.scratch, brushOf(brush), point, along,

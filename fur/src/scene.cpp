@@ -84,6 +84,14 @@ Scene::Scene(Scene&&) noexcept = default;
 Scene& Scene::operator=(Scene&&) noexcept = default;
 Scene::~Scene() = default;
 
+const UniformGrid& currentFaceGrid(SceneState& state) {
+  if (state.gridStep != state.steps) {
+    state.faceGrid = buildFaceGrid(*state.fur.mesh);
+    state.gridStep = state.steps;
+  }
+  return state.faceGrid;
+}
+
 void refreshGroom(SceneState& state, const std::vector<uint32_t>* changed) {
   FurMesh& mesh = *state.fur.mesh;
   if (changed == nullptr) {
@@ -165,6 +173,7 @@ Result<DocumentChange> apply(Scene& scene, const SettingsDocument& document) {
     Groom kept = state.groom.groom;
     GroomHistory history = state.groom.history;
     std::swap(state.fur, *made.value);
+    state.gridStep = UINT64_MAX;  // the grid was over the mesh just replaced
     state.groom.groom = std::move(kept);
     state.groom.history = std::move(history);
     startGroom(state);
@@ -235,11 +244,7 @@ void draw(Scene& scene, const Camera& camera) {
 std::optional<SurfaceHit> pick(const Scene& scene, const Ray& ray) {
   SceneState& state = *scene.state;
   const FurMesh& mesh = *state.fur.mesh;
-  if (state.gridStep != state.steps) {
-    state.faceGrid = buildFaceGrid(mesh);
-    state.gridStep = state.steps;
-  }
-  const auto hit = pickSurface(state.faceGrid, mesh, ray.origin, ray.direction);
+  const auto hit = pickSurface(currentFaceGrid(state), mesh, ray.origin, ray.direction);
   if (!hit) return std::nullopt;
   const FurFace& face = mesh.faces[hit->face];
   SurfaceHit found;

@@ -41,6 +41,7 @@ struct GroomEdit {
   bool stroking = false;
   std::optional<Vec3> lastDab;
   std::vector<uint32_t> scratch;
+  std::vector<uint8_t> seen;
 };
 
 // The hair's settling: the largest change of a hair direction in a step,
@@ -58,9 +59,10 @@ struct SceneState {
   SceneFur fur;
   GroomEdit groom;
   HairSettling settling;
-  // The face grid of the posed mesh, built again once the mesh has moved.
+  // The face grid of the posed mesh, built again once the mesh has moved
+  // or been replaced (currentFaceGrid).
   UniformGrid faceGrid;
-  uint64_t gridStep = UINT64_MAX;
+  uint64_t gridStep = UINT64_MAX;  // the step it was built in; UINT64_MAX: none
   uint64_t steps = 0;
 };
 
@@ -70,6 +72,9 @@ std::string libraryRuntimeRoot();
 // Makes the scene's fur for a document; nothing of state changes.
 Result<SceneFur> makeSceneFur(const ModelData& source, const SettingsDocument& document, const SceneOptions& options,
                               const std::string& runtimeRoot);
+
+// The face grid over the mesh as it stands, for picking and the brush.
+const UniformGrid& currentFaceGrid(SceneState& state);
 
 // The groom's channels on the scene's mesh brought up to date with the
 // groom (after a new mesh, an undo, a dab).

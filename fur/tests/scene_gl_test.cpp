@@ -174,4 +174,27 @@ TEST(FurScene, PicksTheSurfaceThroughAPixelAndGroomsItWithUndo) {
   EXPECT_EQ(differing(drawn(again), thinned), 0) << "the saved groom reads back as painted";
 }
 
+// A change that builds the mesh again puts the model back home when its
+// vertices do not match the old ones; a pick then meets the model where it
+// is drawn, not where the grid of the replaced mesh had it.
+TEST(FurScene, PicksTheNewMeshAfterAChangeRebuiltIt) {
+  FUR_REQUIRE_GL();
+  fur::Scene scene = makeScene(furdog());
+  ASSERT_NE(scene.state, nullptr);
+  const fur::Camera camera = fur::programsCamera(kViewport);
+  const fur::Ray centre = fur::rayThroughPixel(camera, kTestWindowWidth / 2.0, kTestWindowHeight / 2.0);
+  const auto home = fur::pick(scene, centre);
+  ASSERT_TRUE(home.has_value());
+  // Moved aside, the model is no longer under the window's middle.
+  fur::step(scene, 1.0 / 30, fur::Motion{.turnX = 0.0f, .turnY = 0.0f, .move = {3.0f, 0.0f, 0.0f}});
+  ASSERT_FALSE(fur::pick(scene, centre).has_value());
+
+  fur::SettingsDocument separate = furdog();
+  separate.fur.surface.meshBuild = fur::MeshBuild::verticesPerTriangle;
+  ASSERT_TRUE(fur::apply(scene, separate));
+  const auto again = fur::pick(scene, centre);
+  ASSERT_TRUE(again.has_value()) << "the pick used the grid of the replaced mesh";
+  EXPECT_NEAR(again->distance, home->distance, 1e-3f);
+}
+
 }  // namespace
